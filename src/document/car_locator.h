@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+namespace tarvik {
+
+// Where a vehicle's line lies in the text and what its tokens are.
+struct CarLocation
+{
+    enum class Outcome {
+        Located,
+        NotFound,   // no occurrence that is the identifier of its own line
+        Incomplete, // the line ended, or the scan passed the limit, before all tokens were read
+    };
+
+    Outcome outcome = Outcome::NotFound;
+    int tokenCount = 0;
+    std::array<QStringView, 33> tokens;
+    qsizetype textStart = 0; // p + L - 1
+    qsizetype textEnd = 0;   // position of the separator that completed the last token
+};
+
+// Finds a vehicle's line and cuts it into tokens, without touching any state.
+class CarLocator
+{
+public:
+    // A location whose last separator lies beyond this position is refused.
+    static constexpr qsizetype ScanLimit = 100000;
+
+    static CarLocation locate(QStringView text, QStringView carname, int maxParams);
+
+    // Blank, tab and carriage return separate tokens.
+    static bool isSeparator(QChar c) { return c == u' ' || c == u'\t' || c == u'\r'; }
+
+private:
+    static qsizetype findOwnLine(QStringView text, QStringView carname);
+};
+
+} // namespace tarvik

@@ -1,0 +1,45 @@
+#include "car_record.h"
+
+namespace tarvik {
+
+CarRecord::CarRecord()
+{
+    m_slots.fill(QStringLiteral("empty"));
+    m_slots[29] = QStringLiteral("Text1");
+}
+
+bool CarRecord::hasSlot(int index)
+{
+    return (index >= 0 && index < ValueCount) || index == IdentifierSlot;
+}
+
+int CarRecord::storageIndex(int index)
+{
+    return index == IdentifierSlot ? ValueCount : index;
+}
+
+QString CarRecord::slot(int index) const
+{
+    return hasSlot(index) ? m_slots[storageIndex(index)] : QString();
+}
+
+bool CarRecord::setSlot(int index, const QString &text)
+{
+    if (!hasSlot(index))
+        return false;
+    m_slots[storageIndex(index)] = text;
+    return true;
+}
+
+bool CarRecord::isWholeValue(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text) {
+        if (c == u' ' || c.category() == QChar::Other_Control || c.unicode() > 0xFF)
+            return false;
+    }
+    return true;
+}
+
+} // namespace tarvik

@@ -1,0 +1,78 @@
+#include "document_buffer.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace tarvik {
+
+DocumentBuffer::DocumentBuffer()
+    : m_text(QStringLiteral("RichTextBox1"))
+{
+}
+
+bool DocumentBuffer::loadFile(const QString &path, QString *errorText)
+{
+    auto fail = [errorText](const QString &why) {
+        if (errorText)
+            *errorText = why;
+        return false;
+    };
+    if (path.isEmpty())
+        return fail(QStringLiteral("Es wurde keine Datei gewählt."));
+    const QFileInfo info(path);
+    if (info.isDir())
+        return fail(QStringLiteral("Das ist ein Ordner, keine Datei."));
+    if (!info.exists())
+        return fail(QStringLiteral("Die Datei existiert nicht."));
+    QFile file(path);
+    // No QIODevice::Text: line ends must reach the buffer exactly as they are in the file.
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
+    m_text = QString::fromLatin1(content);
+    m_selStart = 0;
+    m_selLength = 0;
+    return true;
+}
+
+QString DocumentBuffer::getLetterAt(qsizetype from, qsizetype length) const
+{
+    if (from < 1 || length <= 0 || from > m_text.size())
+        return QString();
+    return m_text.mid(from - 1, length);
+}
+
+qsizetype DocumentBuffer::find(QStringView pattern, qsizetype from) const
+{
+    if (pattern.isEmpty() || from < 1)
+        return 0;
+    return m_text.indexOf(pattern, from - 1, Qt::CaseSensitive) + 1;
+}
+
+bool DocumentBuffer::setSelStart(qsizetype offset)
+{
+    if (offset < 0 || offset > m_text.size())
+        return false;
+    m_selStart = offset;
+    m_selLength = 0;
+    return true;
+}
+
+bool DocumentBuffer::setSelLength(qsizetype length)
+{
+    if (length < 0 || length > m_text.size() - m_selStart)
+        return false;
+    m_selLength = length;
+    return true;
+}
+
+void DocumentBuffer::setSelText(const QString &text)
+{
+    m_text.replace(m_selStart, m_selLength, text);
+    m_selStart += text.size();
+    m_selLength = 0;
+}
+
+} // namespace tarvik

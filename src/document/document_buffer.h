@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+namespace tarvik {
+
+// The loaded file as text, one character per byte, with a replaceable selection.
+// Positions are 1-based, the selection counts 0-based offsets; both count the same characters.
+class DocumentBuffer
+{
+public:
+    DocumentBuffer();
+
+    // On failure the content stays as it was and errorText says why.
+    bool loadFile(const QString &path, QString *errorText = nullptr);
+
+    const QString &text() const { return m_text; }
+    void setText(const QString &text) { m_text = text; }
+    // The bytes to write back: the inverse of the mapping of loadFile.
+    QByteArray bytes() const { return m_text.toLatin1(); }
+
+    QString getLetterAt(qsizetype from, qsizetype length) const;
+    // Position of the first occurrence at or after position from, 0 if none. Case-sensitive.
+    qsizetype find(QStringView pattern, qsizetype from = 1) const;
+
+    bool setSelStart(qsizetype offset);
+    bool setSelLength(qsizetype length);
+    void setSelText(const QString &text);
+    qsizetype selStart() const { return m_selStart; }
+    qsizetype selLength() const { return m_selLength; }
+
+private:
+    QString m_text;
+    qsizetype m_selStart = 0;
+    qsizetype m_selLength = 0;
+};
+
+} // namespace tarvik

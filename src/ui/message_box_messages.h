@@ -1,0 +1,14 @@
+#pragma once
+
+#include "document/messages.h"
+
+namespace tarvik {
+
+// The real messages: a modal box with the program's caption and one OK button.
+class MessageBoxMessages : public Messages
+{
+public:
+    void show(const QString &text, MessageIcon icon) override;
+};
+
+} // namespace tarvik
