@@ -1,4 +1,779 @@
+#include "document/car_locator.h"
+#include "document/field_table.h"
+#include "document/handling_editor.h"
+#include "document/numeric_value.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_GUILESS_MAIN(T)
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tarvik {
+
+namespace {
+
+using test::RecordingMessages;
+
+using Edits = QMap<int, QString>;
+
+const QString successText = u"handling.cfg wurde erfolgreich gespeichert!"_s;
+const QString failurePrefix = u"handling.cfg konnte nicht gespeichert werden!\n"_s;
+
+int vehicleIndexOf(QStringView name)
+{
+    for (std::size_t i = 0; i < fields::vehicles.size(); ++i) {
+        if (fields::vehicles[i] == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// The tokens of a line as the locator cuts them.
+QStringList tokensOf(QStringView line)
+{
+    QStringList result;
+    QString token;
+    for (QChar c : line) {
+        if (CarLocator::isSeparator(c) || c == u'\n') {
+            if (!token.isEmpty())
+                result.append(std::exchange(token, QString()));
+        } else {
+            token += c;
+        }
+    }
+    if (!token.isEmpty())
+        result.append(token);
+    return result;
+}
+
+QStringList entriesOf(const QString &directory)
+{
+    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                         QDir::NoDotAndDotDot,
+                                     QDir::Name);
+}
+
+// One editor on a file in a temporary directory of its own.
+struct Session
+{
+    Session() { QVERIFY(dir.isValid()); }
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    bool load(const QByteArray &bytes, const QString &name = u"handling.cfg"_s,
+              const QString &subdirectory = QString())
+    {
+        const QString directory =
+            subdirectory.isEmpty() ? dir.path() : dir.filePath(subdirectory);
+        if (!QDir().mkpath(directory) || !test::writeBytes(directory + u'/' + name, bytes))
+            return false;
+        return editor.loadFile(directory, name);
+    }
+    bool loadFixture(const QString &fixture, const QString &name = u"handling.cfg"_s)
+    {
+        return load(test::readBytes(test::dataPath(fixture)), name);
+    }
+
+    void pick(QStringView name) { editor.pickVehicle(vehicleIndexOf(name)); }
+
+    // What "save changes" does.
+    void write(qint16 saving = -1)
+    {
+        editor.buildCarLine(numericValue(editor.textStart()), numericValue(editor.textEnd()), 32,
+                            saving);
+    }
+
+    QTemporaryDir dir;
+    RecordingMessages messages;
+    HandlingEditor editor{messages};
+};
+
+QByteArray landstalValues(const char *separator)
+{
+    return QByteArray("1700.0 2.00 5.00 2.00 0.00 0.00 0.00 85 0.85 0.85 0.51 5 160.00 20.00 4 D 6.20 "
+                      "0.60 0 35.00 1.70 0.08 0.27 0.23 25000 0.25 -0.15 0.50 0.25 C00B 0 1")
+        .replace(' ', separator);
+}
+
+// Logs messages and locations in the order they happen.
+class EventLog : public Messages
+{
+public:
+    void show(const QString &text, MessageIcon icon) override
+    {
+        events.append(u"message %1: %2"_s.arg(int(icon)).arg(text));
+    }
+    QStringList events;
+};
+
+// How a save is made to fail.
+enum class Breakage {
+    HandlingIsDirectory,
+    DirectoryRemoved,
+    ParentIsFile,
+    ReadOnlyDirectory,
+    ReadOnlyHandling,
+};
+
+// How the line range comes to not fit the text.
+enum class Stale { NoLocationSinceLoad, OtherFileLoaded, SameFileLoadedAgain, FailedReRead };
+
+} // namespace
+
+} // namespace tarvik
+
+Q_DECLARE_METATYPE(tarvik::Breakage)
+Q_DECLARE_METATYPE(tarvik::Stale)
+
+namespace tarvik {
+
+// Writing one vehicle back into the text and saving the file.
+class TestCarLineWriter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newLineText_data();
+    void newLineText();
+    void goldenFiles_data();
+    void goldenFiles();
+    void twoSavesGiveTheSameFile_data();
+    void twoSavesGiveTheSameFile();
+    void savingFlag_data();
+    void savingFlag();
+    void messageComesBeforeTheReRead_data();
+    void messageComesBeforeTheReRead();
+    void reRead_data();
+    void reRead();
+    void savesBesideTheLoadedFile_data();
+    void savesBesideTheLoadedFile();
+    void failedSave_data();
+    void failedSave();
+    void saveThatRunsOutOfSpace();
+    void vanishedDirectoryThenLoadElsewhere();
+    void refusesSlotsThatAreNotOneToken_data();
+    void refusesSlotsThatAreNotOneToken();
+    void staleRangeChangesNothing_data();
+    void staleRangeChangesNothing();
+    void everyVehicleOfTabbedFile();
+};
+
+void TestCarLineWriter::newLineText_data()
+{
+    QTest::addColumn<QByteArray>("lineEnd");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR") << QByteArray("\r");
+    QTest::newRow("blank, CR LF") << QByteArray(" \r\n");
+    QTest::newRow("tab, CR LF") << QByteArray("\t\r\n");
+}
+
+void TestCarLineWriter::newLineText()
+{
+    QFETCH(QByteArray, lineEnd);
+    const QByteArray before = "; vorher\r\n";
+    const QByteArray after = "IDAHO 1 2 3\r\n;\r\n";
+    Session s;
+    QVERIFY(s.load(before + "LANDSTAL " + landstalValues(" ") + lineEnd + after));
+    s.pick(u"LANDSTAL");
+    QVERIFY(s.editor.rangeFits());
+    for (int k = 0; k < 32; ++k)
+        s.editor.setSlot(k, QString::number(k));
+
+    s.write(0);
+
+    const QByteArray line = "  0  1  2  3  4  5  6  7  8  9  10  11  12  13  14  15  16  17  18  19  "
+                            "20  21  22  23  24  25  26  27  28  29  30  31";
+    QCOMPARE(s.editor.buffer().bytes(), before + "LANDSTAL" + line + lineEnd + after);
+    QVERIFY(s.messages.shown.isEmpty());
+    // The re-read reads the values back in their places; ABS reads "18" as "Ja", which is "1".
+    QVERIFY(s.editor.rangeFits());
+    for (int k = 0; k < 32; ++k)
+        QCOMPARE(s.editor.slot(k), k == 18 ? u"1"_s : QString::number(k));
+}
+
+void TestCarLineWriter::goldenFiles_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("vehicle");
+    QTest::addColumn<Edits>("edits");
+
+    QTest::newRow("tabbed line with runs of blanks")
+        << u"tabbed-runs-of-blanks"_s << u"LANDSTAL"_s << Edits{};
+    QTest::newRow("decimal comma and letters")
+        << u"decimal-comma-and-letters"_s << u"IDAHO"_s
+        << Edits{{0, u"1900,5"_s}, {12, u"schnell"_s}, {29, u"x9102"_s}};
+    QTest::newRow("line feeds only") << u"line-feed-only"_s << u"LANDSTAL"_s << Edits{};
+    QTest::newRow("white space before the line end")
+        << u"blanks-before-line-end"_s << u"LANDSTAL"_s << Edits{};
+    QTest::newRow("indented identifier") << u"indented-identifier"_s << u"LANDSTAL"_s << Edits{};
+    QTest::newRow("only the first line of a vehicle")
+        << u"first-line-only"_s << u"LANDSTAL"_s << Edits{};
+    QTest::newRow("vehicle in the last line") << u"last-line"_s << u"LANDSTAL"_s << Edits{};
+    QTest::newRow("every byte value around the line")
+        << u"every-byte-value"_s << u"LANDSTAL"_s << Edits{};
+}
+
+void TestCarLineWriter::goldenFiles()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, vehicle);
+    QFETCH(Edits, edits);
+    const QByteArray input = test::readBytes(test::dataPath(u"writer/%1/input.cfg"_s.arg(folder)));
+    const QByteArray expected =
+        test::readBytes(test::dataPath(u"writer/%1/expected.cfg"_s.arg(folder)));
+    QVERIFY(!input.isEmpty() && !expected.isEmpty());
+
+    Session s;
+    QVERIFY(s.load(input, u"input.cfg"_s));
+    s.pick(vehicle);
+    QVERIFY(s.editor.rangeFits());
+    for (auto it = edits.cbegin(); it != edits.cend(); ++it)
+        s.editor.setSlot(it.key(), it.value());
+    s.write();
+
+    QCOMPARE(s.messages.texts(), QStringList{successText});
+    QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), expected);
+    QCOMPARE(s.editor.buffer().bytes(), expected);
+    QCOMPARE(test::readBytes(s.path(u"input.cfg"_s)), input);
+}
+
+void TestCarLineWriter::twoSavesGiveTheSameFile_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("vehicle");
+    QTest::newRow("first vehicle, tabbed") << u"handling-tabbed.cfg"_s << u"LANDSTAL"_s;
+    QTest::newRow("middle vehicle, tabbed") << u"handling-tabbed.cfg"_s << u"COMET"_s;
+    QTest::newRow("last vehicle, complete") << u"handling-complete.cfg"_s << u"BLOODRB"_s;
+}
+
+void TestCarLineWriter::twoSavesGiveTheSameFile()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, vehicle);
+    Session s;
+    QVERIFY(s.loadFixture(fixture));
+    s.pick(vehicle);
+    QVERIFY(s.editor.rangeFits());
+
+    s.write();
+    const QByteArray first = test::readBytes(s.path(u"handling.cfg"_s));
+    QCOMPARE(first, s.editor.buffer().bytes());
+    s.write();
+    s.write();
+
+    QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), first);
+    QCOMPARE(s.messages.texts(), QStringList(3, successText));
+}
+
+void TestCarLineWriter::savingFlag_data()
+{
+    QTest::addColumn<int>("saving");
+    QTest::addColumn<bool>("writesFile");
+    QTest::newRow("true (-1)") << -1 << true;
+    QTest::newRow("false (0)") << 0 << false;
+    QTest::newRow("1") << 1 << false;
+    QTest::newRow("-2") << -2 << false;
+}
+
+void TestCarLineWriter::savingFlag()
+{
+    QFETCH(int, saving);
+    QFETCH(bool, writesFile);
+    Session s;
+    QVERIFY(s.loadFixture(u"handling-complete.cfg"_s, u"input.cfg"_s));
+    s.pick(u"IDAHO");
+    const QString oldEnd = s.editor.textEnd();
+    s.editor.setSlot(5, u"123456.75"_s);
+    QSignalSpy located(&s.editor, &HandlingEditor::lineRangeChanged);
+
+    s.write(static_cast<qint16>(saving));
+
+    // The buffer changes whatever the flag says.
+    const CarLocation after = CarLocator::locate(s.editor.buffer().text(), u"IDAHO", 33);
+    QCOMPARE(after.outcome, CarLocation::Outcome::Located);
+    QCOMPARE(after.tokens[6], u"123456.75");
+    QCOMPARE(QFileInfo::exists(s.path(u"handling.cfg"_s)), writesFile);
+    QCOMPARE(s.messages.texts(), writesFile ? QStringList{successText} : QStringList());
+    if (writesFile)
+        QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), s.editor.buffer().bytes());
+    // The re-read ran and renewed the range for the changed text.
+    QCOMPARE(located.count(), 1);
+    QVERIFY(s.editor.rangeFits());
+    QCOMPARE(s.editor.textEnd(), QString::number(after.textEnd));
+    QVERIFY(s.editor.textEnd() != oldEnd);
+    QCOMPARE(s.editor.slot(5), u"123456.75"_s);
+}
+
+void TestCarLineWriter::messageComesBeforeTheReRead_data()
+{
+    QTest::addColumn<bool>("breakTarget");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("textStart");
+    QTest::newRow("success") << false << int(MessageIcon::Information) << successText;
+    QTest::newRow("failure") << true << int(MessageIcon::Critical) << failurePrefix;
+}
+
+void TestCarLineWriter::messageComesBeforeTheReRead()
+{
+    QFETCH(bool, breakTarget);
+    QFETCH(int, icon);
+    QFETCH(QString, textStart);
+    QTemporaryDir dir;
+    QVERIFY(test::writeBytes(dir.filePath(u"input.cfg"_s),
+                             test::readBytes(test::dataPath(u"handling-complete.cfg"_s))));
+    EventLog log;
+    HandlingEditor editor(log);
+    QVERIFY(editor.loadFile(dir.path(), u"input.cfg"_s));
+    editor.pickVehicle(vehicleIndexOf(u"STINGER"));
+    log.events.clear();
+    connect(&editor, &HandlingEditor::lineRangeChanged, &editor,
+            [&] { log.events.append(u"located"_s); });
+    if (breakTarget)
+        QVERIFY(QDir().mkdir(dir.filePath(u"handling.cfg"_s)));
+
+    editor.buildCarLine(numericValue(editor.textStart()), numericValue(editor.textEnd()), 32, -1);
+
+    QCOMPARE(log.events.size(), 2);
+    QVERIFY2(log.events[0].startsWith(u"message %1: %2"_s.arg(icon).arg(textStart)),
+             qPrintable(log.events[0]));
+    QCOMPARE(log.events[1], u"located"_s);
+}
+
+void TestCarLineWriter::reRead_data()
+{
+    QTest::addColumn<QString>("picked"); // empty: nothing picked in the vehicle list
+    QTest::addColumn<QString>("searched");
+    QTest::addColumn<QString>("shownAfter");
+    QTest::newRow("picked and written") << u"IDAHO"_s << QString() << u"IDAHO"_s;
+    QTest::newRow("searched while the list shows another")
+        << u"IDAHO"_s << u"STINGER"_s << u"IDAHO"_s;
+    QTest::newRow("nothing picked") << QString() << u"STINGER"_s << u"STINGER"_s;
+    QTest::newRow("nothing picked, vehicle outside the list")
+        << QString() << u"BUS"_s << u"BUS"_s;
+}
+
+void TestCarLineWriter::reRead()
+{
+    QFETCH(QString, picked);
+    QFETCH(QString, searched);
+    QFETCH(QString, shownAfter);
+    Session s;
+    QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
+    if (!picked.isEmpty())
+        s.pick(picked);
+    if (!searched.isEmpty())
+        s.editor.getCarSuper(searched, 33);
+    const QString written = searched.isEmpty() ? picked : searched;
+    QCOMPARE(s.editor.slot(CarRecord::IdentifierSlot), written);
+    s.editor.setSlot(0, u"4321.5"_s);
+
+    s.write(0);
+
+    QVERIFY(s.messages.shown.isEmpty());
+    QVERIFY(s.editor.rangeFits());
+    QCOMPARE(s.editor.slot(CarRecord::IdentifierSlot), shownAfter);
+    const CarLocation shown = CarLocator::locate(s.editor.buffer().text(), shownAfter, 33);
+    QCOMPARE(s.editor.textStart(), QString::number(shown.textStart));
+    QCOMPARE(s.editor.textEnd(), QString::number(shown.textEnd));
+    const CarLocation line = CarLocator::locate(s.editor.buffer().text(), written, 33);
+    QCOMPARE(line.tokens[1], u"4321.5");
+}
+
+void TestCarLineWriter::savesBesideTheLoadedFile_data()
+{
+    QTest::addColumn<bool>("handlingExists");
+    QTest::newRow("no handling.cfg yet") << false;
+    QTest::newRow("handling.cfg replaced") << true;
+}
+
+void TestCarLineWriter::savesBesideTheLoadedFile()
+{
+    QFETCH(bool, handlingExists);
+    Session s;
+    const QString subdirectory = u"Vice City Ä"_s;
+    const QString name = u"mein händling.cfg"_s;
+    const QByteArray original = test::readBytes(test::dataPath(u"handling-tabbed.cfg"_s));
+    const QString directory = s.path(subdirectory);
+    QVERIFY(QDir().mkpath(directory));
+    if (handlingExists)
+        QVERIFY(test::writeBytes(directory + u"/handling.cfg"_s, "alt\r\n"));
+    QVERIFY(s.load(original, name, subdirectory));
+    QCOMPARE(s.editor.savePath(), directory + u"/handling.cfg"_s);
+    s.pick(u"PEREN");
+    s.editor.setSlot(12, u"199.5"_s);
+
+    s.write();
+
+    QCOMPARE(s.messages.texts(), QStringList{successText});
+    QCOMPARE(test::readBytes(directory + u"/handling.cfg"_s), s.editor.buffer().bytes());
+    QCOMPARE(test::readBytes(directory + u'/' + name), original);
+    QCOMPARE(entriesOf(directory), (QStringList{u"handling.cfg"_s, name}));
+    QCOMPARE(entriesOf(s.dir.path()), QStringList{subdirectory});
+}
+
+void TestCarLineWriter::failedSave_data()
+{
+    QTest::addColumn<Breakage>("breakage");
+    QTest::newRow("handling.cfg is a directory") << Breakage::HandlingIsDirectory;
+    QTest::newRow("directory removed after the load") << Breakage::DirectoryRemoved;
+    QTest::newRow("directory replaced by a file") << Breakage::ParentIsFile;
+    QTest::newRow("read-only directory") << Breakage::ReadOnlyDirectory;
+    QTest::newRow("read-only handling.cfg") << Breakage::ReadOnlyHandling;
+}
+
+void TestCarLineWriter::failedSave()
+{
+    QFETCH(Breakage, breakage);
+    const bool readOnly =
+        breakage == Breakage::ReadOnlyDirectory || breakage == Breakage::ReadOnlyHandling;
+    if (readOnly && geteuid() == 0)
+        QSKIP("File permissions do not stop root from writing.");
+
+    Session s;
+    const QString directory = s.path(u"spiel"_s);
+    const QString target = directory + u"/handling.cfg"_s;
+    const QByteArray old = "alt\r\n";
+    QVERIFY(QDir().mkpath(directory));
+    if (readOnly)
+        QVERIFY(test::writeBytes(target, old));
+    QVERIFY(s.load(test::readBytes(test::dataPath(u"handling-complete.cfg"_s)), u"input.cfg"_s,
+                   u"spiel"_s));
+    s.pick(u"LANDSTAL");
+    s.editor.setSlot(0, u"1234.5"_s);
+
+    const QFile::Permissions writable = QFile::permissions(directory);
+    switch (breakage) {
+    case Breakage::HandlingIsDirectory:
+        QVERIFY(QDir().mkdir(target));
+        break;
+    case Breakage::DirectoryRemoved:
+        QVERIFY(QDir(directory).removeRecursively());
+        break;
+    case Breakage::ParentIsFile:
+        QVERIFY(QDir(directory).removeRecursively());
+        QVERIFY(test::writeBytes(directory, "keine Mappe"));
+        break;
+    case Breakage::ReadOnlyDirectory:
+        QVERIFY(QFile::setPermissions(directory, QFile::ReadOwner | QFile::ExeOwner));
+        break;
+    case Breakage::ReadOnlyHandling:
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner));
+        break;
+    }
+    const QStringList entriesBefore = entriesOf(s.dir.path());
+    const QStringList innerBefore = entriesOf(directory);
+
+    s.write();
+
+    QCOMPARE(s.messages.shown.size(), 1);
+    const auto &message = s.messages.shown.first();
+    QCOMPARE(message.icon, MessageIcon::Critical);
+    QVERIFY2(message.text.startsWith(failurePrefix) && message.text.size() > failurePrefix.size(),
+             qPrintable(message.text));
+    // Nothing half written, and nothing left over.
+    QCOMPARE(entriesOf(s.dir.path()), entriesBefore);
+    QCOMPARE(entriesOf(directory), innerBefore);
+    switch (breakage) {
+    case Breakage::HandlingIsDirectory:
+        QVERIFY(QFileInfo(target).isDir());
+        break;
+    case Breakage::DirectoryRemoved:
+        QVERIFY(!QFileInfo::exists(directory));
+        break;
+    case Breakage::ParentIsFile:
+        QCOMPARE(test::readBytes(directory), QByteArray("keine Mappe"));
+        break;
+    case Breakage::ReadOnlyDirectory:
+    case Breakage::ReadOnlyHandling:
+        QCOMPARE(test::readBytes(target), old);
+        break;
+    }
+    // The buffer keeps the change and the re-read ran on it.
+    QVERIFY(s.editor.rangeFits());
+    QCOMPARE(s.editor.slot(0), u"1234.5"_s);
+    QCOMPARE(CarLocator::locate(s.editor.buffer().text(), u"LANDSTAL", 33).tokens[1], u"1234.5");
+
+    // Once the cause is gone, the next save writes the kept change.
+    switch (breakage) {
+    case Breakage::HandlingIsDirectory:
+        QVERIFY(QDir().rmdir(target));
+        break;
+    case Breakage::DirectoryRemoved:
+        QVERIFY(QDir().mkpath(directory));
+        break;
+    case Breakage::ParentIsFile:
+        QVERIFY(QFile::remove(directory));
+        QVERIFY(QDir().mkpath(directory));
+        break;
+    case Breakage::ReadOnlyDirectory:
+        QVERIFY(QFile::setPermissions(directory, writable));
+        break;
+    case Breakage::ReadOnlyHandling:
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
+        break;
+    }
+    s.messages.shown.clear();
+    s.write();
+    QCOMPARE(s.messages.texts(), QStringList{successText});
+    QCOMPARE(test::readBytes(target), s.editor.buffer().bytes());
+    QVERIFY(test::readBytes(target).contains("LANDSTAL  1234.5  2.00"));
+}
+
+void TestCarLineWriter::saveThatRunsOutOfSpace()
+{
+    Session s;
+    const QByteArray original = test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
+    QVERIFY(original.size() > 8192);
+    QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
+    s.pick(u"LANDSTAL");
+    s.editor.setSlot(0, u"1234.5"_s);
+
+    int fds[2];
+    QCOMPARE(pipe(fds), 0);
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // Every file may grow to 4 KiB only; the write then fails with EFBIG instead of a signal.
+        close(fds[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(2);
+        s.write();
+        QByteArray report;
+        for (const auto &entry : s.messages.shown)
+            report += QByteArray::number(int(entry.icon)) + ' ' + entry.text.toUtf8() + '\0';
+        const bool kept = s.editor.slot(0) == u"1234.5" && s.editor.rangeFits();
+        report += kept ? "kept" : "lost";
+        const bool sent = ::write(fds[1], report.constData(), report.size()) == report.size();
+        _exit(sent ? 0 : 3);
+    }
+    close(fds[1]);
+    QByteArray report;
+    char chunk[4096];
+    for (ssize_t n; (n = read(fds[0], chunk, sizeof chunk)) > 0;)
+        report.append(chunk, n);
+    close(fds[0]);
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status), "the save ended the program");
+    QCOMPARE(WEXITSTATUS(status), 0);
+
+    const QList<QByteArray> parts = report.split('\0');
+    QCOMPARE(parts.size(), 2);
+    const QString message = QString::fromUtf8(parts[0]);
+    QVERIFY2(message.startsWith(u"%1 %2"_s.arg(int(MessageIcon::Critical)).arg(failurePrefix)) &&
+                 message.size() > failurePrefix.size() + 2,
+             qPrintable(message));
+    QCOMPARE(parts[1], QByteArray("kept"));
+    QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), original);
+    QCOMPARE(entriesOf(s.dir.path()), QStringList{u"handling.cfg"_s});
+
+    // Without the limit the same save goes through.
+    s.write();
+    QCOMPARE(s.messages.texts(), QStringList{successText});
+    QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), s.editor.buffer().bytes());
+}
+
+void TestCarLineWriter::vanishedDirectoryThenLoadElsewhere()
+{
+    Session s;
+    const QByteArray original = test::readBytes(test::dataPath(u"handling-tabbed.cfg"_s));
+    QVERIFY(s.load(original, u"handling.cfg"_s, u"weg"_s));
+    s.pick(u"CHEETAH");
+    s.editor.setSlot(12, u"333.0"_s);
+    QVERIFY(QDir(s.path(u"weg"_s)).removeRecursively());
+
+    s.write();
+
+    QCOMPARE(s.messages.shown.size(), 1);
+    QCOMPARE(s.messages.shown[0].icon, MessageIcon::Critical);
+    QVERIFY(s.messages.shown[0].text.startsWith(failurePrefix));
+    QVERIFY(!QFileInfo::exists(s.path(u"weg"_s)));
+    QCOMPARE(CarLocator::locate(s.editor.buffer().text(), u"CHEETAH", 33).tokens[13], u"333.0");
+
+    QVERIFY(s.load(original, u"handling.cfg"_s, u"da"_s));
+    s.pick(u"CHEETAH");
+    s.editor.setSlot(12, u"444.0"_s);
+    s.messages.shown.clear();
+    s.write();
+
+    QCOMPARE(s.messages.texts(), QStringList{successText});
+    const QByteArray saved = test::readBytes(s.path(u"da/handling.cfg"_s));
+    QCOMPARE(saved, s.editor.buffer().bytes());
+    QCOMPARE(CarLocator::locate(QString::fromLatin1(saved), u"CHEETAH", 33).tokens[13], u"444.0");
+    QVERIFY(!QFileInfo::exists(s.path(u"weg"_s)));
+}
+
+void TestCarLineWriter::refusesSlotsThatAreNotOneToken_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption"); // empty for the slot without a field
+
+    QTest::newRow("empty") << 0 << QString() << u"Masse"_s;
+    QTest::newRow("only blanks") << 31 << u"   "_s << u"Rücklichter"_s;
+    QTest::newRow("blank inside") << 12 << u"160 00"_s << u"Höchstgeschwindigkeit"_s;
+    QTest::newRow("leading blank") << 7 << u" 85"_s << u"Taucht unter Wasser"_s;
+    QTest::newRow("trailing blank") << 3 << u"2.00 "_s << u"Tiefe (z)"_s;
+    QTest::newRow("tab") << 8 << u"0.85\t"_s << u"Grip Multiplikator"_s;
+    QTest::newRow("carriage return") << 11 << u"5\r"_s << u"Gänge"_s;
+    QTest::newRow("line feed") << 11 << u"5\n"_s << u"Gänge"_s;
+    QTest::newRow("control character") << 16 << u"6.2\x01"_s << u"Bremssträrke"_s;
+    QTest::newRow("delete character") << 23 << u"0.2\x7f"_s << u"Schadenmultiplikator"_s;
+    QTest::newRow("beyond one byte") << 24 << u"25000€"_s << u"Preis"_s;
+    QTest::newRow("slot without a field") << 29 << u"C0 0B"_s << QString();
+}
+
+void TestCarLineWriter::refusesSlotsThatAreNotOneToken()
+{
+    QFETCH(int, slot);
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    Session s;
+    const QByteArray original = test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
+    QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
+    s.pick(u"LANDSTAL");
+    const QString kept = s.editor.slot(slot);
+
+    s.editor.setSlot(slot, text);
+    s.write();
+
+    QCOMPARE(s.messages.shown.size(), 1);
+    QCOMPARE(s.messages.shown[0].icon, MessageIcon::Critical);
+    if (!caption.isEmpty())
+        QVERIFY2(s.messages.shown[0].text.contains(caption), qPrintable(s.messages.shown[0].text));
+    QCOMPARE(s.editor.buffer().bytes(), original);
+    QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), original);
+    QCOMPARE(entriesOf(s.dir.path()), QStringList{u"handling.cfg"_s});
+
+    // Corrected, the same range is still good for the save.
+    s.editor.setSlot(slot, kept);
+    s.messages.shown.clear();
+    s.write();
+    QCOMPARE(s.messages.texts(), QStringList{successText});
+    QVERIFY(test::readBytes(s.path(u"handling.cfg"_s)).contains("LANDSTAL  1700.0  2.00  5.00"));
+}
+
+void TestCarLineWriter::staleRangeChangesNothing_data()
+{
+    QTest::addColumn<Stale>("stale");
+    QTest::newRow("no location since the load") << Stale::NoLocationSinceLoad;
+    QTest::newRow("range from an earlier file") << Stale::OtherFileLoaded;
+    QTest::newRow("same file loaded again") << Stale::SameFileLoadedAgain;
+    QTest::newRow("after a failed re-read") << Stale::FailedReRead;
+}
+
+void TestCarLineWriter::staleRangeChangesNothing()
+{
+    QFETCH(Stale, stale);
+    Session s;
+    const QByteArray complete = test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
+    const QByteArray tabbed = test::readBytes(test::dataPath(u"handling-tabbed.cfg"_s));
+    switch (stale) {
+    case Stale::NoLocationSinceLoad:
+        QVERIFY(s.load(complete, u"input.cfg"_s));
+        break;
+    case Stale::OtherFileLoaded:
+        QVERIFY(s.load(tabbed, u"input.cfg"_s));
+        s.pick(u"LANDSTAL");
+        QVERIFY(s.load(complete, u"other.cfg"_s));
+        break;
+    case Stale::SameFileLoadedAgain:
+        QVERIFY(s.load(complete, u"input.cfg"_s));
+        s.pick(u"LANDSTAL");
+        QVERIFY(s.editor.loadFile(s.dir.path(), u"input.cfg"_s));
+        break;
+    case Stale::FailedReRead:
+        // The list shows TRAIN, which this file lacks; LANDSTAL was reached by the search box.
+        QVERIFY(s.load(tabbed, u"input.cfg"_s));
+        s.pick(u"TRAIN");
+        s.editor.getCarSuper(u"LANDSTAL"_s, 33);
+        QVERIFY(s.editor.rangeFits());
+        s.editor.setSlot(0, u"1111.5"_s);
+        s.write(0);
+        QCOMPARE(s.messages.count(u"Auto konnte nicht gefunden werden!"_s), 2);
+        break;
+    }
+    QVERIFY(!s.editor.rangeFits());
+    for (int k = 0; k < 32; ++k)
+        s.editor.setSlot(k, u"9"_s);
+    const QString before = s.editor.buffer().text();
+    const QStringList entries = entriesOf(s.dir.path());
+    const qsizetype messages = s.messages.shown.size();
+
+    s.write();
+    s.write(0);
+
+    QCOMPARE(s.editor.buffer().text(), before);
+    QCOMPARE(entriesOf(s.dir.path()), entries);
+    QCOMPARE(s.messages.shown.size(), messages);
+}
+
+void TestCarLineWriter::everyVehicleOfTabbedFile()
+{
+    Session s;
+    const QByteArray original = test::readBytes(test::dataPath(u"handling-tabbed.cfg"_s));
+    QVERIFY(s.load(original));
+    const QString notFound = u"Auto konnte nicht gefunden werden!"_s;
+
+    QMap<QString, int> editedSlot; // per written vehicle
+    QStringList missing;
+    for (int i = 0; i < static_cast<int>(fields::vehicles.size()); ++i) {
+        const QString name = fields::vehicles[static_cast<std::size_t>(i)].toString();
+        const qsizetype misses = s.messages.count(notFound);
+        s.editor.pickVehicle(i);
+        if (s.messages.count(notFound) != misses) {
+            missing.append(name);
+            continue;
+        }
+        const int slot = i % 32;
+        s.editor.setSlot(slot, u"E%1"_s.arg(i));
+        editedSlot.insert(name, slot);
+        s.write();
+    }
+    QCOMPARE(missing, (QStringList{u"TRAIN"_s, u"DODO"_s}));
+    QCOMPARE(s.messages.count(successText), editedSlot.size());
+    QCOMPARE(s.messages.shown.size(), editedSlot.size() + 2);
+
+    const QByteArray saved = test::readBytes(s.path(u"handling.cfg"_s));
+    QCOMPARE(saved, s.editor.buffer().bytes());
+    const QStringList before = QString::fromLatin1(original).split(u'\n');
+    const QStringList after = QString::fromLatin1(saved).split(u'\n');
+    QCOMPARE(after.size(), before.size());
+    QSet<QString> seen;
+    for (qsizetype n = 0; n < before.size(); ++n) {
+        const QStringList tokens = tokensOf(before[n]);
+        const QString identifier = tokens.value(0);
+        if (!editedSlot.contains(identifier) || seen.contains(identifier)) {
+            QCOMPARE(after[n], before[n]);
+            continue;
+        }
+        seen.insert(identifier);
+        // Identifier, then each value behind two blanks, then what followed the last value.
+        QStringList expected = tokens.mid(1);
+        QCOMPARE(expected.size(), 32);
+        const int slot = editedSlot.value(identifier);
+        expected[slot] = u"E%1"_s.arg(vehicleIndexOf(identifier));
+        const qsizetype tail = before[n].lastIndexOf(tokens.last()) + tokens.last().size();
+        QCOMPARE(after[n], identifier + u"  "_s + expected.join(u"  "_s) + before[n].mid(tail));
+    }
+    QCOMPARE(seen.size(), editedSlot.size());
+}
+
+} // namespace tarvik
+
+QTEST_GUILESS_MAIN(tarvik::TestCarLineWriter)
 #include "test_car_line_writer.moc"

@@ -1,4 +1,499 @@
+#include "document/handling_editor.h"
+#include "settings/settings_store.h"
+#include "test_support.h"
+#include "ui/main_window.h"
+#include "ui/twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_GUILESS_MAIN(T)
+
+using namespace tarvik;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A small file whose lines are easy to check: every value names its vehicle and slot.
+QByteArray smallFile()
+{
+    QByteArray text = "; test file\r\n";
+    for (const char *name : {"LANDSTAL", "IDAHO", "AUTONAME"}) {
+        text += name;
+        for (int k = 0; k < 32; ++k) {
+            text += ' ';
+            if (k == 14)
+                text += "R";
+            else if (k == 15)
+                text += "D";
+            else if (k == 18)
+                text += "0";
+            else if (k == 30 || k == 31)
+                text += "2";
+            else
+                text += QByteArray(name).left(2) + QByteArray::number(k);
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+QList<QByteArray> valuesOf(const QByteArray &file, const QByteArray &name)
+{
+    for (const QByteArray &line : file.split('\n')) {
+        if (line.startsWith(name + ' ') || line.startsWith(name + '\t'))
+            return line.simplified().split(' ').mid(1);
+    }
+    return {};
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void startUpLeavesOnlyLoadAndInfo();
+    void clockFillsPanels();
+    void layoutFollowsTwips_data();
+    void layoutFollowsTwips();
+    void colourAndFonts();
+    void fileLoadSwitchesEditingOn();
+    void searchUpperCasesTheSearchBox_data();
+    void searchUpperCasesTheSearchBox();
+    void pickFillsEveryField();
+    void typingInComboTextPicksNothing_data();
+    void typingInComboTextPicksNothing();
+    void tabSwitchShowsOneFrame();
+    void failedSearchKeepsFieldsEditable();
+    void choicePickWritesOnlyItsCodeSlot_data();
+    void choicePickWritesOnlyItsCodeSlot();
+    void typedValueIsSaved();
+    void saveBeforeAnyLocationWritesNothing();
+    void turboThenSave();
+    void presetsCombineAndRepeat();
+    void presetLeavesChoiceListsAlone();
+    void closingMainWindowClosesMultituning();
+
+private:
+    template<typename T>
+    T *control(const QString &name) const
+    {
+        T *widget = m_window->findChild<T *>(name);
+        if (!widget)
+            qWarning("no control %s", qPrintable(name));
+        return widget;
+    }
+    QString slotText(int slot) const { return control<QLineEdit>(QStringLiteral("Text(%1)").arg(slot))->text(); }
+    void load(const QByteArray &content);
+    void pick(const QString &comboName, int index);
+    QByteArray savedFile() const { return test::readBytes(m_dir->filePath(QStringLiteral("handling.cfg"))); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SettingsStore> m_store;
+    test::RecordingMessages m_messages;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestMainWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QDir(m_dir->path()).mkdir(QStringLiteral("settings"));
+    m_store = std::make_unique<SettingsStore>(m_dir->filePath(QStringLiteral("settings")));
+    m_messages.shown.clear();
+    m_window = std::make_unique<MainWindow>(m_messages, *m_store);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestMainWindow::cleanup()
+{
+    m_window.reset();
+    m_store.reset();
+    m_dir.reset();
+}
+
+void TestMainWindow::load(const QByteArray &content)
+{
+    QVERIFY(test::writeBytes(m_dir->filePath(QStringLiteral("mein.cfg")), content));
+    QString error;
+    QVERIFY2(m_window->editor().loadFile(m_dir->path(), QStringLiteral("mein.cfg"), &error),
+             qPrintable(error));
+    m_window->enableEditingControls();
+}
+
+// What a user's pick does: the list's position changes, then its click event runs.
+void TestMainWindow::pick(const QString &comboName, int index)
+{
+    auto *combo = control<QComboBox>(comboName);
+    QVERIFY(combo);
+    combo->setCurrentIndex(index);
+    Q_EMIT combo->activated(index);
+}
+
+void TestMainWindow::startUpLeavesOnlyLoadAndInfo()
+{
+    for (const char *name : {"Combo1", "Text1", "btn_search", "Command2", "TabStrip1"})
+        QVERIFY2(!control<QWidget>(QLatin1String(name))->isEnabled(), name);
+    QVERIFY(control<QPushButton>(QStringLiteral("Command1"))->isEnabled());
+    QVERIFY(!control<QMenu>(QStringLiteral("presettings"))->menuAction()->isEnabled());
+    QVERIFY(!control<QAction>(QStringLiteral("multituning"))->isEnabled());
+    QVERIFY(control<QMenu>(QStringLiteral("info"))->menuAction()->isEnabled());
+    QVERIFY(control<QAction>(QStringLiteral("tarvik_info"))->isEnabled());
+
+    auto *engine = control<QGroupBox>(QStringLiteral("engine"));
+    QVERIFY(engine->isVisible());
+    QVERIFY(!engine->isEnabled());
+    QVERIFY(!control<QLineEdit>(QStringLiteral("Text(8)"))->isEnabled());
+    for (const char *name : {"aufhängung", "bremsen", "allgemein", "dimensionen"})
+        QVERIFY2(!control<QGroupBox>(QString::fromUtf8(name))->isVisible(), name);
+
+    QCOMPARE(control<QComboBox>(QStringLiteral("Combo1"))->count(), 79);
+    QCOMPARE(control<QComboBox>(QStringLiteral("Combo1"))->currentText(),
+             QStringLiteral("bitte wähle ein Auto..."));
+    QCOMPARE(control<QComboBox>(QStringLiteral("combo_abs"))->currentText(), QStringLiteral("empty"));
+    QCOMPARE(control<QComboBox>(QStringLiteral("combo_rücklichter"))->count(), 4);
+    QCOMPARE(slotText(29), QStringLiteral("Text1"));
+    QCOMPARE(slotText(0), QStringLiteral("empty"));
+    QVERIFY(!control<QLabel>(QStringLiteral("Image1"))->pixmap().isNull());
+    QVERIFY(m_messages.shown.isEmpty());
+}
+
+void TestMainWindow::clockFillsPanels()
+{
+    auto *bar = control<QStatusBar>(QStringLiteral("StatusBar1"));
+    const QList<QLabel *> panels = bar->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(panels.size(), 3);
+    QCOMPARE(panels[0]->objectName(), QStringLiteral("stat"));
+    QCOMPARE(panels[0]->text(), QStringLiteral("No file loaded"));
+    QVERIFY(panels[1]->alignment() & Qt::AlignRight);
+    QTRY_COMPARE_WITH_TIMEOUT(panels[1]->text(), QStringLiteral("du modifizierst: empty"), 3000);
+    QVERIFY(!panels[2]->text().isEmpty());
+    // The free width goes to panel 1.
+    QVERIFY(panels[0]->width() > panels[1]->width());
+}
+
+void TestMainWindow::layoutFollowsTwips_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twipsGeometry");
+    QTest::newRow("Image1") << u"Image1"_s << QRect(-480, 360, 3855, 2175);
+    QTest::newRow("btn_search") << u"btn_search"_s << QRect(360, 2520, 1455, 255);
+    QTest::newRow("Text1") << u"Text1"_s << QRect(1920, 2520, 1095, 285);
+    QTest::newRow("Combo1") << u"Combo1"_s << QRect(360, 3000, 2655, 315);
+    QTest::newRow("Command1") << u"Command1"_s << QRect(360, 3480, 2655, 495);
+    QTest::newRow("Command2") << u"Command2"_s << QRect(360, 4080, 2655, 495);
+    QTest::newRow("TabStrip1") << u"TabStrip1"_s << QRect(3360, 480, 5535, 4095);
+    QTest::newRow("engine") << u"engine"_s << QRect(3600, 960, 5055, 3375);
+    QTest::newRow("aufhängung") << u"aufhängung"_s << QRect(3600, 960, 5055, 2895);
+    QTest::newRow("bremsen") << u"bremsen"_s << QRect(3600, 960, 5055, 1575);
+    QTest::newRow("allgemein") << u"allgemein"_s << QRect(3600, 960, 5055, 2655);
+    QTest::newRow("dimensionen") << u"dimensionen"_s << QRect(3600, 960, 5055, 3015);
+    QTest::newRow("ProgressBar1") << u"ProgressBar1"_s << QRect(0, 4800, 9135, 255);
+    QTest::newRow("StatusBar1") << u"StatusBar1"_s << QRect(0, 5055, 9120, 255);
+    QTest::newRow("Text(99)") << u"Text(99)"_s << QRect(7080, 240, 1695, 195);
+    QTest::newRow("text_end") << u"text_end"_s << QRect(840, 3960, 975, 285);
+    // Inside the frames: a text box, a choice list with its hidden code box.
+    QTest::newRow("Text(8)") << u"Text(8)"_s << QRect(2040, 360, 855, 285);
+    QTest::newRow("Text(7)") << u"Text(7)"_s << QRect(2040, 2520, 855, 285);
+    QTest::newRow("combo_antrieb") << u"combo_antrieb"_s << QRect(2040, 2520, 1815, 315);
+    QTest::newRow("Text(14)") << u"Text(14)"_s << QRect(1200, 2520, 855, 285);
+    QTest::newRow("combo_frontlichter") << u"combo_frontlichter"_s << QRect(2040, 1800, 1575, 315);
+}
+
+void TestMainWindow::layoutFollowsTwips()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, twipsGeometry);
+    auto *widget = control<QWidget>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), twipsRect(twipsGeometry.x(), twipsGeometry.y(),
+                                           twipsGeometry.width(), twipsGeometry.height()));
+    QCOMPARE(m_window->centralWidget()->size(), QSize(608, 354));
+}
+
+void TestMainWindow::colourAndFonts()
+{
+    const QColor pink(0xFF, 0xC0, 0xFF);
+    QCOMPARE(control<QPushButton>(QStringLiteral("btn_search"))->palette().color(QPalette::Button), pink);
+    QCOMPARE(control<QLineEdit>(QStringLiteral("Text1"))->palette().color(QPalette::Base), pink);
+    QCOMPARE(control<QComboBox>(QStringLiteral("Combo1"))->palette().color(QPalette::Base), pink);
+    QCOMPARE(m_window->centralWidget()->palette().color(QPalette::Window), QColor(Qt::black));
+    for (const char *name : {"Command1", "Command2"}) {
+        const QFont font = control<QPushButton>(QLatin1String(name))->font();
+        QCOMPARE(font.family(), QStringLiteral("Arial"));
+        QCOMPARE(font.pointSize(), 12);
+        QVERIFY(font.bold());
+    }
+    QCOMPARE(control<QLineEdit>(QStringLiteral("Text(0)"))->font().pointSize(), 8);
+    QVERIFY(m_window->windowTitle().startsWith(QStringLiteral("Tarvik")));
+}
+
+void TestMainWindow::fileLoadSwitchesEditingOn()
+{
+    load(smallFile());
+    for (const char *name : {"Combo1", "Text1", "btn_search", "Command2", "TabStrip1", "engine"})
+        QVERIFY2(control<QWidget>(QLatin1String(name))->isEnabled(), name);
+    QVERIFY(control<QMenu>(QStringLiteral("presettings"))->menuAction()->isEnabled());
+    QVERIFY(control<QAction>(QStringLiteral("multituning"))->isEnabled());
+}
+
+void TestMainWindow::searchUpperCasesTheSearchBox_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("located");
+    QTest::newRow("lower case") << u"landstal"_s << u"LANDSTAL"_s;
+    QTest::newRow("mixed case") << u"IdAhO"_s << u"IDAHO"_s;
+    QTest::newRow("untouched box") << QString() << u"AUTONAME"_s;
+}
+
+void TestMainWindow::searchUpperCasesTheSearchBox()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, located);
+    load(smallFile());
+    auto *box = control<QLineEdit>(QStringLiteral("Text1"));
+    if (!typed.isEmpty()) {
+        box->clear();
+        QTest::keyClicks(box, typed);
+    }
+    QTest::mouseClick(control<QPushButton>(QStringLiteral("btn_search")), Qt::LeftButton);
+    QCOMPARE(slotText(99), located);
+    QCOMPARE(slotText(0), located.left(2) + u'0');
+    QVERIFY(m_messages.shown.isEmpty());
+}
+
+void TestMainWindow::pickFillsEveryField()
+{
+    load(smallFile());
+    pick(QStringLiteral("Combo1"), 1);
+    QCOMPARE(slotText(99), QStringLiteral("IDAHO"));
+    for (int k = 0; k < 32; ++k) {
+        if (k == 14 || k == 15 || k == 18 || k == 30 || k == 31)
+            continue;
+        QCOMPARE(slotText(k), QStringLiteral("ID%1").arg(k));
+    }
+    QCOMPARE(control<QComboBox>(QStringLiteral("combo_antrieb"))->currentText(), QStringLiteral("Rear"));
+    QCOMPARE(control<QComboBox>(QStringLiteral("combo_motortyp"))->currentText(), QStringLiteral("Diesel"));
+    QCOMPARE(control<QComboBox>(QStringLiteral("combo_abs"))->currentText(), QStringLiteral("Nein"));
+    QCOMPARE(control<QComboBox>(QStringLiteral("combo_frontlichter"))->currentText(), QStringLiteral("Groß"));
+    QCOMPARE(control<QComboBox>(QStringLiteral("combo_rücklichter"))->currentText(), QStringLiteral("Groß"));
+    QCOMPARE(slotText(14), QStringLiteral("R"));
+    QVERIFY(!control<QLineEdit>(QStringLiteral("text_start"))->text().startsWith(u'T'));
+    QVERIFY(control<QTabWidget>(QStringLiteral("TabStrip1"))->isEnabled());
+}
+
+void TestMainWindow::typingInComboTextPicksNothing_data()
+{
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("vehicle list") << u"Combo1"_s << u"IDAHO"_s;
+    QTest::newRow("choice list") << u"combo_abs"_s << u"Ja"_s;
+}
+
+void TestMainWindow::typingInComboTextPicksNothing()
+{
+    QFETCH(QString, combo);
+    QFETCH(QString, typed);
+    load(smallFile());
+    pick(QStringLiteral("Combo1"), 0);
+    auto *box = control<QComboBox>(combo);
+    const int position = box->currentIndex();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), typed);
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QCOMPARE(box->currentIndex(), position);
+    QCOMPARE(box->count(), combo == u"Combo1"_s ? 79 : 2);
+    QCOMPARE(slotText(99), QStringLiteral("LANDSTAL"));
+    QCOMPARE(slotText(18), QStringLiteral("0"));
+    QVERIFY(m_messages.shown.isEmpty());
+}
+
+void TestMainWindow::tabSwitchShowsOneFrame()
+{
+    load(smallFile());
+    pick(QStringLiteral("Combo1"), 0);
+    auto *tabs = control<QTabWidget>(QStringLiteral("TabStrip1"));
+    const QStringList frames{u"engine"_s, u"aufhängung"_s, u"bremsen"_s, u"allgemein"_s,
+                             u"dimensionen"_s};
+    for (int tab : {2, 4, 1, 3, 0}) {
+        tabs->tabBar()->setCurrentIndex(tab);
+        for (int f = 0; f < frames.size(); ++f)
+            QCOMPARE(control<QGroupBox>(frames[f])->isVisible(), f == tab);
+    }
+    QCOMPARE(slotText(0), QStringLiteral("LA0"));
+    QCOMPARE(slotText(16), QStringLiteral("LA16"));
+}
+
+void TestMainWindow::failedSearchKeepsFieldsEditable()
+{
+    load(smallFile());
+    pick(QStringLiteral("Combo1"), 0);
+    auto *box = control<QLineEdit>(QStringLiteral("Text1"));
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("nosuchcar"));
+    QTest::mouseClick(control<QPushButton>(QStringLiteral("btn_search")), Qt::LeftButton);
+    QCOMPARE(m_messages.texts(), QStringList{u"Auto konnte nicht gefunden werden!"_s});
+    QCOMPARE(m_messages.shown[0].icon, MessageIcon::Critical);
+    QVERIFY(!control<QTabWidget>(QStringLiteral("TabStrip1"))->isEnabled());
+
+    auto *grip = control<QLineEdit>(QStringLiteral("Text(8)"));
+    QVERIFY(grip->isEnabled() && grip->isVisible());
+    grip->clear();
+    QTest::keyClicks(grip, QStringLiteral("1.5"));
+    QCOMPARE(m_window->editor().slot(8), QStringLiteral("1.5"));
+    QCOMPARE(slotText(99), QStringLiteral("LANDSTAL"));
+}
+
+void TestMainWindow::choicePickWritesOnlyItsCodeSlot_data()
+{
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("ABS Ja") << u"combo_abs"_s << 0 << 18 << u"1"_s;
+    QTest::newRow("ABS Nein") << u"combo_abs"_s << 1 << 18 << u"0"_s;
+    QTest::newRow("4-Rad") << u"combo_antrieb"_s << 2 << 14 << u"4"_s;
+    QTest::newRow("Elektrik") << u"combo_motortyp"_s << 2 << 15 << u"E"_s;
+    QTest::newRow("Weit vorn") << u"combo_frontlichter"_s << 3 << 30 << u"3"_s;
+    QTest::newRow("Lang hinten") << u"combo_rücklichter"_s << 0 << 31 << u"0"_s;
+}
+
+void TestMainWindow::choicePickWritesOnlyItsCodeSlot()
+{
+    QFETCH(QString, combo);
+    QFETCH(int, position);
+    QFETCH(int, slot);
+    QFETCH(QString, code);
+    load(smallFile());
+    pick(QStringLiteral("Combo1"), 0);
+    const QByteArray before = m_window->editor().buffer().bytes();
+    QStringList slotsBefore;
+    for (int k = 0; k < 32; ++k)
+        slotsBefore << slotText(k);
+
+    pick(combo, position);
+    for (int k = 0; k < 32; ++k)
+        QCOMPARE(slotText(k), k == slot ? code : slotsBefore[k]);
+    QCOMPARE(m_window->editor().buffer().bytes(), before);
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("handling.cfg"))));
+}
+
+void TestMainWindow::typedValueIsSaved()
+{
+    load(smallFile());
+    pick(QStringLiteral("Combo1"), 1);
+    control<QTabWidget>(QStringLiteral("TabStrip1"))->tabBar()->setCurrentIndex(3);
+    auto *mass = control<QLineEdit>(QStringLiteral("Text(0)"));
+    mass->selectAll();
+    QTest::keyClicks(mass, QStringLiteral("1234,5"));
+    QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
+
+    QCOMPARE(m_messages.texts(), QStringList{u"handling.cfg wurde erfolgreich gespeichert!"_s});
+    QCOMPARE(m_messages.shown[0].icon, MessageIcon::Information);
+    const QByteArray saved = savedFile();
+    QCOMPARE(valuesOf(saved, "IDAHO").value(0), QByteArray("1234,5"));
+    QCOMPARE(valuesOf(saved, "IDAHO").size(), 32);
+    QCOMPARE(valuesOf(saved, "LANDSTAL"), valuesOf(smallFile(), "LANDSTAL"));
+    // The re-read shows the saved vehicle again.
+    QCOMPARE(slotText(0), QStringLiteral("1234,5"));
+    QCOMPARE(test::readBytes(m_dir->filePath(QStringLiteral("mein.cfg"))), smallFile());
+}
+
+void TestMainWindow::saveBeforeAnyLocationWritesNothing()
+{
+    load(smallFile());
+    QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("handling.cfg"))));
+    QCOMPARE(m_window->editor().buffer().bytes(), smallFile());
+
+    // A range from the file loaded before does not fit the new one either.
+    pick(QStringLiteral("Combo1"), 0);
+    load(QByteArray("LANDSTAL") + smallFile());
+    QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("handling.cfg"))));
+    QVERIFY(m_messages.shown.isEmpty());
+}
+
+void TestMainWindow::turboThenSave()
+{
+    load(smallFile());
+    pick(QStringLiteral("Combo1"), 0);
+    control<QAction>(QStringLiteral("turbo"))->trigger();
+    QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
+
+    QList<QByteArray> expected = valuesOf(smallFile(), "LANDSTAL");
+    const std::pair<int, QByteArray> turbo[] = {{8, "2.5"},  {12, "500"},  {13, "70"}, {14, "4"},
+                                                {15, "P"},   {16, "20.0"}, {18, "1"}};
+    for (const auto &[slot, text] : turbo)
+        expected[slot] = text;
+    QCOMPARE(valuesOf(savedFile(), "LANDSTAL"), expected);
+    QCOMPARE(valuesOf(savedFile(), "IDAHO"), valuesOf(smallFile(), "IDAHO"));
+    QCOMPARE(m_messages.count(u"handling.cfg wurde erfolgreich gespeichert!"_s), 1);
+}
+
+void TestMainWindow::presetsCombineAndRepeat()
+{
+    load(smallFile());
+    pick(QStringLiteral("Combo1"), 0);
+    control<QAction>(QStringLiteral("turbo"))->trigger();
+    QStringList afterTurbo;
+    for (int k = 0; k < 32; ++k)
+        afterTurbo << slotText(k);
+    control<QAction>(QStringLiteral("turbo"))->trigger();
+    for (int k = 0; k < 32; ++k)
+        QCOMPARE(slotText(k), afterTurbo[k]);
+
+    control<QAction>(QStringLiteral("unkaputtbar"))->trigger();
+    control<QAction>(QStringLiteral("unsinkable"))->trigger();
+    control<QAction>(QStringLiteral("noroof"))->trigger();
+    afterTurbo[23] = u"0"_s;
+    afterTurbo[24] = u"99999999"_s;
+    afterTurbo[7] = u"-1"_s;
+    afterTurbo[6] = u"-1.4"_s;
+    for (int k = 0; k < 32; ++k)
+        QCOMPARE(slotText(k), afterTurbo[k]);
+    QVERIFY(m_messages.shown.isEmpty());
+    QCOMPARE(m_window->editor().buffer().bytes(), smallFile());
+}
+
+void TestMainWindow::presetLeavesChoiceListsAlone()
+{
+    load(smallFile());
+    pick(QStringLiteral("Combo1"), 0);
+    QCOMPARE(control<QComboBox>(QStringLiteral("combo_antrieb"))->currentText(), QStringLiteral("Rear"));
+    control<QAction>(QStringLiteral("turbo"))->trigger();
+    QCOMPARE(slotText(14), QStringLiteral("4"));
+    QCOMPARE(control<QComboBox>(QStringLiteral("combo_antrieb"))->currentText(), QStringLiteral("Rear"));
+    QCOMPARE(control<QComboBox>(QStringLiteral("combo_abs"))->currentText(), QStringLiteral("Nein"));
+    QCOMPARE(slotText(99), QStringLiteral("LANDSTAL"));
+}
+
+void TestMainWindow::closingMainWindowClosesMultituning()
+{
+    load(smallFile());
+    control<QAction>(QStringLiteral("multituning"))->trigger();
+    QPointer<QWidget> dialog = m_window->findChild<QWidget *>(QStringLiteral("Mtuning"));
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(m_window->isEnabled());
+    m_window->close();
+    QTRY_VERIFY(!dialog);
+}
+
+QTEST_MAIN(TestMainWindow)
 #include "test_main_window.moc"

@@ -1,4 +1,270 @@
+#include "document/handling_editor.h"
+#include "settings/settings_store.h"
+#include "test_support.h"
+#include "tuning/multituning.h"
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_GUILESS_MAIN(T)
+
+using namespace tarvik;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString application = u"GTA Tarvik"_s;
+const QString section = u"Multituning"_s;
+
+QList<QByteArray> valuesOf(const QByteArray &file, const QByteArray &name)
+{
+    for (const QByteArray &line : file.split('\n')) {
+        if (line.startsWith(name + ' ') || line.startsWith(name + '\t'))
+            return line.simplified().split(' ').mid(1);
+    }
+    return {};
+}
+
+} // namespace
+
+class TestMtuningDialog : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void layoutAndCaptions();
+    void focusOrder();
+    void opensWithStoredOrStartTexts_data();
+    void opensWithStoredOrStartTexts();
+    void okStoresRunsTheBatchAndCloses();
+    void leavingStoresNothing_data();
+    void leavingStoresNothing();
+    void valueThatIsNotOneTokenIsRefused_data();
+    void valueThatIsNotOneTokenIsRefused();
+    void showingAgainOnlyRaises();
+
+private:
+    QWidget *open();
+    QLineEdit *box(int index) const
+    {
+        return m_dialog ? m_dialog->findChild<QLineEdit *>(u"Text(%1)"_s.arg(index)) : nullptr;
+    }
+    void type(int index, const QString &text)
+    {
+        box(index)->clear();
+        QTest::keyClicks(box(index), text);
+    }
+    // The rows from top to bottom hold the boxes 5, 0, 1, 2, 3, 4.
+    void typeRows(const QStringList &rows)
+    {
+        const int boxes[] = {5, 0, 1, 2, 3, 4};
+        for (int row = 0; row < 6; ++row)
+            type(boxes[row], rows[row]);
+    }
+    bool storeIsEmpty() const
+    {
+        for (const auto &setting : multituning::settings) {
+            if (!m_store->getSetting(application, section, setting.key.toString()).isEmpty())
+                return false;
+        }
+        return true;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SettingsStore> m_store;
+    test::RecordingMessages m_messages;
+    std::unique_ptr<MainWindow> m_window;
+    QPointer<QWidget> m_dialog;
+};
+
+void TestMtuningDialog::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QDir(m_dir->path()).mkdir(u"settings"_s);
+    m_store = std::make_unique<SettingsStore>(m_dir->filePath(u"settings"_s));
+    m_messages.shown.clear();
+    m_window = std::make_unique<MainWindow>(m_messages, *m_store);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+    QVERIFY(QFile::copy(test::dataPath(u"handling-complete.cfg"_s), m_dir->filePath(u"mein.cfg"_s)));
+    QVERIFY(m_window->editor().loadFile(m_dir->path(), u"mein.cfg"_s));
+    m_window->enableEditingControls();
+    m_window->editor().setStatusText(m_dir->filePath(u"mein.cfg"_s));
+}
+
+void TestMtuningDialog::cleanup()
+{
+    m_window.reset();
+    m_store.reset();
+    m_dir.reset();
+}
+
+QWidget *TestMtuningDialog::open()
+{
+    m_window->findChild<QAction *>(u"multituning"_s)->trigger();
+    m_dialog = m_window->findChild<QWidget *>(u"Mtuning"_s);
+    return m_dialog;
+}
+
+void TestMtuningDialog::layoutAndCaptions()
+{
+    QVERIFY(open());
+    QVERIFY(m_dialog->isVisible());
+    QCOMPARE(m_dialog->windowTitle(), u"Multituning"_s);
+    QVERIFY(m_dialog->windowFlags() & Qt::Tool);
+    QCOMPARE(m_dialog->size(), QSize(466, 258));
+    QCOMPARE(m_dialog->findChild<QLabel *>(u"label(3)"_s)->text(), u"Neues Zentrum der Masse Z "_s);
+    QCOMPARE(m_dialog->findChild<QLabel *>(u"label(5)"_s)->text(), u"Neuer Grip Multiplikator"_s);
+    QCOMPARE(m_dialog->findChild<QLabel *>(u"label(4)"_s)->text(), u"Neue Bremsstärke"_s);
+    QVERIFY(m_dialog->findChild<QLabel *>(u"Label1"_s)->wordWrap());
+    for (const char *name : {"Command1", "Command2"}) {
+        auto *button = m_dialog->findChild<QPushButton *>(QLatin1String(name));
+        QVERIFY(!button->isDefault() && !button->autoDefault());
+    }
+    QCOMPARE(m_dialog->findChild<QPushButton *>(u"Command2"_s)->text(), u"Abbrechen"_s);
+    // The top row holds box 5, the next box 0.
+    QVERIFY(box(5)->y() < box(0)->y());
+    QVERIFY(box(3)->y() < box(4)->y());
+    QVERIFY(m_window->isEnabled());
+}
+
+void TestMtuningDialog::focusOrder()
+{
+    QVERIFY(open());
+    QCOMPARE(m_dialog->focusWidget(), box(0));
+    QStringList order;
+    QWidget *widget = box(0);
+    while (order.size() < 8) {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            order << widget->objectName();
+        widget = widget->nextInFocusChain();
+    }
+    QCOMPARE(order, (QStringList{u"Text(0)"_s, u"Text(1)"_s, u"Text(2)"_s, u"Text(3)"_s,
+                                 u"Text(4)"_s, u"Command1"_s, u"Command2"_s, u"Text(5)"_s}));
+}
+
+void TestMtuningDialog::opensWithStoredOrStartTexts_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("nothing stored") << false << QStringList{u"2.5"_s, u"500"_s, u"70"_s, u"0"_s, u"-1.4"_s, u"20"_s};
+    QTest::newRow("stored texts") << true << QStringList{u"1,5"_s, u" 300"_s, u"x"_s, u"0.5"_s, u"-2"_s, u"9"_s};
+}
+
+void TestMtuningDialog::opensWithStoredOrStartTexts()
+{
+    QFETCH(bool, stored);
+    QFETCH(QStringList, rows);
+    if (stored) {
+        for (std::size_t i = 0; i < multituning::settings.size(); ++i)
+            m_store->saveSetting(application, section, multituning::settings[i].key.toString(),
+                                 rows[static_cast<qsizetype>(i)]);
+    }
+    QVERIFY(open());
+    const int boxes[] = {5, 0, 1, 2, 3, 4};
+    for (int row = 0; row < 6; ++row)
+        QCOMPARE(box(boxes[row])->text(), rows[row]);
+}
+
+void TestMtuningDialog::okStoresRunsTheBatchAndCloses()
+{
+    m_window->editor().pickVehicle(0);
+    QVERIFY(open());
+    typeRows({u"2.5"_s, u"500"_s, u"70"_s, u"0"_s, u"-1.4"_s, u"20"_s});
+    QTest::mouseClick(m_dialog->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+
+    QCOMPARE(m_messages.texts(), QStringList{u"handling.cfg wurde erfolgreich gespeichert!"_s});
+    QTRY_VERIFY(!m_dialog);
+    QCOMPARE(m_store->getSetting(application, section, u"Grip Multiplikator"_s), u"2.5"_s);
+    QCOMPARE(m_store->getSetting(application, section, u"Massenmittelpunkt Z"_s), u"-1.4"_s);
+    QCOMPARE(m_store->getSetting(application, section, u"Bremsstärke"_s), u"20"_s);
+    const QList<QByteArray> values =
+        valuesOf(test::readBytes(m_dir->filePath(u"handling.cfg"_s)), "BLOODRB");
+    QCOMPARE(values.value(8), QByteArray("2.5"));
+    QCOMPARE(values.value(6), QByteArray("-1.4"));
+    QCOMPARE(values.value(24), QByteArray("99999999"));
+    QCOMPARE(m_window->findChild<QProgressBar *>(u"ProgressBar1"_s)->value(), 100);
+    QCOMPARE(m_window->findChild<QLabel *>(u"stat"_s)->text(), m_dir->filePath(u"mein.cfg"_s));
+    QCOMPARE(m_window->findChild<QLineEdit *>(u"Text(99)"_s)->text(), u"LANDSTAL"_s);
+
+    QVERIFY(open());
+    QCOMPARE(box(5)->text(), u"2.5"_s);
+    QCOMPARE(box(3)->text(), u"-1.4"_s);
+}
+
+void TestMtuningDialog::leavingStoresNothing_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Abbrechen") << false;
+    QTest::newRow("close box") << true;
+}
+
+void TestMtuningDialog::leavingStoresNothing()
+{
+    QFETCH(bool, closeBox);
+    QVERIFY(open());
+    typeRows({u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s});
+    if (closeBox)
+        m_dialog->close();
+    else
+        QTest::mouseClick(m_dialog->findChild<QPushButton *>(u"Command2"_s), Qt::LeftButton);
+    QTRY_VERIFY(!m_dialog);
+    QVERIFY(storeIsEmpty());
+    QVERIFY(!QFile::exists(m_dir->filePath(u"handling.cfg"_s)));
+    QVERIFY(m_messages.shown.isEmpty());
+    QVERIFY(open());
+    QCOMPARE(box(0)->text(), u"500"_s);
+}
+
+void TestMtuningDialog::valueThatIsNotOneTokenIsRefused_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("empty") << 5 << QString() << u"Neuer Grip Multiplikator"_s;
+    QTest::newRow("blank inside") << 0 << u"50 0"_s << u"Neue Höchstgeschwindigkeit"_s;
+    QTest::newRow("tab") << 3 << u"-1\t4"_s << u"Neues Zentrum der Masse Z"_s;
+    QTest::newRow("not single-byte") << 4 << u"20€"_s << u"Neue Bremsstärke"_s;
+}
+
+void TestMtuningDialog::valueThatIsNotOneTokenIsRefused()
+{
+    QFETCH(int, index);
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    m_window->editor().pickVehicle(0);
+    const QByteArray before = m_window->editor().buffer().bytes();
+    QVERIFY(open());
+    box(index)->setText(text);
+    QTest::mouseClick(m_dialog->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+
+    QCOMPARE(m_messages.shown.size(), 1);
+    QCOMPARE(m_messages.shown[0].icon, MessageIcon::Critical);
+    QVERIFY2(m_messages.shown[0].text.contains(caption), qPrintable(m_messages.shown[0].text));
+    QVERIFY(m_dialog && m_dialog->isVisible());
+    QVERIFY(storeIsEmpty());
+    QCOMPARE(m_window->editor().buffer().bytes(), before);
+    QVERIFY(!QFile::exists(m_dir->filePath(u"handling.cfg"_s)));
+}
+
+void TestMtuningDialog::showingAgainOnlyRaises()
+{
+    QWidget *first = open();
+    QVERIFY(first);
+    type(0, u"123"_s);
+    QCOMPARE(open(), first);
+    QCOMPARE(box(0)->text(), u"123"_s);
+    QCOMPARE(m_window->findChildren<QWidget *>(u"Mtuning"_s).size(), 1);
+}
+
+QTEST_MAIN(TestMtuningDialog)
 #include "test_mtuning_dialog.moc"

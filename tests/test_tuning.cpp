@@ -1,4 +1,498 @@
+#include "document/car_locator.h"
+#include "document/field_table.h"
+#include "document/handling_editor.h"
+#include "document/numeric_value.h"
+#include "settings/settings_store.h"
+#include "test_support.h"
+#include "tuning/multituning.h"
+#include "tuning/presets.h"
+
+#include <QMap>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_GUILESS_MAIN(T)
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tarvik {
+
+namespace {
+
+using test::RecordingMessages;
+
+// Slot and text, in the order written.
+using Steps = QList<std::pair<int, QString>>;
+
+const QString successText = u"handling.cfg wurde erfolgreich gespeichert!"_s;
+const QString notFoundText = u"Auto konnte nicht gefunden werden!"_s;
+const QString application = u"GTA Tarvik"_s;
+const QString section = u"Multituning"_s;
+
+// The keys of the six remembered values, in the dialog's order of storing.
+const QStringList settingKeys = {u"Grip Multiplikator"_s,   u"Höchstgeschwindigkeit"_s,
+                                 u"Beschleunigung"_s,       u"Schadenmultiplikator"_s,
+                                 u"Massenmittelpunkt Z"_s,  u"Bremsstärke"_s};
+const QStringList standardValues = {u"2.5"_s, u"500"_s, u"70"_s, u"0"_s, u"-1.4"_s, u"20"_s};
+
+// Value index (counted from 0 after the identifier) and what the batch writes there.
+QMap<int, QString> batchValues(const QStringList &stored)
+{
+    return {{8, stored[0]},  {12, stored[1]}, {13, stored[2]},        {14, u"4"_s},
+            {15, u"P"_s},    {16, stored[5]}, {18, u"1"_s},           {23, stored[3]},
+            {24, u"99999999"_s}, {6, stored[4]}};
+}
+
+const QMap<QString, Steps> presetSteps = {
+    {u"turbo"_s,
+     {{8, u"2.5"_s},
+      {12, u"500"_s},
+      {13, u"70"_s},
+      {14, u"4"_s},
+      {15, u"P"_s},
+      {16, u"20.0"_s},
+      {18, u"1"_s}}},
+    {u"unkaputtbar"_s, {{23, u"0"_s}, {24, u"99999999"_s}}},
+    {u"unsinkable"_s, {{7, u"-1"_s}}},
+    {u"noroof"_s, {{6, u"-1.4"_s}}},
+};
+
+const presets::Preset *presetNamed(QStringView name)
+{
+    for (const presets::Preset &preset : presets::table) {
+        if (preset.name == name)
+            return &preset;
+    }
+    return nullptr;
+}
+
+int vehicleIndexOf(QStringView name)
+{
+    for (std::size_t i = 0; i < fields::vehicles.size(); ++i) {
+        if (fields::vehicles[i] == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+QStringList tokensOf(QStringView line)
+{
+    QStringList result;
+    QString token;
+    for (QChar c : line) {
+        if (CarLocator::isSeparator(c) || c == u'\n') {
+            if (!token.isEmpty())
+                result.append(std::exchange(token, QString()));
+        } else {
+            token += c;
+        }
+    }
+    if (!token.isEmpty())
+        result.append(token);
+    return result;
+}
+
+// Everything a preset must leave alone, and the slots it may change.
+struct Snapshot
+{
+    explicit Snapshot(const HandlingEditor &editor)
+    {
+        for (int k = 0; k < 32; ++k)
+            slotTexts.append(editor.slot(k));
+        slotTexts.append(editor.slot(CarRecord::IdentifierSlot));
+        for (int list = 0; list < static_cast<int>(fields::choiceLists.size()); ++list)
+            choices.append(editor.choicePosition(list));
+        text = editor.buffer().text();
+        range = editor.textStart() + u'|' + editor.textEnd() + u'|' + QString::number(editor.rangeFits());
+        status = editor.statusText();
+    }
+    bool operator==(const Snapshot &) const = default;
+
+    QStringList slotTexts;
+    QList<int> choices;
+    QString text;
+    QString range;
+    QString status;
+};
+
+struct Session
+{
+    Session() { QVERIFY(dir.isValid() && storeDir.isValid()); }
+
+    bool loadFixture(const QString &fixture, const QString &name = u"handling.cfg"_s)
+    {
+        original = test::readBytes(test::dataPath(fixture));
+        return test::writeBytes(dir.filePath(name), original) && editor.loadFile(dir.path(), name);
+    }
+    void pick(QStringView name) { editor.pickVehicle(vehicleIndexOf(name)); }
+    void store(const QStringList &values)
+    {
+        for (qsizetype i = 0; i < settingKeys.size(); ++i)
+            QVERIFY(settings.saveSetting(application, section, settingKeys[i], values[i]));
+    }
+    void write()
+    {
+        editor.buildCarLine(numericValue(editor.textStart()), numericValue(editor.textEnd()), 32,
+                            -1);
+    }
+    QByteArray saved() const { return test::readBytes(dir.filePath(u"handling.cfg"_s)); }
+
+    QTemporaryDir dir;
+    QTemporaryDir storeDir;
+    SettingsStore settings{storeDir.path()};
+    RecordingMessages messages;
+    HandlingEditor editor{messages};
+    QByteArray original;
+};
+
+} // namespace
+
+// The fixed presets and the batch over every vehicle of the list.
+class TestTuning : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void presetTable_data();
+    void presetTable();
+    void presetOnLocatedVehicle_data();
+    void presetOnLocatedVehicle();
+    void presetsCombine_data();
+    void presetsCombine();
+    void turboLeavesChoiceListsAlone();
+
+    void batch_data();
+    void batch();
+    void batchTwiceEqualsOnce();
+    void batchRefusesValuesThatAreNotOneToken_data();
+    void batchRefusesValuesThatAreNotOneToken();
+    void progressAfter_data();
+    void progressAfter();
+};
+
+void TestTuning::presetTable_data()
+{
+    QTest::addColumn<int>("menuIndex");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("turbo") << 0 << u"turbo"_s << u"Turbosetting"_s;
+    QTest::newRow("unkaputtbar") << 1 << u"unkaputtbar"_s << u"Unzerstörbar"_s;
+    QTest::newRow("unsinkable") << 2 << u"unsinkable"_s << u"Unsinkbar"_s;
+    QTest::newRow("noroof") << 3 << u"noroof"_s << u"Nicht auf Dach liegenbleiben"_s;
+}
+
+// Presets work from the first load on, also before any vehicle was located.
+void TestTuning::presetTable()
+{
+    QFETCH(int, menuIndex);
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QCOMPARE(presets::table.size(), std::size_t(4));
+    const presets::Preset &preset = presets::table[static_cast<std::size_t>(menuIndex)];
+    QCOMPARE(preset.name, name);
+    QCOMPARE(preset.caption, caption);
+
+    Session s;
+    QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
+    const Snapshot before(s.editor);
+    QSignalSpy changes(&s.editor, &HandlingEditor::slotChanged);
+
+    presets::apply(s.editor, preset);
+
+    Steps written;
+    for (const QList<QVariant> &change : changes)
+        written.append({change[0].toInt(), change[1].toString()});
+    QCOMPARE(written, presetSteps.value(name));
+    Snapshot expected = before;
+    for (const auto &[slot, text] : presetSteps.value(name))
+        expected.slotTexts[slot] = text;
+    QVERIFY(Snapshot(s.editor) == expected);
+    QVERIFY(s.messages.shown.isEmpty());
+}
+
+void TestTuning::presetOnLocatedVehicle_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString &name : {u"turbo"_s, u"unkaputtbar"_s, u"unsinkable"_s, u"noroof"_s})
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// The preset reaches the file only through "save changes", and only in its own slots.
+void TestTuning::presetOnLocatedVehicle()
+{
+    QFETCH(QString, name);
+    Session s;
+    QVERIFY(s.loadFixture(u"handling-tabbed.cfg"_s));
+    s.pick(u"IDAHO");
+    const Snapshot before(s.editor);
+    const CarLocation located = CarLocator::locate(s.editor.buffer().text(), u"IDAHO", 33);
+    QStringList values;
+    for (int k = 1; k < located.tokenCount; ++k)
+        values.append(located.tokens[static_cast<std::size_t>(k)].toString());
+
+    presets::apply(s.editor, *presetNamed(name));
+
+    Snapshot expected = before;
+    for (const auto &[slot, text] : presetSteps.value(name)) {
+        expected.slotTexts[slot] = text;
+        values[slot] = text;
+    }
+    QVERIFY(Snapshot(s.editor) == expected);
+    QCOMPARE(s.saved(), s.original);
+
+    s.write();
+
+    QCOMPARE(s.messages.texts(), QStringList{successText});
+    const CarLocation written =
+        CarLocator::locate(QString::fromLatin1(s.saved()), u"IDAHO", 33);
+    QCOMPARE(written.outcome, CarLocation::Outcome::Located);
+    QStringList writtenValues;
+    for (int k = 1; k < written.tokenCount; ++k)
+        writtenValues.append(written.tokens[static_cast<std::size_t>(k)].toString());
+    QCOMPARE(writtenValues, values);
+}
+
+void TestTuning::presetsCombine_data()
+{
+    QTest::addColumn<QStringList>("sequence");
+    QTest::newRow("turbo, then unkaputtbar") << QStringList{u"turbo"_s, u"unkaputtbar"_s};
+    QTest::newRow("all four") << QStringList{u"noroof"_s, u"unsinkable"_s, u"turbo"_s,
+                                             u"unkaputtbar"_s};
+    for (const QString &name : {u"turbo"_s, u"unkaputtbar"_s, u"unsinkable"_s, u"noroof"_s})
+        QTest::addRow("%s twice", qPrintable(name)) << QStringList{name, name};
+}
+
+void TestTuning::presetsCombine()
+{
+    QFETCH(QStringList, sequence);
+    Session s;
+    QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
+    s.pick(u"CHEETAH");
+    Snapshot expected(s.editor);
+    for (const QString &name : sequence) {
+        for (const auto &[slot, text] : presetSteps.value(name))
+            expected.slotTexts[slot] = text;
+    }
+
+    for (const QString &name : sequence)
+        presets::apply(s.editor, *presetNamed(name));
+
+    QVERIFY(Snapshot(s.editor) == expected);
+    QVERIFY(s.messages.shown.isEmpty());
+}
+
+void TestTuning::turboLeavesChoiceListsAlone()
+{
+    Session s;
+    QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
+    s.pick(u"IDAHO"); // drive "R", engine "P", ABS "0"
+    const int drive = s.editor.choicePosition(1);
+    const int abs = s.editor.choicePosition(fields::AbsList);
+    QCOMPARE(drive, 1);
+    QCOMPARE(abs, 1);
+    QSignalSpy picks(&s.editor, &HandlingEditor::choicePositionChanged);
+
+    presets::apply(s.editor, *presetNamed(u"turbo"));
+
+    QCOMPARE(s.editor.slot(14), u"4"_s);
+    QCOMPARE(s.editor.slot(18), u"1"_s);
+    QCOMPARE(s.editor.choicePosition(1), drive);
+    QCOMPARE(s.editor.choicePosition(fields::AbsList), abs);
+    QCOMPARE(picks.count(), 0);
+}
+
+void TestTuning::batch_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("picked"); // empty: nothing picked in the vehicle list
+    QTest::addColumn<QStringList>("missing");
+
+    QTest::newRow("all vehicles, first picked")
+        << u"handling-complete.cfg"_s << standardValues << u"LANDSTAL"_s << QStringList();
+    QTest::newRow("all vehicles, last picked")
+        << u"handling-complete.cfg"_s << standardValues << u"BLOODRB"_s << QStringList();
+    QTest::newRow("all vehicles, nothing picked")
+        << u"handling-complete.cfg"_s << standardValues << QString() << QStringList();
+    QTest::newRow("decimal commas")
+        << u"handling-complete.cfg"_s
+        << QStringList{u"2,5"_s, u"500"_s, u"70,0"_s, u"0,5"_s, u"-1,4"_s, u"20,0"_s}
+        << u"LANDSTAL"_s << QStringList();
+    QTest::newRow("letters")
+        << u"handling-complete.cfg"_s
+        << QStringList{u"viel"_s, u"5OO"_s, u"70x"_s, u"null"_s, u"tief"_s, u"stark"_s}
+        << u"IDAHO"_s << QStringList();
+    QTest::newRow("two vehicles missing, first picked")
+        << u"handling-tabbed.cfg"_s << standardValues << u"LANDSTAL"_s
+        << QStringList{u"TRAIN"_s, u"DODO"_s};
+    QTest::newRow("two vehicles missing, nothing picked")
+        << u"handling-tabbed.cfg"_s << standardValues << QString()
+        << QStringList{u"TRAIN"_s, u"DODO"_s};
+}
+
+void TestTuning::batch()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, stored);
+    QFETCH(QString, picked);
+    QFETCH(QStringList, missing);
+    Session s;
+    QVERIFY(s.loadFixture(fixture, u"input.cfg"_s));
+    s.store(stored);
+    if (!picked.isEmpty())
+        s.pick(picked);
+    QCOMPARE(s.editor.vehicleIndex(), picked.isEmpty() ? -1 : vehicleIndexOf(picked));
+    const QString remembered = s.dir.filePath(u"input.cfg"_s);
+    s.editor.setStatusText(remembered);
+    s.messages.shown.clear();
+    QSignalSpy progress(&s.editor, &HandlingEditor::progressChanged);
+    QSignalSpy status(&s.editor, &HandlingEditor::statusTextChanged);
+
+    multituning::tuning(s.editor, s.settings);
+
+    // Messages: one per missing vehicle, then the save.
+    QStringList expectedMessages(missing.size(), notFoundText);
+    expectedMessages.append(successText);
+    QCOMPARE(s.messages.texts(), expectedMessages);
+    QCOMPARE(s.messages.shown.last().icon, MessageIcon::Information);
+
+    // The file: every listed line carries the batch, every other byte stays.
+    const QByteArray saved = s.saved();
+    QCOMPARE(saved, s.editor.buffer().bytes());
+    QCOMPARE(test::readBytes(s.dir.filePath(u"input.cfg"_s)), s.original);
+    const QStringList before = QString::fromLatin1(s.original).split(u'\n');
+    const QStringList after = QString::fromLatin1(saved).split(u'\n');
+    QCOMPARE(after.size(), before.size());
+    const QMap<int, QString> batch = batchValues(stored);
+    QSet<QString> written;
+    for (qsizetype n = 0; n < before.size(); ++n) {
+        const QStringList tokens = tokensOf(before[n]);
+        const QString identifier = tokens.value(0);
+        const bool listed = vehicleIndexOf(identifier) >= 0 && !before[n].startsWith(u' ') &&
+                            !before[n].startsWith(u'\t');
+        if (!listed || written.contains(identifier)) {
+            QCOMPARE(after[n], before[n]);
+            continue;
+        }
+        written.insert(identifier);
+        QStringList expected = tokens.mid(1);
+        QCOMPARE(expected.size(), 32);
+        for (auto it = batch.cbegin(); it != batch.cend(); ++it)
+            expected[it.key()] = it.value();
+        const qsizetype tail = before[n].lastIndexOf(tokens.last()) + tokens.last().size();
+        QCOMPARE(after[n], identifier + u"  "_s + expected.join(u"  "_s) + before[n].mid(tail));
+    }
+    QCOMPARE(written.size(), qsizetype(fields::vehicles.size()) - missing.size());
+    for (const QString &name : missing)
+        QVERIFY(!written.contains(name));
+
+    // Progress after each vehicle, worked out in double and shown in single precision.
+    QCOMPARE(progress.count(), 79);
+    for (int i = 0; i < progress.count(); ++i) {
+        const float value = progress[i][0].toFloat();
+        QCOMPARE(value, static_cast<float>(i * (100.0 / 78)));
+    }
+    QCOMPARE(progress.first()[0].toFloat(), 0.0f);
+    QVERIFY(progress[39][0].toFloat() == 50.0f);
+    QVERIFY(progress.last()[0].toFloat() == 100.0f);
+    QVERIFY(s.editor.progress() == 100.0f);
+
+    // Status panel 1: each vehicle in list order, then the text from before.
+    QStringList expectedStatus;
+    for (QStringView name : fields::vehicles)
+        expectedStatus.append(name.toString() + u" wird modifiziert..."_s);
+    expectedStatus.append(remembered);
+    QStringList shownStatus;
+    for (const QList<QVariant> &change : status)
+        shownStatus.append(change[0].toString());
+    QCOMPARE(shownStatus, expectedStatus);
+    QCOMPARE(s.editor.statusText(), remembered);
+
+    // The record ends on the picked vehicle, with its batch values.
+    if (!picked.isEmpty()) {
+        QCOMPARE(s.editor.slot(CarRecord::IdentifierSlot), picked);
+        QVERIFY(s.editor.rangeFits());
+        for (auto it = batch.cbegin(); it != batch.cend(); ++it)
+            QCOMPARE(s.editor.slot(it.key()), it.value());
+    }
+}
+
+void TestTuning::batchTwiceEqualsOnce()
+{
+    Session s;
+    QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
+    s.store(standardValues);
+    s.pick(u"PONY");
+
+    multituning::tuning(s.editor, s.settings);
+    const QByteArray first = s.saved();
+    multituning::tuning(s.editor, s.settings);
+
+    QVERIFY(first != s.original);
+    QCOMPARE(s.saved(), first);
+    QCOMPARE(s.messages.texts(), QStringList(2, successText));
+}
+
+void TestTuning::batchRefusesValuesThatAreNotOneToken_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("blank inside") << 0 << u"2 5"_s << u"Grip Multiplikator"_s;
+    QTest::newRow("never stored") << 1 << QString() << u"Höchstgeschwindigkeit"_s;
+    QTest::newRow("tab") << 5 << u"20\t"_s << u"Bremssträrke"_s;
+}
+
+// Written into every line, such a value would shift the values of every vehicle.
+void TestTuning::batchRefusesValuesThatAreNotOneToken()
+{
+    QFETCH(int, which);
+    QFETCH(QString, value);
+    QFETCH(QString, caption);
+    Session s;
+    QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
+    QStringList stored = standardValues;
+    stored[which] = value;
+    s.store(stored);
+    s.pick(u"LANDSTAL");
+
+    multituning::tuning(s.editor, s.settings);
+
+    QCOMPARE(s.editor.buffer().bytes(), s.original);
+    QCOMPARE(s.saved(), s.original);
+    QVERIFY(s.messages.count(successText) <= 1);
+    const auto refusal = std::find_if(s.messages.shown.cbegin(), s.messages.shown.cend(),
+                                      [](const auto &e) { return e.icon == MessageIcon::Critical; });
+    QVERIFY(refusal != s.messages.shown.cend());
+    QVERIFY2(refusal->text.contains(caption), qPrintable(refusal->text));
+}
+
+void TestTuning::progressAfter_data()
+{
+    QTest::addColumn<int>("i");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<float>("expected");
+    QTest::newRow("first") << 0 << 79 << 0.0f;
+    QTest::newRow("second") << 1 << 79 << 1.28205132f;
+    // Here single-precision arithmetic would give 3.84615397.
+    QTest::newRow("fourth") << 3 << 79 << 3.84615374f;
+    QTest::newRow("fourteenth") << 13 << 79 << 16.666666f;
+    QTest::newRow("40th") << 39 << 79 << 50.0f;
+    QTest::newRow("last") << 78 << 79 << 100.0f;
+    QTest::newRow("two entries") << 1 << 2 << 100.0f;
+    QTest::newRow("three entries") << 1 << 3 << 50.0f;
+}
+
+void TestTuning::progressAfter()
+{
+    QFETCH(int, i);
+    QFETCH(int, n);
+    QFETCH(float, expected);
+    const float value = multituning::progressAfter(i, n);
+    QVERIFY2(value == expected, qPrintable(QString::number(value, 'g', 9)));
+}
+
+} // namespace tarvik
+
+QTEST_GUILESS_MAIN(tarvik::TestTuning)
 #include "test_tuning.moc"

@@ -9,16 +9,12 @@ bool isBlankOrTab(QChar c)
     return c == u' ' || c == u'\t';
 }
 
-bool isLineBreak(QChar c)
-{
-    return c == u'\n' || c == u'\r';
-}
-
 } // namespace
 
 // Only an occurrence that is the first token of its line counts, so that "TRAIN" never lands in
-// "AIRTRAIN", "SABRE" never in "SABRE1", and a comment never becomes a vehicle. Returns the
-// 1-based position of the occurrence, or 0.
+// "AIRTRAIN", "SABRE" never in "SABRE1", and a comment never becomes a vehicle. Looking at line
+// starts alone is also much faster than searching every character. Returns the 1-based position
+// of the first such occurrence of carname, or 0.
 qsizetype CarLocator::findOwnLine(QStringView text, QStringView carname)
 {
     qsizetype lead = 0;
@@ -32,15 +28,22 @@ qsizetype CarLocator::findOwnLine(QStringView text, QStringView carname)
             return 0;
     }
 
-    for (qsizetype at = text.indexOf(carname); at >= 0; at = text.indexOf(carname, at + 1)) {
-        const qsizetype after = at + carname.size();
-        if (after >= text.size() || !(isSeparator(text[after]) || text[after] == u'\n'))
-            continue;
-        qsizetype before = at - 1;
-        while (before >= 0 && isBlankOrTab(text[before]))
-            --before;
-        if (before < 0 || isLineBreak(text[before]))
-            return at + 1;
+    for (qsizetype lineStart = 0; lineStart < text.size();) {
+        qsizetype first = lineStart;
+        while (first < text.size() && isBlankOrTab(text[first]))
+            ++first;
+        const qsizetype after = first + identifier.size();
+        // Blanks that carname starts with must stand in front of the identifier, too.
+        if (first - lead >= lineStart && after < text.size()
+            && text.sliced(first, identifier.size()) == identifier
+            && (isSeparator(text[after]) || text[after] == u'\n')
+            && text.sliced(first - lead, lead) == carname.first(lead)) {
+            return first - lead + 1;
+        }
+        const qsizetype lineFeed = text.indexOf(u'\n', first);
+        if (lineFeed < 0)
+            break;
+        lineStart = lineFeed + 1;
     }
     return 0;
 }

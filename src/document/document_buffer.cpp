@@ -7,8 +7,7 @@ namespace tarvik {
 
 DocumentBuffer::DocumentBuffer()
     : m_text(QStringLiteral("RichTextBox1"))
-{
-}
+{}
 
 bool DocumentBuffer::loadFile(const QString &path, QString *errorText)
 {

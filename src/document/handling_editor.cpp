@@ -20,8 +20,7 @@ QString HandlingEditor::joinPath(const QString &directory, const QString &fileNa
     return directory + QDir::separator() + fileName;
 }
 
-bool HandlingEditor::loadFile(const QString &directory, const QString &fileName,
-                              QString *errorText)
+bool HandlingEditor::loadFile(const QString &directory, const QString &fileName, QString *errorText)
 {
     if (fileName.isEmpty()) {
         if (errorText)
@@ -142,16 +141,15 @@ int HandlingEditor::firstInvalidSlot() const
     return -1;
 }
 
-void HandlingEditor::buildCarLine(double lineStart, double lineEnd, qint16 maxParams,
-                                  qint16 saving)
+void HandlingEditor::buildCarLine(double lineStart, double lineEnd, qint16 maxParams, qint16 saving)
 {
     // A range that was not worked out on the current text would cut into the wrong place.
     if (!m_rangeFits)
         return;
     if (const int invalid = firstInvalidSlot(); invalid >= 0) {
         const fields::Field *field = fields::fieldForSlot(invalid);
-        const QString name = field ? field->caption.toString()
-                                   : QStringLiteral("Wert %1").arg(invalid + 1);
+        const QString name =
+            field ? field->caption.toString() : QStringLiteral("Wert %1").arg(invalid + 1);
         m_messages.show(QStringLiteral("Das Feld „%1“ muss genau einen Wert enthalten: nicht leer, "
                                        "ohne Leerzeichen, Tabulatoren oder Steuerzeichen. "
                                        "Es wurde nichts gespeichert.")
@@ -181,9 +179,10 @@ void HandlingEditor::buildCarLine(double lineStart, double lineEnd, qint16 maxPa
         saveFile(savePath(), m_buffer.text());
 
     // Without a pick in the vehicle list, the vehicle just written is the one to show again.
-    const QString carname = m_vehicleIndex == NoPosition
-                                ? m_record.slot(CarRecord::IdentifierSlot)
-                                : fields::vehicles[static_cast<std::size_t>(m_vehicleIndex)].toString();
+    const QString carname =
+        m_vehicleIndex == NoPosition
+            ? m_record.slot(CarRecord::IdentifierSlot)
+            : fields::vehicles[static_cast<std::size_t>(m_vehicleIndex)].toString();
     getCarSuper(carname, 33);
 }
 
@@ -191,9 +190,9 @@ bool HandlingEditor::saveFile(const QString &filePath, const QString &textToSave
 {
     const QString reason = writeFileAtomically(filePath, textToSave.toLatin1());
     if (!reason.isEmpty()) {
-        m_messages.show(QStringLiteral("handling.cfg konnte nicht gespeichert werden!\n%1")
-                            .arg(reason),
-                        MessageIcon::Critical);
+        m_messages.show(
+            QStringLiteral("handling.cfg konnte nicht gespeichert werden!\n%1").arg(reason),
+            MessageIcon::Critical);
         return false;
     }
     m_messages.show(QStringLiteral("handling.cfg wurde erfolgreich gespeichert!"),

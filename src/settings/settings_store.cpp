@@ -10,8 +10,7 @@ SettingsStore::SettingsStore() = default;
 
 SettingsStore::SettingsStore(const QString &directory)
     : m_directory(directory)
-{
-}
+{}
 
 SettingsStore::~SettingsStore() = default;
 

@@ -23,11 +23,11 @@ void tuning(HandlingEditor &editor, const SettingsStore &store)
         const QString carname = fields::vehicles[static_cast<std::size_t>(i)].toString();
         editor.getCarSuper(carname, 33);
         for (const BatchStep &step : batch) {
-            editor.setSlot(step.slot, step.settingKey.isEmpty()
-                                          ? step.fixedText.toString()
-                                          : store.getSetting(Application.toString(),
-                                                             Section.toString(),
-                                                             step.settingKey.toString()));
+            editor.setSlot(step.slot,
+                           step.settingKey.isEmpty()
+                               ? step.fixedText.toString()
+                               : store.getSetting(Application.toString(), Section.toString(),
+                                                  step.settingKey.toString()));
         }
         editor.buildCarLine(numericValue(editor.textStart()), numericValue(editor.textEnd()), 32,
                             0);

@@ -18,10 +18,10 @@ inline constexpr QStringView Section = u"Multituning";
 struct Setting
 {
     QStringView key;
-    int box;         // index of the dialog's Text and label arrays
+    int box; // index of the dialog's Text and label arrays
     QStringView label;
     QStringView startText;
-    int topTwips;    // row inside the dialog's frame
+    int topTwips; // row inside the dialog's frame
 };
 
 inline constexpr std::array<Setting, 6> settings{{

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -24,6 +25,12 @@
 #include <QTabWidget>
 #include <QTime>
 #include <QTimer>
+
+// The pictures live in this static library: without a reference the linker would drop them.
+static void initResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace tarvik {
 
@@ -89,13 +96,34 @@ QLineEdit *hiddenBox(QWidget *parent, const QString &name, const QString &text, 
     return box;
 }
 
+// Only a pick from the list counts: Enter in a combo box's text field must not pick the
+// entry whose text was typed.
+class EnterSwallower : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 QComboBox *choiceBox(QWidget *parent, const QString &name, const QRect &rect)
 {
     auto *combo = new QComboBox(parent);
     combo->setObjectName(name);
     combo->setEditable(true);
-    // Typing into the text field must never add an entry.
+    // Typing into the text field must never add, complete or pick an entry.
     combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
+    combo->lineEdit()->installEventFilter(new EnterSwallower(combo));
     combo->setGeometry(rect);
     return combo;
 }
@@ -124,6 +152,7 @@ MainWindow::MainWindow(Messages &messages, SettingsStore &settings, QWidget *par
     , m_settings(settings)
     , m_editor(new HandlingEditor(messages, this))
 {
+    initResources();
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Tarvik - Handling-Editor für GTA Vice City, vom Tarvik-Team"));
     QFont font = QApplication::font();
@@ -229,12 +258,16 @@ void MainWindow::buildWindow()
     statusBar->setObjectName(QStringLiteral("StatusBar1"));
     statusBar->setGeometry(twipsRect(0, 5055, 9120, 255));
     statusBar->setSizeGripEnabled(false);
-    // The two panels the bar is created with; start-up puts panel "stat" in front of them.
-    for (int i = 0; i < 2; ++i) {
+    // Panel "stat" first, then the two that show the vehicle and the time; start-up puts them
+    // into the bar.
+    for (int i = 0; i < 3; ++i) {
         auto *panel = new QLabel(statusBar);
-        panel->setMinimumWidth(twips(1440));
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
+        if (i == 0)
+            panel->setObjectName(QStringLiteral("stat"));
+        else
+            panel->setMinimumWidth(twips(1440));
         m_panels.append(panel);
     }
 
@@ -364,11 +397,6 @@ void MainWindow::startUp()
     m_tabStrip->setEnabled(false);
 
     auto *statusBar = findChild<QStatusBar *>(QStringLiteral("StatusBar1"));
-    auto *stat = new QLabel(statusBar);
-    stat->setObjectName(QStringLiteral("stat"));
-    stat->setFrameShape(QFrame::Panel);
-    stat->setFrameShadow(QFrame::Sunken);
-    m_panels.prepend(stat);
     statusBar->addWidget(m_panels[0], 1);
     statusBar->addWidget(m_panels[1]);
     statusBar->addWidget(m_panels[2]);

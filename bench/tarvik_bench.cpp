@@ -1,0 +1,321 @@
+// Times the locator, the line writer and the batch against plain substring searches over the same
+// text, and prints each as a ratio. Run by hand: tarvik_bench [file holding all 79 vehicles]
+#include "document/car_locator.h"
+#include "document/field_table.h"
+#include "document/handling_editor.h"
+#include "document/messages.h"
+#include "document/numeric_value.h"
+#include "settings/settings_store.h"
+#include "tuning/multituning.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <vector>
+
+namespace tarvik {
+namespace {
+
+// The fastest of this many runs counts: slower ones only measure what else the machine did.
+constexpr int Runs = 50;
+constexpr int WarmUpRuns = 5;
+constexpr qsizetype PaddedSize = 100000;
+
+// Says nothing, but counts, so that a run which missed a vehicle does not pass for a fast one.
+class SilentMessages : public Messages
+{
+public:
+    void show(const QString &, MessageIcon) override { ++count; }
+    int count = 0;
+};
+
+// A vehicle as the plain search sees it: its identifier, and as many characters as its line has
+// from where the search lands, so that writing them back in place leaves the text as it was.
+struct PlainTarget
+{
+    QString identifier;
+    QString line;
+};
+
+// Work to time, and what puts the state back before each run, outside the timer.
+struct Task
+{
+    std::function<void()> prepare;
+    std::function<void()> work;
+};
+
+qint64 timed(const Task &task)
+{
+    task.prepare();
+    QElapsedTimer timer;
+    timer.start();
+    task.work();
+    return timer.nsecsElapsed();
+}
+
+double fastestOf(const Task &task)
+{
+    qint64 best = std::numeric_limits<qint64>::max();
+    for (int run = 0; run < Runs; ++run)
+        best = std::min(best, timed(task));
+    return static_cast<double>(best) / 1000.0;
+}
+
+// Runs the two in turn, so that a busy moment of the machine slows both, and prints the fastest
+// run of each in microseconds. Returns the first one's time.
+double compare(const char *what, const Task &measured, const char *baseline, const Task &base,
+               double target, bool &allMet)
+{
+    qint64 bestMeasured = std::numeric_limits<qint64>::max();
+    qint64 bestBase = bestMeasured;
+    // The first runs only warm the caches and the allocator.
+    for (int run = 0; run < WarmUpRuns; ++run) {
+        timed(measured);
+        timed(base);
+    }
+    for (int run = 0; run < Runs; ++run) {
+        bestMeasured = std::min(bestMeasured, timed(measured));
+        bestBase = std::min(bestBase, timed(base));
+    }
+    const double measuredUs = static_cast<double>(bestMeasured) / 1000.0;
+    const double baseUs = static_cast<double>(bestBase) / 1000.0;
+    const double ratio = measuredUs / baseUs;
+    const bool met = ratio <= target;
+    std::printf("%s: %.1f us vs %s %.1f us, ratio %.2f (target <= %g): %s\n", what, measuredUs,
+                baseline, baseUs, ratio, target, met ? "met" : "MISSED");
+    allMet &= met;
+    return measuredUs;
+}
+
+bool complain(const char *why)
+{
+    std::fprintf(stderr, "tarvik_bench: %s\n", why);
+    return false;
+}
+
+QStringList vehicleNames()
+{
+    QStringList names;
+    for (QStringView name : fields::vehicles)
+        names.append(name.toString());
+    return names;
+}
+
+// Every vehicle must have its own complete line inside the scan limit, or the times mean nothing.
+bool plainTargets(const QString &text, std::vector<PlainTarget> &targets)
+{
+    targets.clear();
+    for (const QString &name : vehicleNames()) {
+        const CarLocation location = CarLocator::locate(text, name, 33);
+        if (location.outcome != CarLocation::Outcome::Located
+            || location.textEnd > CarLocator::ScanLimit)
+            return complain("a vehicle has no complete line inside the scan limit");
+        const qsizetype lineLength = location.textEnd - 1 - (location.textStart - name.size());
+        targets.push_back({name, text.mid(text.indexOf(name), lineLength)});
+    }
+    return true;
+}
+
+// The number of identifiers not found, which must stay 0.
+int plainSearch(const QString &text, const std::vector<PlainTarget> &targets)
+{
+    int missed = 0;
+    for (const PlainTarget &target : targets)
+        missed += text.indexOf(target.identifier) < 0;
+    return missed;
+}
+
+void plainWrite(QString &text, const std::vector<PlainTarget> &targets)
+{
+    for (const PlainTarget &target : targets)
+        text.replace(text.indexOf(target.identifier), target.line.size(), target.line);
+}
+
+// The loop of multituning::tuning step by step, without its closing saveFile: the disk write is
+// not what this measures. The settings are read through a store, as the batch reads them.
+void batchWithoutSave(HandlingEditor &editor, const SettingsStore &store)
+{
+    using namespace multituning;
+    const QString remembered = editor.statusText();
+    const int n = static_cast<int>(fields::vehicles.size());
+    for (int i = 0; i < n; ++i) {
+        const QString carname = fields::vehicles[static_cast<std::size_t>(i)].toString();
+        editor.getCarSuper(carname, 33);
+        for (const BatchStep &step : batch) {
+            editor.setSlot(step.slot, step.settingKey.isEmpty()
+                                          ? step.fixedText.toString()
+                                          : store.getSetting(Application.toString(),
+                                                             Section.toString(),
+                                                             step.settingKey.toString()));
+        }
+        editor.buildCarLine(numericValue(editor.textStart()), numericValue(editor.textEnd()), 32,
+                            0);
+        editor.setProgress(progressAfter(i, n));
+        editor.setStatusText(carname + QStringLiteral(" wird modifiziert..."));
+    }
+    editor.setStatusText(remembered);
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+enum class Result { Met, Missed, Failed };
+
+Result fail(const char *why)
+{
+    complain(why);
+    return Result::Failed;
+}
+
+Result run(const QString &sourcePath)
+{
+    QFile source(sourcePath);
+    if (!source.open(QIODevice::ReadOnly))
+        return fail("cannot read the handling file");
+    const QByteArray realisticBytes = source.readAll();
+
+    // Comments before the vehicles, so that every search has to run far into the text.
+    const QByteArray comment = "; this line only pushes the vehicles further down the file\r\n";
+    QByteArray paddedBytes;
+    while (paddedBytes.size() + comment.size() + realisticBytes.size() <= PaddedSize)
+        paddedBytes += comment;
+    paddedBytes += realisticBytes;
+
+    const QTemporaryDir dir;
+    const QString realisticName = QStringLiteral("handling.cfg");
+    const QString paddedName = QStringLiteral("padded.cfg");
+    if (!dir.isValid() || !writeFile(dir.filePath(realisticName), realisticBytes)
+        || !writeFile(dir.filePath(paddedName), paddedBytes))
+        return fail("cannot write the temporary files");
+
+    const QString realistic = QString::fromLatin1(realisticBytes);
+    const QString padded = QString::fromLatin1(paddedBytes);
+    std::vector<PlainTarget> realisticTargets;
+    std::vector<PlainTarget> paddedTargets;
+    if (!plainTargets(realistic, realisticTargets) || !plainTargets(padded, paddedTargets))
+        return Result::Failed;
+    std::printf("%d vehicles, realistic file %lld characters, padded file %lld characters\n",
+                static_cast<int>(fields::vehicles.size()),
+                static_cast<long long>(realistic.size()), static_cast<long long>(padded.size()));
+
+    SilentMessages messages;
+    HandlingEditor editor(messages);
+    const QStringList names = vehicleNames();
+    auto load = [&](const QString &name) {
+        return [&, name] { editor.loadFile(dir.path(), name); };
+    };
+    int missed = 0;
+    bool allMet = true;
+
+    // 1. Locating.
+    const auto locateAll = [&] {
+        for (const QString &name : names)
+            editor.getCarSuper(name, 33);
+    };
+    compare("locator", {load(realisticName), locateAll}, "plain search",
+            {[] {}, [&] { missed += plainSearch(realistic, realisticTargets); }}, 2, allMet);
+    compare("locator, padded", {load(paddedName), locateAll}, "plain search",
+            {[] {}, [&] { missed += plainSearch(padded, paddedTargets); }}, 2, allMet);
+
+    // 2. Writing back, against a search and a replacement of equal length per vehicle.
+    QString plainText;
+    const Task plainWrites{[&] { plainText = QString::fromLatin1(realisticBytes); },
+                           [&] { plainWrite(plainText, realisticTargets); }};
+    const auto writeAll = [&] {
+        for (const QString &name : names) {
+            editor.getCarSuper(name, 33);
+            editor.buildCarLine(numericValue(editor.textStart()), numericValue(editor.textEnd()),
+                                32, 0);
+        }
+    };
+    compare("writer", {load(realisticName), writeAll}, "plain search and replace", plainWrites, 4,
+            allMet);
+    if (editor.buffer().text() == realistic || plainText != realistic)
+        return fail("writing back did not do what it should");
+
+    // 3. The batch, with the six values stored beforehand as its dialog does.
+    const QTemporaryDir settingsDir;
+    SettingsStore store(settingsDir.path());
+    for (const multituning::Setting &setting : multituning::settings) {
+        if (!store.saveSetting(multituning::Application.toString(),
+                               multituning::Section.toString(), setting.key.toString(),
+                               setting.startText.toString()))
+            return fail("cannot write the temporary settings");
+    }
+    const double batch =
+        compare("batch", {load(realisticName), [&] { batchWithoutSave(editor, store); }},
+                "plain search and replace", plainWrites, 5, allMet);
+    const QString batchText = editor.buffer().text();
+    const bool inFrame = batch <= 16000;
+    std::printf("batch: %.1f us absolute (target <= 16 ms): %s\n", batch,
+                inFrame ? "met" : "MISSED");
+    allMet &= inFrame;
+
+    // Parts of the above, to show where the time goes when a ratio is missed.
+    const double locateOnly = fastestOf({[] {}, [&] {
+        for (const QString &name : names)
+            missed += CarLocator::locate(realistic, name, 33).outcome
+                      != CarLocation::Outcome::Located;
+    }});
+    const double readsOnly = fastestOf({[] {}, [&] {
+        for (int i = 0; i < static_cast<int>(fields::vehicles.size()); ++i) {
+            for (const multituning::BatchStep &step : multituning::batch) {
+                if (!step.settingKey.isEmpty())
+                    missed += store.getSetting(multituning::Application.toString(),
+                                               multituning::Section.toString(),
+                                               step.settingKey.toString())
+                                  .isEmpty();
+            }
+        }
+    }});
+    std::printf("of which: CarLocator::locate alone %.1f us, the batch's settings reads alone "
+                "%.1f us\n",
+                locateOnly, readsOnly);
+
+    if (messages.count != 0 || missed != 0)
+        return fail("a vehicle was missed during a timed run");
+    // The loop above must stay what the batch does: the real one, file write and all, agrees.
+    const QTemporaryDir realDir;
+    if (!writeFile(QDir(realDir.path()).filePath(realisticName), realisticBytes)
+        || !editor.loadFile(realDir.path(), realisticName))
+        return fail("cannot prepare the real batch");
+    multituning::tuning(editor, store);
+    QFile saved(editor.savePath());
+    if (!saved.open(QIODevice::ReadOnly) || QString::fromLatin1(saved.readAll()) != batchText)
+        return fail("the timed batch no longer writes what multituning::tuning writes");
+
+    std::printf("%s\n", allMet ? "all targets met" : "some targets missed");
+    return allMet ? Result::Met : Result::Missed;
+}
+
+} // namespace
+} // namespace tarvik
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    const QString sourcePath = arguments.size() > 1
+                                   ? arguments.at(1)
+                                   : QStringLiteral(TARVIK_BENCH_DATA "/handling-complete.cfg");
+    // 2 tells a script that a target was missed, 1 that nothing could be measured.
+    switch (tarvik::run(sourcePath)) {
+    case tarvik::Result::Met:
+        return 0;
+    case tarvik::Result::Missed:
+        return 2;
+    case tarvik::Result::Failed:
+        break;
+    }
+    return 1;
+}
