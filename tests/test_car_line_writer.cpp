@@ -59,9 +59,8 @@ QStringList tokensOf(QStringView line)
 
 QStringList entriesOf(const QString &directory)
 {
-    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                         QDir::NoDotAndDotDot,
-                                     QDir::Name);
+    return QDir(directory).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // One editor on a file in a temporary directory of its own.
@@ -74,8 +73,7 @@ struct Session
     bool load(const QByteArray &bytes, const QString &name = u"handling.cfg"_s,
               const QString &subdirectory = QString())
     {
-        const QString directory =
-            subdirectory.isEmpty() ? dir.path() : dir.filePath(subdirectory);
+        const QString directory = subdirectory.isEmpty() ? dir.path() : dir.filePath(subdirectory);
         if (!QDir().mkpath(directory) || !test::writeBytes(directory + u'/' + name, bytes))
             return false;
         return editor.loadFile(directory, name);
@@ -101,8 +99,9 @@ struct Session
 
 QByteArray landstalValues(const char *separator)
 {
-    return QByteArray("1700.0 2.00 5.00 2.00 0.00 0.00 0.00 85 0.85 0.85 0.51 5 160.00 20.00 4 D 6.20 "
-                      "0.60 0 35.00 1.70 0.08 0.27 0.23 25000 0.25 -0.15 0.50 0.25 C00B 0 1")
+    return QByteArray(
+               "1700.0 2.00 5.00 2.00 0.00 0.00 0.00 85 0.85 0.85 0.51 5 160.00 20.00 4 D 6.20 "
+               "0.60 0 35.00 1.70 0.08 0.27 0.23 25000 0.25 -0.15 0.50 0.25 C00B 0 1")
         .replace(' ', separator);
 }
 
@@ -193,8 +192,9 @@ void TestCarLineWriter::newLineText()
 
     s.write(0);
 
-    const QByteArray line = "  0  1  2  3  4  5  6  7  8  9  10  11  12  13  14  15  16  17  18  19  "
-                            "20  21  22  23  24  25  26  27  28  29  30  31";
+    const QByteArray line =
+        "  0  1  2  3  4  5  6  7  8  9  10  11  12  13  14  15  16  17  18  19  "
+        "20  21  22  23  24  25  26  27  28  29  30  31";
     QCOMPARE(s.editor.buffer().bytes(), before + "LANDSTAL" + line + lineEnd + after);
     QVERIFY(s.messages.shown.isEmpty());
     // The re-read reads the values back in their places; ABS reads "18" as "Ja", which is "1".
@@ -360,8 +360,7 @@ void TestCarLineWriter::reRead_data()
     QTest::newRow("searched while the list shows another")
         << u"IDAHO"_s << u"STINGER"_s << u"IDAHO"_s;
     QTest::newRow("nothing picked") << QString() << u"STINGER"_s << u"STINGER"_s;
-    QTest::newRow("nothing picked, vehicle outside the list")
-        << QString() << u"BUS"_s << u"BUS"_s;
+    QTest::newRow("nothing picked, vehicle outside the list") << QString() << u"BUS"_s << u"BUS"_s;
 }
 
 void TestCarLineWriter::reRead()
@@ -574,8 +573,8 @@ void TestCarLineWriter::saveThatRunsOutOfSpace()
     const QList<QByteArray> parts = report.split('\0');
     QCOMPARE(parts.size(), 2);
     const QString message = QString::fromUtf8(parts[0]);
-    QVERIFY2(message.startsWith(u"%1 %2"_s.arg(int(MessageIcon::Critical)).arg(failurePrefix)) &&
-                 message.size() > failurePrefix.size() + 2,
+    QVERIFY2(message.startsWith(u"%1 %2"_s.arg(int(MessageIcon::Critical)).arg(failurePrefix))
+                 && message.size() > failurePrefix.size() + 2,
              qPrintable(message));
     QCOMPARE(parts[1], QByteArray("kept"));
     QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), original);
@@ -613,7 +612,8 @@ void TestCarLineWriter::vanishedDirectoryThenLoadElsewhere()
     QCOMPARE(s.messages.texts(), QStringList{successText});
     const QByteArray saved = test::readBytes(s.path(u"da/handling.cfg"_s));
     QCOMPARE(saved, s.editor.buffer().bytes());
-    QCOMPARE(CarLocator::locate(QString::fromLatin1(saved), u"CHEETAH", 33).tokens[13], u"444.0");
+    const QString savedText = QString::fromLatin1(saved);
+    QCOMPARE(CarLocator::locate(savedText, u"CHEETAH", 33).tokens[13], u"444.0");
     QVERIFY(!QFileInfo::exists(s.path(u"weg"_s)));
 }
 

@@ -1,4 +1,765 @@
+#include "document/car_locator.h"
+#include "document/field_table.h"
+#include "document/handling_editor.h"
+#include "test_support.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_GUILESS_MAIN(T)
+
+namespace tarvik {
+
+namespace {
+
+constexpr qint16 MaxParams = 33;
+
+QString notFoundText()
+{
+    return QStringLiteral("Auto konnte nicht gefunden werden!");
+}
+
+QString incompleteText()
+{
+    return QStringLiteral("Konnte Auto nicht finden!");
+}
+
+// 32 values that all differ, so that a shifted slot shows; the code slots hold the given codes.
+QStringList lineValues(const QString &drive = QStringLiteral("R"),
+                       const QString &engine = QStringLiteral("P"),
+                       const QString &abs = QStringLiteral("1"),
+                       const QString &front = QStringLiteral("1"),
+                       const QString &rear = QStringLiteral("2"))
+{
+    QStringList values;
+    for (int k = 0; k < 32; ++k)
+        values.append(QStringLiteral("%1.%2").arg(1000 + k).arg(k));
+    values[14] = drive;
+    values[15] = engine;
+    values[18] = abs;
+    values[29] = QStringLiteral("C00B");
+    values[30] = front;
+    values[31] = rear;
+    return values;
+}
+
+// The line's text up to, not including, its line end.
+QString vehicleLine(const QString &id, const QStringList &values,
+                    const QString &separator = QStringLiteral(" "))
+{
+    return id + separator + values.join(separator);
+}
+
+// What locating id must give, worked out apart from the locator: the first line whose first
+// token is id, cut at blanks, tabs and line ends.
+struct OwnLine
+{
+    bool found = false;
+    bool complete = false;
+    QStringList values;
+    qsizetype textStart = 0;
+    qsizetype textEnd = 0;
+};
+
+OwnLine ownLine(const QString &text, const QString &id)
+{
+    static const QRegularExpression token(QStringLiteral("[^ \\t\\r\\n]+"));
+    OwnLine result;
+    qsizetype lineStart = 0;
+    while (lineStart < text.size()) {
+        qsizetype lineEnd = text.indexOf(u'\n', lineStart);
+        if (lineEnd < 0)
+            lineEnd = text.size();
+        QStringList tokens;
+        qsizetype lastEnd = -1;
+        QRegularExpressionMatchIterator it = token.globalMatch(text, lineStart);
+        while (it.hasNext() && tokens.size() < 33) {
+            const QRegularExpressionMatch match = it.next();
+            if (match.capturedStart() >= lineEnd)
+                break;
+            if (tokens.isEmpty())
+                result.textStart = match.capturedStart() + id.size();
+            tokens.append(match.captured());
+            lastEnd = match.capturedEnd();
+        }
+        if (!tokens.isEmpty() && tokens.first() == id) {
+            result.found = true;
+            result.complete = tokens.size() == 33 && lastEnd < text.size();
+            result.values = tokens.mid(1);
+            result.textEnd = lastEnd + 1;
+            return result;
+        }
+        lineStart = lineEnd + 1;
+    }
+    return result;
+}
+
+// Everything a location may change, apart from the tab strip, one line per item.
+QStringList stateOf(const HandlingEditor &editor)
+{
+    QStringList state;
+    state.append(QStringLiteral("slot 99: ") + editor.slot(CarRecord::IdentifierSlot));
+    for (int k = 0; k < CarRecord::ValueCount; ++k)
+        state.append(QStringLiteral("slot %1: ").arg(k) + editor.slot(k));
+    state.append(QStringLiteral("text_start: ") + editor.textStart());
+    state.append(QStringLiteral("text_end: ") + editor.textEnd());
+    state.append(QStringLiteral("range fits: ")
+                 + (editor.rangeFits() ? QStringLiteral("yes") : QStringLiteral("no")));
+    for (int list = 0; list < static_cast<int>(fields::choiceLists.size()); ++list) {
+        state.append(fields::choiceLists[static_cast<std::size_t>(list)].name.toString()
+                     + QStringLiteral(": %1").arg(editor.choicePosition(list)));
+    }
+    return state;
+}
+
+QStringList valueSlots(const HandlingEditor &editor)
+{
+    QStringList values;
+    for (int k = 0; k < CarRecord::ValueCount; ++k)
+        values.append(editor.slot(k));
+    return values;
+}
+
+QString sharedDataDirectory()
+{
+    return QStringLiteral(TARVIK_TEST_DATA);
+}
+
+QString locatorDataDirectory()
+{
+    return test::dataPath(QStringLiteral("locator"));
+}
+
+} // namespace
+
+class TestCarLocator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void locatesOwnLine_data();
+    void locatesOwnLine();
+    void locatingTwiceGivesSameResult();
+    void scanLimit_data();
+    void scanLimit();
+    void notFound_data();
+    void notFound();
+    void skipsForeignOccurrences_data();
+    void skipsForeignOccurrences();
+    void failedLocationChangesNothing_data();
+    void failedLocationChangesNothing();
+    void choiceListsFromCodes_data();
+    void choiceListsFromCodes();
+    void choiceListsSetInOrder();
+    void completeFile_data();
+    void completeFile();
+    void tabbedFile_data();
+    void tabbedFile();
+    void wholeListInTurn_data();
+    void wholeListInTurn();
+
+private:
+    bool loadText(HandlingEditor &editor, const QString &text);
+    static bool loadFrom(HandlingEditor &editor, const QString &directory, const QString &name);
+    static void verifyLocated(const HandlingEditor &editor, const test::RecordingMessages &messages,
+                              const QString &carname, const OwnLine &expected);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestCarLocator::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestCarLocator::cleanup()
+{
+    m_dir.reset();
+}
+
+bool TestCarLocator::loadText(HandlingEditor &editor, const QString &text)
+{
+    const QString name = QStringLiteral("handling.cfg");
+    return test::writeBytes(m_dir->filePath(name), text.toLatin1())
+           && loadFrom(editor, m_dir->path(), name);
+}
+
+bool TestCarLocator::loadFrom(HandlingEditor &editor, const QString &directory, const QString &name)
+{
+    QString why;
+    if (editor.loadFile(directory, name, &why))
+        return true;
+    qWarning("%s", qPrintable(why));
+    return false;
+}
+
+void TestCarLocator::verifyLocated(const HandlingEditor &editor,
+                                   const test::RecordingMessages &messages, const QString &carname,
+                                   const OwnLine &expected)
+{
+    QVERIFY2(expected.found && expected.complete, qPrintable(carname));
+    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(editor.slot(CarRecord::IdentifierSlot), carname);
+    QCOMPARE(valueSlots(editor), expected.values);
+    QCOMPARE(editor.textStart(), QString::number(expected.textStart));
+    QCOMPARE(editor.textEnd(), QString::number(expected.textEnd));
+    QVERIFY(editor.rangeFits());
+    QVERIFY(editor.isTabStripEnabled());
+}
+
+void TestCarLocator::locatesOwnLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("carname");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<qsizetype>("textStart");
+    QTest::addColumn<qsizetype>("textEnd");
+    QTest::addColumn<QString>("range"); // offsets text_start up to text_end
+
+    const QString id = QStringLiteral("LANDSTAL");
+    const QStringList values = lineValues();
+    const QString header = QStringLiteral("; handling\r\n;\r\n");
+    const QString next =
+        vehicleLine(QStringLiteral("IDAHO"), lineValues()) + QStringLiteral("\r\n");
+
+    // The text is before + lead + id + rest + after; rest ends with the separator that
+    // completes the last value.
+    auto addRow = [&](const char *name, const QString &before, const QString &lead,
+                      const QString &rest, const QString &after) {
+        const qsizetype start = before.size() + lead.size() + id.size();
+        QTest::newRow(name) << before + lead + id + rest + after << id << values << start
+                            << start + rest.size() << rest;
+    };
+
+    const QString blanks = QStringLiteral(" ") + values.join(u' ');
+    addRow("single blanks, CR LF", header, QString(), blanks + u'\r', QStringLiteral("\n") + next);
+
+    // Runs of separators must give the same slots; only text_end moves.
+    QString runs;
+    for (int k = 0; k < values.size(); ++k)
+        runs += (k % 3 == 0   ? QStringLiteral("  \t ")
+                 : k % 3 == 1 ? QStringLiteral("\t")
+                              : QStringLiteral("   "))
+                + values[k];
+    addRow("runs of blanks and tabs", header, QString(), runs + u'\r', QStringLiteral("\n") + next);
+    addRow("tabs only", header, QString(), QStringLiteral("\t") + values.join(u'\t') + u'\r',
+           QStringLiteral("\n") + next);
+    addRow("blanks and a tab in front of the identifier", header, QStringLiteral("  \t"),
+           blanks + u'\r', QStringLiteral("\n") + next);
+    addRow("first line of the file", QString(), QString(), blanks + u'\r',
+           QStringLiteral("\n") + next);
+    addRow("last line of the file", header + next, QString(), blanks + u'\r', QStringLiteral("\n"));
+    // Tokens after the 32nd value stay outside the range.
+    addRow("more than 32 values", header, QString(), blanks + u' ',
+           QStringLiteral("X Y\r\n") + next);
+    addRow("blank before the line end", header, QString(), blanks + u' ',
+           QStringLiteral("\r\n") + next);
+    QString lfNext = next;
+    lfNext.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    addRow("line feed alone", QStringLiteral("; handling\n;\n"), QString(), blanks + u'\n', lfNext);
+    addRow("line feed alone, last line", lfNext, QString(), blanks + u'\n', QString());
+}
+
+void TestCarLocator::locatesOwnLine()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, carname);
+    QFETCH(QStringList, values);
+    QFETCH(qsizetype, textStart);
+    QFETCH(qsizetype, textEnd);
+    QFETCH(QString, range);
+
+    test::RecordingMessages messages;
+    HandlingEditor editor(messages);
+    QVERIFY(loadText(editor, text));
+
+    editor.getCarSuper(carname, MaxParams);
+
+    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(editor.slot(CarRecord::IdentifierSlot), carname);
+    QCOMPARE(valueSlots(editor), values);
+    QCOMPARE(editor.textStart(), QString::number(textStart));
+    QCOMPARE(editor.textEnd(), QString::number(textEnd));
+    QCOMPARE(text.mid(textStart, textEnd - textStart), range);
+    QVERIFY(editor.rangeFits());
+    QVERIFY(editor.isTabStripEnabled());
+    QCOMPARE(editor.buffer().text(), text);
+}
+
+void TestCarLocator::locatingTwiceGivesSameResult()
+{
+    test::RecordingMessages messages;
+    HandlingEditor editor(messages);
+    QVERIFY(loadFrom(editor, sharedDataDirectory(), QStringLiteral("handling-complete.cfg")));
+
+    editor.getCarSuper(QStringLiteral("IDAHO"), MaxParams);
+    const QStringList first = stateOf(editor);
+    QCOMPARE(editor.slot(CarRecord::IdentifierSlot), QStringLiteral("IDAHO"));
+
+    editor.getCarSuper(QStringLiteral("IDAHO"), MaxParams);
+    QCOMPARE(stateOf(editor), first);
+
+    editor.getCarSuper(QStringLiteral("STINGER"), MaxParams);
+    QVERIFY(stateOf(editor) != first);
+    editor.getCarSuper(QStringLiteral("IDAHO"), MaxParams);
+    QCOMPARE(stateOf(editor), first);
+    QCOMPARE(messages.texts(), QStringList());
+}
+
+void TestCarLocator::scanLimit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("located");
+    QTest::addColumn<qsizetype>("textEnd");
+
+    const QString head = vehicleLine(QStringLiteral("IDAHO"), lineValues(QStringLiteral("F")))
+                         + QStringLiteral("\r\n");
+    const QString body =
+        vehicleLine(QStringLiteral("LANDSTAL"),
+                    lineValues(QStringLiteral("4"), QStringLiteral("D"), QStringLiteral("0"),
+                               QStringLiteral("3"), QStringLiteral("0")));
+    const QString tail =
+        vehicleLine(QStringLiteral("STINGER"), lineValues()) + QStringLiteral("\r\n");
+    auto padding = [](qsizetype size) {
+        return QStringLiteral(";") + QString(size - 3, u'x') + QStringLiteral("\r\n");
+    };
+
+    // The separator that ends LANDSTAL's last value lies at position end.
+    auto endingAt = [&](qsizetype end, const QString &lineEnd) {
+        return head + padding(end - 1 - head.size() - body.size()) + body + lineEnd + tail;
+    };
+    // LANDSTAL itself begins at position start.
+    auto startingAt = [&](qsizetype start) {
+        return head + padding(start - 1 - head.size()) + body + QStringLiteral("\r\n") + tail;
+    };
+
+    QTest::newRow("carriage return at 100000")
+        << endingAt(100000, QStringLiteral("\r\n")) << true << qsizetype(100000);
+    QTest::newRow("carriage return at 100001")
+        << endingAt(100001, QStringLiteral("\r\n")) << true << qsizetype(100001);
+    QTest::newRow("line feed alone at 100001")
+        << endingAt(100001, QStringLiteral("\n")) << true << qsizetype(100001);
+    QTest::newRow("carriage return at 100002")
+        << endingAt(100002, QStringLiteral("\r\n")) << false << qsizetype(0);
+    QTest::newRow("line feed alone at 100002")
+        << endingAt(100002, QStringLiteral("\n")) << false << qsizetype(0);
+    QTest::newRow("identifier at 100000") << startingAt(100000) << false << qsizetype(0);
+    QTest::newRow("identifier at 100001") << startingAt(100001) << false << qsizetype(0);
+}
+
+void TestCarLocator::scanLimit()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, located);
+    QFETCH(qsizetype, textEnd);
+
+    test::RecordingMessages messages;
+    HandlingEditor editor(messages);
+    QVERIFY(loadText(editor, text));
+    editor.getCarSuper(QStringLiteral("IDAHO"), MaxParams);
+    QCOMPARE(messages.texts(), QStringList());
+    const QStringList before = stateOf(editor);
+
+    editor.getCarSuper(QStringLiteral("LANDSTAL"), MaxParams);
+
+    QVERIFY(editor.isTabStripEnabled());
+    QCOMPARE(editor.buffer().text(), text);
+    if (located) {
+        const OwnLine expected = ownLine(text, QStringLiteral("LANDSTAL"));
+        QCOMPARE(expected.textEnd, textEnd);
+        verifyLocated(editor, messages, QStringLiteral("LANDSTAL"), expected);
+        const QList<int> shown{1, 2, 1, 3, 0};
+        for (int list = 0; list < 5; ++list)
+            QCOMPARE(editor.choicePosition(list), shown[list]);
+    } else {
+        QCOMPARE(messages.texts(), QStringList{incompleteText()});
+        QCOMPARE(messages.shown.first().icon, MessageIcon::Critical);
+        QCOMPARE(stateOf(editor), before);
+    }
+}
+
+void TestCarLocator::notFound_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("previous");
+    QTest::addColumn<QString>("carname");
+
+    const QString comment = QStringLiteral("comment.cfg");
+    QTest::newRow("lower case") << comment << QStringLiteral("IDAHO") << QStringLiteral("landstal");
+    QTest::newRow("empty text") << comment << QStringLiteral("IDAHO") << QString();
+    QTest::newRow("absent vehicle") << comment << QStringLiteral("IDAHO") << QStringLiteral("PONY");
+    QTest::newRow("search text running into the values")
+        << comment << QStringLiteral("IDAHO") << QStringLiteral("LANDSTAL 1700.0");
+    QTest::newRow("only inside another token")
+        << comment << QStringLiteral("LANDSTAL") << QStringLiteral("IDAHO_");
+    QTest::newRow("prefix of a longer identifier")
+        << QStringLiteral("prefix.cfg") << QStringLiteral("SABRETUR") << QStringLiteral("SABRE");
+    QTest::newRow("tail of a longer identifier")
+        << QStringLiteral("tail.cfg") << QStringLiteral("DODO") << QStringLiteral("TRAIN");
+}
+
+void TestCarLocator::notFound()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, previous);
+    QFETCH(QString, carname);
+
+    test::RecordingMessages messages;
+    HandlingEditor editor(messages);
+    QVERIFY(loadFrom(editor, locatorDataDirectory(), fixture));
+    const QString text = editor.buffer().text();
+    editor.getCarSuper(previous, MaxParams);
+    verifyLocated(editor, messages, previous, ownLine(text, previous));
+    const QStringList before = stateOf(editor);
+
+    editor.getCarSuper(carname, MaxParams);
+
+    QCOMPARE(messages.texts(), QStringList{notFoundText()});
+    QCOMPARE(messages.shown.first().icon, MessageIcon::Critical);
+    QVERIFY(!editor.isTabStripEnabled());
+    QCOMPARE(stateOf(editor), before);
+    QCOMPARE(editor.buffer().text(), text);
+
+    // The next vehicle found switches the tab strip on again.
+    messages.shown.clear();
+    editor.getCarSuper(previous, MaxParams);
+    QCOMPARE(messages.texts(), QStringList());
+    QVERIFY(editor.isTabStripEnabled());
+    QCOMPARE(stateOf(editor), before);
+}
+
+void TestCarLocator::skipsForeignOccurrences_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("carname");
+    QTest::addColumn<QString>("mass"); // slot 0 of the vehicle's own line
+    QTest::addColumn<QString>("lineEnd");
+
+    const QString cr = QStringLiteral("\r");
+    const QString lf = QStringLiteral("\n");
+    // The first occurrences lie in comments and inside "IDAHO_LANDSTAL".
+    QTest::newRow("after comments") << QStringLiteral("comment.cfg") << QStringLiteral("LANDSTAL")
+                                    << QStringLiteral("1700.0") << cr;
+    QTest::newRow("after a longer token")
+        << QStringLiteral("comment.cfg") << QStringLiteral("IDAHO") << QStringLiteral("1900.0")
+        << cr;
+    QTest::newRow("after a tail of another identifier")
+        << QStringLiteral("tail.cfg") << QStringLiteral("DODO") << QStringLiteral("2500.0") << cr;
+    QTest::newRow("the longer identifier itself")
+        << QStringLiteral("tail.cfg") << QStringLiteral("AIRTRAIN") << QStringLiteral("25500.0")
+        << cr;
+    QTest::newRow("identifier with a digit")
+        << QStringLiteral("prefix.cfg") << QStringLiteral("SABRE1") << QStringLiteral("1700.0")
+        << cr;
+    QTest::newRow("line feeds, first vehicle")
+        << QStringLiteral("lf_only.cfg") << QStringLiteral("LANDSTAL") << QStringLiteral("1700.0")
+        << lf;
+    // This line ends in a blank and then the line feed: the blank completes the last value.
+    QTest::newRow("line feeds, blank before the end")
+        << QStringLiteral("lf_only.cfg") << QStringLiteral("IDAHO") << QStringLiteral("1900.0")
+        << QStringLiteral(" ");
+    QTest::newRow("line feeds, last vehicle")
+        << QStringLiteral("lf_only.cfg") << QStringLiteral("STINGER") << QStringLiteral("1800.0")
+        << lf;
+    QTest::newRow("after a short line")
+        << QStringLiteral("short_line.cfg") << QStringLiteral("STINGER") << QStringLiteral("1800.0")
+        << cr;
+    QTest::newRow("line feeds, after a short line")
+        << QStringLiteral("short_line_lf.cfg") << QStringLiteral("STINGER")
+        << QStringLiteral("1800.0") << lf;
+}
+
+void TestCarLocator::skipsForeignOccurrences()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, carname);
+    QFETCH(QString, mass);
+    QFETCH(QString, lineEnd);
+
+    test::RecordingMessages messages;
+    HandlingEditor editor(messages);
+    QVERIFY(loadFrom(editor, locatorDataDirectory(), fixture));
+    const QByteArray file = test::readBytes(test::dataPath(QStringLiteral("locator/") + fixture));
+
+    editor.getCarSuper(carname, MaxParams);
+
+    verifyLocated(editor, messages, carname, ownLine(editor.buffer().text(), carname));
+    QCOMPARE(editor.slot(0), mass);
+    const qsizetype start = editor.textStart().toLongLong();
+    const qsizetype end = editor.textEnd().toLongLong();
+    QCOMPARE(editor.getLetterAt(end, 1), lineEnd);
+    // The range begins right after the identifier at the start of its own line.
+    QCOMPARE(editor.getLetterAt(start - carname.size() + 1, carname.size()), carname);
+    const QString before = editor.getLetterAt(start - carname.size(), 1);
+    QVERIFY(before.isEmpty() || before == u"\n");
+    // Line ends stay as they were in the file.
+    QCOMPARE(editor.buffer().bytes(), file);
+}
+
+void TestCarLocator::failedLocationChangesNothing_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("previous"); // empty: nothing located before
+
+    QTest::newRow("one value short, CR LF")
+        << QStringLiteral("short_line.cfg") << QStringLiteral("IDAHO");
+    QTest::newRow("one value short, line feed alone")
+        << QStringLiteral("short_line_lf.cfg") << QStringLiteral("IDAHO");
+    QTest::newRow("one value short, nothing located before")
+        << QStringLiteral("short_line.cfg") << QString();
+    QTest::newRow("last value at the end of the text")
+        << QStringLiteral("no_line_end.cfg") << QStringLiteral("IDAHO");
+    QTest::newRow("identifier alone on its line")
+        << QStringLiteral("alone.cfg") << QStringLiteral("IDAHO");
+}
+
+// Whatever ends the scan early, the previous vehicle stays whole: no slot from the failed line.
+void TestCarLocator::failedLocationChangesNothing()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, previous);
+
+    test::RecordingMessages messages;
+    HandlingEditor editor(messages);
+    QVERIFY(loadFrom(editor, locatorDataDirectory(), fixture));
+    const QString text = editor.buffer().text();
+    if (!previous.isEmpty()) {
+        editor.getCarSuper(previous, MaxParams);
+        verifyLocated(editor, messages, previous, ownLine(text, previous));
+    }
+    const QStringList before = stateOf(editor);
+
+    editor.getCarSuper(QStringLiteral("LANDSTAL"), MaxParams);
+
+    QCOMPARE(messages.texts(), QStringList{incompleteText()});
+    QCOMPARE(messages.shown.first().icon, MessageIcon::Critical);
+    QCOMPARE(stateOf(editor), before);
+    QVERIFY(editor.isTabStripEnabled());
+    QCOMPARE(editor.buffer().text(), text);
+}
+
+void TestCarLocator::choiceListsFromCodes_data()
+{
+    QTest::addColumn<QStringList>("codes"); // abs, drive, engine, front, rear as in the line
+    QTest::addColumn<bool>("locateFirst");  // IDAHO first: Nein, Rear, Diesel, Klein, Groß
+    QTest::addColumn<QList<int>>("positions");
+    QTest::addColumn<QStringList>("codeSlots"); // slots 18, 14, 15, 30, 31 afterwards
+
+    auto codes = [](const char *abs, const char *drive, const char *engine, const char *front,
+                    const char *rear) {
+        return QStringList{QLatin1String(abs), QLatin1String(drive), QLatin1String(engine),
+                           QLatin1String(front), QLatin1String(rear)};
+    };
+    const int none = HandlingEditor::NoPosition;
+
+    QTest::newRow("first entries") << codes("1", "F", "P", "0", "0") << true
+                                   << QList<int>{0, 0, 0, 0, 0} << codes("1", "F", "P", "0", "0");
+    QTest::newRow("second entries") << codes("0", "R", "D", "1", "1") << true
+                                    << QList<int>{1, 1, 1, 1, 1} << codes("0", "R", "D", "1", "1");
+    QTest::newRow("third entries") << codes("1", "4", "E", "2", "2") << true
+                                   << QList<int>{0, 2, 2, 2, 2} << codes("1", "4", "E", "2", "2");
+    QTest::newRow("light code 3 is Weit")
+        << codes("1", "F", "P", "3", "3") << true << QList<int>{0, 0, 0, 3, 3}
+        << codes("1", "F", "P", "3", "3");
+    QTest::newRow("first entries from nothing shown")
+        << codes("0", "F", "E", "3", "0") << false << QList<int>{1, 0, 2, 3, 0}
+        << codes("0", "F", "E", "3", "0");
+    // Any ABS code but "0" shows "Ja", and the pick that goes with it writes "1".
+    QTest::newRow("abs 2 after Nein")
+        << codes("2", "R", "D", "1", "2") << true << QList<int>{0, 1, 1, 1, 2}
+        << codes("1", "R", "D", "1", "2");
+    QTest::newRow("abs 2 from nothing shown")
+        << codes("2", "R", "D", "1", "2") << false << QList<int>{0, 1, 1, 1, 2}
+        << codes("1", "R", "D", "1", "2");
+    QTest::newRow("abs text empty") << codes("empty", "R", "D", "1", "2") << true
+                                    << QList<int>{0, 1, 1, 1, 2} << codes("1", "R", "D", "1", "2");
+    // Codes outside the table leave the lists where they were and stay in their slots.
+    QTest::newRow("drive X") << codes("0", "X", "D", "1", "2") << true << QList<int>{1, 1, 1, 1, 2}
+                             << codes("0", "X", "D", "1", "2");
+    QTest::newRow("unknown codes keep the previous entries")
+        << codes("1", "f", "p", "4", "x") << true << QList<int>{0, 1, 1, 1, 2}
+        << codes("1", "f", "p", "4", "x");
+    QTest::newRow("unknown codes from nothing shown")
+        << codes("0", "X", "Q", "9", "-1") << false << QList<int>{1, none, none, none, none}
+        << codes("0", "X", "Q", "9", "-1");
+}
+
+void TestCarLocator::choiceListsFromCodes()
+{
+    QFETCH(QStringList, codes);
+    QFETCH(bool, locateFirst);
+    QFETCH(QList<int>, positions);
+    QFETCH(QStringList, codeSlots);
+
+    const QStringList previous =
+        lineValues(QStringLiteral("R"), QStringLiteral("D"), QStringLiteral("0"),
+                   QStringLiteral("1"), QStringLiteral("2"));
+    QStringList values = lineValues(codes[1], codes[2], codes[0], codes[3], codes[4]);
+    const QString text = vehicleLine(QStringLiteral("IDAHO"), previous) + QStringLiteral("\r\n")
+                         + vehicleLine(QStringLiteral("LANDSTAL"), values) + QStringLiteral("\r\n");
+
+    test::RecordingMessages messages;
+    HandlingEditor editor(messages);
+    QVERIFY(loadText(editor, text));
+    if (locateFirst) {
+        editor.getCarSuper(QStringLiteral("IDAHO"), MaxParams);
+        const QList<int> shown{1, 1, 1, 1, 2};
+        for (int list = 0; list < 5; ++list)
+            QCOMPARE(editor.choicePosition(list), shown[list]);
+    }
+
+    editor.getCarSuper(QStringLiteral("LANDSTAL"), MaxParams);
+
+    QCOMPARE(messages.texts(), QStringList());
+    const QList<int> codeSlotIndices{18, 14, 15, 30, 31};
+    for (int list = 0; list < 5; ++list) {
+        QCOMPARE(fields::choiceLists[static_cast<std::size_t>(list)].codeSlot,
+                 codeSlotIndices[list]);
+        QCOMPARE(editor.choicePosition(list), positions[list]);
+        QCOMPARE(editor.slot(codeSlotIndices[list]), codeSlots[list]);
+        values[codeSlotIndices[list]] = codeSlots[list];
+    }
+    // The picks write their code slots and nothing else.
+    QCOMPARE(valueSlots(editor), values);
+    QCOMPARE(editor.buffer().text(), text);
+}
+
+void TestCarLocator::choiceListsSetInOrder()
+{
+    const QString text =
+        vehicleLine(QStringLiteral("LANDSTAL"),
+                    lineValues(QStringLiteral("4"), QStringLiteral("E"), QStringLiteral("2"),
+                               QStringLiteral("3"), QStringLiteral("1")))
+        + QStringLiteral("\r\n");
+    test::RecordingMessages messages;
+    HandlingEditor editor(messages);
+    QVERIFY(loadText(editor, text));
+    QSignalSpy positions(&editor, &HandlingEditor::choicePositionChanged);
+    QSignalSpy slotWrites(&editor, &HandlingEditor::slotChanged);
+
+    editor.getCarSuper(QStringLiteral("LANDSTAL"), MaxParams);
+
+    QList<int> order;
+    for (const QList<QVariant> &change : positions)
+        order.append(change.at(0).toInt());
+    QCOMPARE(order, (QList<int>{0, 1, 2, 3, 4}));
+    // The ABS pick runs after the slots are filled: "2" is read first, then "1" is written.
+    QList<QString> absWrites;
+    for (const QList<QVariant> &write : slotWrites) {
+        if (write.at(0).toInt() == 18)
+            absWrites.append(write.at(1).toString());
+    }
+    QCOMPARE(absWrites, (QList<QString>{QStringLiteral("2"), QStringLiteral("1")}));
+}
+
+void TestCarLocator::completeFile_data()
+{
+    QTest::addColumn<QString>("carname");
+    for (QStringView vehicle : fields::vehicles)
+        QTest::newRow(qPrintable(vehicle.toString())) << vehicle.toString();
+}
+
+void TestCarLocator::completeFile()
+{
+    QFETCH(QString, carname);
+
+    test::RecordingMessages messages;
+    HandlingEditor editor(messages);
+    QVERIFY(loadFrom(editor, sharedDataDirectory(), QStringLiteral("handling-complete.cfg")));
+
+    editor.getCarSuper(carname, MaxParams);
+
+    const OwnLine expected = ownLine(editor.buffer().text(), carname);
+    verifyLocated(editor, messages, carname, expected);
+    QCOMPARE(expected.values.size(), 32);
+    QCOMPARE(editor.getLetterAt(editor.textEnd().toLongLong(), 1), QStringLiteral("\r"));
+}
+
+void TestCarLocator::tabbedFile_data()
+{
+    QTest::addColumn<QString>("carname");
+    QTest::addColumn<bool>("found");
+    for (QStringView vehicle : fields::vehicles) {
+        // These two occur only as the tails of "AIRTRAIN" and "DEADDODO".
+        const bool found = vehicle != u"TRAIN" && vehicle != u"DODO";
+        QTest::newRow(qPrintable(vehicle.toString())) << vehicle.toString() << found;
+    }
+}
+
+void TestCarLocator::tabbedFile()
+{
+    QFETCH(QString, carname);
+    QFETCH(bool, found);
+
+    test::RecordingMessages messages;
+    HandlingEditor editor(messages);
+    QVERIFY(loadFrom(editor, sharedDataDirectory(), QStringLiteral("handling-tabbed.cfg")));
+    const QString text = editor.buffer().text();
+    const OwnLine expected = ownLine(text, carname);
+    QCOMPARE(expected.found, found);
+
+    if (found) {
+        editor.getCarSuper(carname, MaxParams);
+        verifyLocated(editor, messages, carname, expected);
+        QCOMPARE(expected.values.size(), 32);
+        return;
+    }
+    editor.getCarSuper(QStringLiteral("LANDSTAL"), MaxParams);
+    verifyLocated(editor, messages, QStringLiteral("LANDSTAL"),
+                  ownLine(text, QStringLiteral("LANDSTAL")));
+    const QStringList before = stateOf(editor);
+    editor.getCarSuper(carname, MaxParams);
+    QCOMPARE(messages.texts(), QStringList{notFoundText()});
+    QVERIFY(!editor.isTabStripEnabled());
+    QCOMPARE(stateOf(editor), before);
+}
+
+void TestCarLocator::wholeListInTurn_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("complete") << QStringLiteral("handling-complete.cfg") << QStringList();
+    QTest::newRow("tabbed") << QStringLiteral("handling-tabbed.cfg")
+                            << QStringList{notFoundText(), notFoundText()};
+}
+
+// As the batch does: every vehicle of the list in turn, in one editor.
+void TestCarLocator::wholeListInTurn()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QStringList, messages);
+
+    test::RecordingMessages recorder;
+    HandlingEditor editor(recorder);
+    QVERIFY(loadFrom(editor, sharedDataDirectory(), fileName));
+    const QString text = editor.buffer().text();
+
+    QString lastLocated;
+    for (QStringView vehicle : fields::vehicles) {
+        const QString carname = vehicle.toString();
+        const qsizetype shownBefore = recorder.shown.size();
+        editor.getCarSuper(carname, MaxParams);
+        const OwnLine expected = ownLine(text, carname);
+        if (recorder.shown.size() > shownBefore) {
+            QVERIFY2(!expected.found, qPrintable(carname));
+            QCOMPARE(editor.slot(CarRecord::IdentifierSlot), lastLocated);
+            continue;
+        }
+        QCOMPARE(editor.slot(CarRecord::IdentifierSlot), carname);
+        QCOMPARE(valueSlots(editor), expected.values);
+        QCOMPARE(editor.textEnd(), QString::number(expected.textEnd));
+        lastLocated = carname;
+    }
+    QCOMPARE(recorder.texts(), messages);
+    QCOMPARE(editor.buffer().text(), text);
+}
+
+} // namespace tarvik
+
+QTEST_GUILESS_MAIN(tarvik::TestCarLocator)
 #include "test_car_locator.moc"

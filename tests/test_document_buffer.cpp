@@ -99,18 +99,19 @@ void TestDocumentBuffer::find_data()
 
     QTest::newRow("absent from the initial content")
         << QByteArray() << QStringLiteral("LANDSTAL") << qsizetype(0);
-    QTest::newRow("in the initial content") << QByteArray() << QStringLiteral("Box") << qsizetype(9);
+    QTest::newRow("in the initial content")
+        << QByteArray() << QStringLiteral("Box") << qsizetype(9);
     QTest::newRow("case differs") << QByteArray("abc") << QStringLiteral("B") << qsizetype(0);
     QTest::newRow("same case") << QByteArray("abc") << QStringLiteral("b") << qsizetype(2);
     QTest::newRow("first of two") << QByteArray("; LANDSTAL\r\nLANDSTAL 1700.0\r\n")
                                   << QStringLiteral("LANDSTAL") << qsizetype(3);
-    QTest::newRow("at position one") << QByteArray("LANDSTAL 1\r\nLANDSTAL 2\r\n")
-                                     << QStringLiteral("LANDSTAL") << qsizetype(1);
-    QTest::newRow("line breaks count") << QByteArray("a\r\nb\nIDAHO") << QStringLiteral("IDAHO")
-                                       << qsizetype(6);
+    QTest::newRow("at position one")
+        << QByteArray("LANDSTAL 1\r\nLANDSTAL 2\r\n") << QStringLiteral("LANDSTAL") << qsizetype(1);
+    QTest::newRow("line breaks count")
+        << QByteArray("a\r\nb\nIDAHO") << QStringLiteral("IDAHO") << qsizetype(6);
     QTest::newRow("overlapping") << QByteArray("aaaa") << QStringLiteral("aa") << qsizetype(1);
-    QTest::newRow("longer than the text") << QByteArray("SABRE") << QStringLiteral("SABRE1")
-                                          << qsizetype(0);
+    QTest::newRow("longer than the text")
+        << QByteArray("SABRE") << QStringLiteral("SABRE1") << qsizetype(0);
     QTest::newRow("byte above 127") << QByteArray("x\xe4y") << QStringLiteral("ä") << qsizetype(2);
 }
 
@@ -182,7 +183,8 @@ void TestDocumentBuffer::lineBreaksKept()
 
 void TestDocumentBuffer::loadReplacesWholeContent()
 {
-    const QString first = writeFile(QStringLiteral("first.cfg"), QByteArray("a much longer first file\r\n"));
+    const QString first =
+        writeFile(QStringLiteral("first.cfg"), QByteArray("a much longer first file\r\n"));
     const QString second = writeFile(QStringLiteral("second.cfg"), QByteArray("short"));
     const QString empty = writeFile(QStringLiteral("empty.cfg"), QByteArray());
     QVERIFY(!first.isEmpty() && !second.isEmpty() && !empty.isEmpty());
@@ -286,9 +288,8 @@ void TestDocumentBuffer::selectionReplacesExactly_data()
     QTest::newRow("values of a line")
         << QByteArray("; x\r\nIDAHO 1 2\r\nPONY 3\r\n") << qsizetype(10) << qsizetype(4)
         << QStringLiteral("  7  8") << QStringLiteral("; x\r\nIDAHO  7  8\r\nPONY 3\r\n");
-    QTest::newRow("line breaks in the text")
-        << QByteArray("a\nb") << qsizetype(1) << qsizetype(1) << QStringLiteral("\r\n")
-        << QStringLiteral("a\r\nb");
+    QTest::newRow("line breaks in the text") << QByteArray("a\nb") << qsizetype(1) << qsizetype(1)
+                                             << QStringLiteral("\r\n") << QStringLiteral("a\r\nb");
     QTest::newRow("character above 127") << QByteArray("Ma\xdf") << qsizetype(2) << qsizetype(1)
                                          << QStringLiteral("ß!") << QStringLiteral("Maß!");
 }

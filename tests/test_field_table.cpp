@@ -131,8 +131,8 @@ void TestFieldTable::slotPlacement()
         int firstRow;
     };
     const Run runs[] = {
-        {0, 0, u"allgemein", 1},   {1, 7, u"dimensionen", 1}, {8, 15, u"engine", 1},
-        {16, 18, u"bremsen", 1},   {19, 21, u"aufhängung", 1}, {22, 24, u"allgemein", 2},
+        {0, 0, u"allgemein", 1},    {1, 7, u"dimensionen", 1},  {8, 15, u"engine", 1},
+        {16, 18, u"bremsen", 1},    {19, 21, u"aufhängung", 1}, {22, 24, u"allgemein", 2},
         {25, 28, u"aufhängung", 4}, {30, 31, u"allgemein", 5},
     };
     for (const Run &run : runs) {
@@ -153,8 +153,8 @@ void TestFieldTable::fieldTexts_data()
     QTest::addColumn<QString>("choiceList");
 
     const QString none;
-    QTest::newRow("mass") << 0 << QStringLiteral("Masse") << QStringLiteral("( in Kg ) [ 1 bis 50000 ]")
-                          << none;
+    QTest::newRow("mass") << 0 << QStringLiteral("Masse")
+                          << QStringLiteral("( in Kg ) [ 1 bis 50000 ]") << none;
     QTest::newRow("width") << 1 << QStringLiteral("Breite (x)")
                            << QStringLiteral("( in meter ) [ 0 bis 20 ]") << none;
     QTest::newRow("height") << 2 << QStringLiteral("Höhe (y)")
@@ -165,7 +165,8 @@ void TestFieldTable::fieldTexts_data()
                                << QStringLiteral("( in % ) [ 10 bis 120 ]") << none;
     QTest::newRow("grip") << 8 << QStringLiteral("Grip Multiplikator")
                           << QStringLiteral("[ 0.5 bis 2 ]") << none;
-    QTest::newRow("gears") << 11 << QStringLiteral("Gänge") << QStringLiteral("[ 1 bis 4 ]") << none;
+    QTest::newRow("gears") << 11 << QStringLiteral("Gänge") << QStringLiteral("[ 1 bis 4 ]")
+                           << none;
     QTest::newRow("top speed") << 12 << QStringLiteral("Höchstgeschwindigkeit")
                                << QStringLiteral("( in Km/h ) [ 1 bis 500 ]") << none;
     QTest::newRow("acceleration") << 13 << QStringLiteral("Beschleunigung")
@@ -190,8 +191,10 @@ void TestFieldTable::fieldTexts_data()
     QTest::newRow("anti dive") << 28 << QStringLiteral("Anti-tauchmultiplikator")
                                << QStringLiteral("[ -1 bis 1 ]") << none;
     QTest::newRow("front lights") << 30 << QStringLiteral("Frontlichter")
-                                  << QStringLiteral("[ 0,1,2 ]") << QStringLiteral("combo_frontlichter");
-    QTest::newRow("rear lights") << 31 << QStringLiteral("Rücklichter") << QStringLiteral("[ 0,1,2 ]")
+                                  << QStringLiteral("[ 0,1,2 ]")
+                                  << QStringLiteral("combo_frontlichter");
+    QTest::newRow("rear lights") << 31 << QStringLiteral("Rücklichter")
+                                 << QStringLiteral("[ 0,1,2 ]")
                                  << QStringLiteral("combo_rücklichter");
 }
 
@@ -222,8 +225,8 @@ void TestFieldTable::choiceListsAndCodeSlots_data()
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QStringList>("codes");
 
-    const QStringList lights{QStringLiteral("Lang"), QStringLiteral("Klein"), QStringLiteral("Groß"),
-                             QStringLiteral("Weit")};
+    const QStringList lights{QStringLiteral("Lang"), QStringLiteral("Klein"),
+                             QStringLiteral("Groß"), QStringLiteral("Weit")};
     const QStringList lightCodes{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
                                  QStringLiteral("3")};
     // The order is the order in which the locator reads the code slots.
@@ -233,7 +236,8 @@ void TestFieldTable::choiceListsAndCodeSlots_data()
     QTest::newRow("drive") << 1 << QStringLiteral("combo_antrieb") << 14
                            << QStringList{QStringLiteral("Front"), QStringLiteral("Rear"),
                                           QStringLiteral("4-Rad")}
-                           << QStringList{QStringLiteral("F"), QStringLiteral("R"), QStringLiteral("4")};
+                           << QStringList{QStringLiteral("F"), QStringLiteral("R"),
+                                          QStringLiteral("4")};
     QTest::newRow("engine") << 2 << QStringLiteral("combo_motortyp") << 15
                             << QStringList{QStringLiteral("Benzin"), QStringLiteral("Diesel"),
                                            QStringLiteral("Elektrik")}
@@ -415,8 +419,7 @@ void TestFieldTable::recordInitialTexts()
     const CarRecord record;
     for (int slot : allSlots()) {
         QVERIFY(CarRecord::hasSlot(slot));
-        QCOMPARE(record.slot(slot),
-                 slot == 29 ? QStringLiteral("Text1") : QStringLiteral("empty"));
+        QCOMPARE(record.slot(slot), slot == 29 ? QStringLiteral("Text1") : QStringLiteral("empty"));
     }
 
     test::RecordingMessages messages;

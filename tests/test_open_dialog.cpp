@@ -1,4 +1,640 @@
+#include "document/handling_editor.h"
+#include "settings/settings_store.h"
+#include "test_support.h"
+#include "ui/main_window.h"
+#include "ui/twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_GUILESS_MAIN(T)
+
+using namespace tarvik;
+
+namespace {
+
+const QString application = QStringLiteral("GTA Tarvik");
+const QString section = QStringLiteral("Settings");
+const QString gtaPath = QStringLiteral("GTA Path");
+const QString saved = QStringLiteral("handling.cfg wurde erfolgreich gespeichert!");
+
+QStringList rowsOf(const QAbstractItemView *view)
+{
+    QStringList rows;
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < view->model()->rowCount(root); ++row)
+        rows.append(view->model()->index(row, 0, root).data().toString());
+    return rows;
+}
+
+QModelIndex rowNamed(const QAbstractItemView *view, const QString &name)
+{
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < view->model()->rowCount(root); ++row) {
+        const QModelIndex index = view->model()->index(row, 0, root);
+        if (index.data().toString() == name)
+            return index;
+    }
+    return QModelIndex();
+}
+
+// What the window system sends when the user clicks the close box.
+void clickCloseBox(QWidget *window)
+{
+    QCloseEvent event;
+    QCoreApplication::sendEvent(window->windowHandle(), &event);
+}
+
+} // namespace
+
+class TestOpenDialog : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void wholeRoad_data();
+    void wholeRoad();
+    void dialogWindow();
+    void controlsAtTheirPlaces_data();
+    void controlsAtTheirPlaces();
+    void typedNameDoesNotChooseTheFile();
+    void leavingWithoutOkChangesNothing_data();
+    void leavingWithoutOkChangesNothing();
+    void failedLoadChangesNothing_data();
+    void failedLoadChangesNothing();
+    void startDirectory_data();
+    void startDirectory();
+    void directoryListGoesDownAndUp();
+    void driveListMovesTheDirectoryList();
+
+private:
+    template<typename T>
+    T *control(const QString &name) const
+    {
+        T *widget = m_window->findChild<T *>(name);
+        if (!widget)
+            qWarning("no control %s", qPrintable(name));
+        return widget;
+    }
+    QString work(const QString &name = QString()) const
+    {
+        return name.isEmpty() ? m_work->path() : m_work->filePath(name);
+    }
+    QString stored() const { return m_store->getSetting(application, section, gtaPath); }
+    QString statusPanel() const;
+    QDialog *openDialog() const;
+    void clickLoad();
+    void goTo(const QString &directory);
+    void clickFile(const QString &name);
+    void clickOk();
+    void pickInList(const QString &comboName, const QString &entry);
+    void doubleClickDirectory(const QString &name);
+    void clickTab(const QString &caption);
+
+    std::unique_ptr<QTemporaryDir> m_work;
+    std::unique_ptr<QTemporaryDir> m_settingsDir;
+    std::unique_ptr<SettingsStore> m_store;
+    test::RecordingMessages m_messages;
+    std::unique_ptr<MainWindow> m_window;
+    QPointer<QDialog> m_dialog;
+    QString m_oldCurrent;
+};
+
+void TestOpenDialog::init()
+{
+    m_oldCurrent = QDir::currentPath();
+    m_work = std::make_unique<QTemporaryDir>();
+    m_settingsDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_work->isValid() && m_settingsDir->isValid());
+    QVERIFY(QFile::copy(test::dataPath(QStringLiteral("handling-tabbed.cfg")),
+                        work(QStringLiteral("mein.cfg"))));
+    m_store = std::make_unique<SettingsStore>(m_settingsDir->path());
+    m_messages.shown.clear();
+    m_window = std::make_unique<MainWindow>(m_messages, *m_store);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestOpenDialog::cleanup()
+{
+    QDir::setCurrent(m_oldCurrent);
+    m_window.reset(); // takes an open dialog with it
+    QVERIFY(m_dialog.isNull());
+    m_store.reset();
+    m_settingsDir.reset();
+    m_work.reset();
+}
+
+QString TestOpenDialog::statusPanel() const
+{
+    auto *bar = control<QStatusBar>(QStringLiteral("StatusBar1"));
+    return bar ? bar->findChild<QLabel *>(QStringLiteral("stat"))->text() : QString();
+}
+
+QDialog *TestOpenDialog::openDialog() const
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QStringLiteral("öffnen") && widget->isVisible())
+            return qobject_cast<QDialog *>(widget);
+    }
+    return nullptr;
+}
+
+// "load handling.cfg", as the user clicks it; afterwards m_dialog is the dialog that opened.
+void TestOpenDialog::clickLoad()
+{
+    QTest::mouseClick(control<QPushButton>(QStringLiteral("Command1")), Qt::LeftButton);
+    m_dialog = openDialog();
+    QVERIFY(m_dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
+}
+
+void TestOpenDialog::goTo(const QString &directory)
+{
+    auto *directories = m_dialog->findChild<QListView *>(QStringLiteral("Dir1"));
+    QVERIFY(directories);
+    QVERIFY(directories->setProperty("path", directory));
+    QCOMPARE(directories->property("path").toString(), directory);
+    QCOMPARE(m_dialog->findChild<QListView *>(QStringLiteral("File1"))->property("path").toString(),
+             directory);
+}
+
+void TestOpenDialog::clickFile(const QString &name)
+{
+    auto *files = m_dialog->findChild<QListView *>(QStringLiteral("File1"));
+    QVERIFY(files);
+    QTRY_VERIFY(rowNamed(files, name).isValid());
+    const QModelIndex index = rowNamed(files, name);
+    files->scrollTo(index);
+    QTRY_VERIFY(!files->visualRect(index).isEmpty());
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualRect(index).center());
+    QCOMPARE(files->property("selectedFileName").toString(), name);
+}
+
+void TestOpenDialog::clickOk()
+{
+    QTest::mouseClick(m_dialog->findChild<QPushButton *>(QStringLiteral("OKButton")),
+                      Qt::LeftButton);
+}
+
+void TestOpenDialog::doubleClickDirectory(const QString &name)
+{
+    auto *directories = m_dialog->findChild<QListView *>(QStringLiteral("Dir1"));
+    QTRY_VERIFY(rowNamed(directories, name).isValid());
+    const QModelIndex index = rowNamed(directories, name);
+    directories->scrollTo(index);
+    QTRY_VERIFY(!directories->visualRect(index).isEmpty());
+    const QPoint at = directories->visualRect(index).center();
+    QTest::mouseClick(directories->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(directories->viewport(), Qt::LeftButton, {}, at);
+}
+
+void TestOpenDialog::clickTab(const QString &caption)
+{
+    QTabBar *tabs = control<QTabWidget>(QStringLiteral("TabStrip1"))->tabBar();
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        if (tabs->tabText(tab) == caption) {
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+            QCOMPARE(tabs->currentIndex(), tab);
+            return;
+        }
+    }
+    QFAIL(qPrintable(caption));
+}
+
+// A pick as the user makes it: open the list, click the entry.
+void TestOpenDialog::pickInList(const QString &comboName, const QString &entry)
+{
+    auto *combo = control<QComboBox>(comboName);
+    QVERIFY(combo);
+    const int position = combo->findText(entry);
+    QVERIFY2(position >= 0, qPrintable(entry));
+    combo->showPopup();
+    QAbstractItemView *view = combo->view();
+    QTRY_VERIFY(view->isVisible());
+    const QModelIndex item = combo->model()->index(position, combo->modelColumn());
+    view->scrollTo(item);
+    QTRY_VERIFY(!view->visualRect(item).isEmpty());
+    // The list ignores a release that follows its opening too closely.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+    QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(combo->currentIndex(), position);
+}
+
+void TestOpenDialog::wholeRoad_data()
+{
+    QTest::addColumn<QString>("absEntry");
+    QTest::addColumn<QByteArray>("absCode");
+    QTest::newRow("ABS off") << QStringLiteral("Nein") << QByteArray("0");
+    QTest::newRow("ABS on") << QStringLiteral("Ja") << QByteArray("1");
+}
+
+void TestOpenDialog::wholeRoad()
+{
+    QFETCH(QString, absEntry);
+    QFETCH(QByteArray, absCode);
+    const QByteArray original = test::readBytes(work(QStringLiteral("mein.cfg")));
+    const QString chosen = QDir::toNativeSeparators(work(QStringLiteral("mein.cfg")));
+
+    clickLoad();
+    QVERIFY(!m_window->isEnabled());
+    goTo(work());
+    clickFile(QStringLiteral("mein.cfg"));
+    QCOMPARE(m_dialog->findChild<QLineEdit *>(QStringLiteral("Text1"))->text(),
+             QStringLiteral("mein.cfg"));
+    clickOk();
+    QTRY_VERIFY(m_dialog.isNull());
+
+    QVERIFY(m_window->isVisible());
+    QVERIFY(m_window->isEnabled());
+    for (const char *name : {"TabStrip1", "dimensionen", "bremsen", "aufhängung", "engine",
+                             "allgemein", "Combo1", "Text1", "btn_search", "Command2"})
+        QVERIFY2(control<QWidget>(QString::fromUtf8(name))->isEnabled(), name);
+    QVERIFY(control<QMenu>(QStringLiteral("presettings"))->menuAction()->isEnabled());
+    QVERIFY(control<QAction>(QStringLiteral("multituning"))->isEnabled());
+    QCOMPARE(statusPanel(), chosen);
+    QCOMPARE(stored(), QDir::toNativeSeparators(work()));
+    QVERIFY(m_messages.shown.isEmpty());
+
+    // The next opening starts where the file was, with nothing chosen yet.
+    clickLoad();
+    QCOMPARE(m_dialog->findChild<QListView *>(QStringLiteral("Dir1"))->property("path").toString(),
+             work());
+    auto *files = m_dialog->findChild<QListView *>(QStringLiteral("File1"));
+    QCOMPARE(files->property("path").toString(), work());
+    QCOMPARE(files->property("selectedFileName").toString(), QString());
+    QCOMPARE(m_dialog->findChild<QLineEdit *>(QStringLiteral("Text1"))->text(), QString());
+    QTRY_VERIFY(rowsOf(files).contains(QStringLiteral("mein.cfg")));
+    clickCloseBox(m_dialog);
+    QTRY_VERIFY(m_dialog.isNull());
+    QCOMPARE(statusPanel(), chosen);
+
+    pickInList(QStringLiteral("Combo1"), QStringLiteral("LANDSTAL"));
+    const qsizetype start = original.indexOf("LANDSTAL") + 8;
+    const qsizetype lineEnd = original.indexOf("\r\n", start);
+    QList<QByteArray> values = original.mid(start, lineEnd - start).simplified().split(' ');
+    QCOMPARE(values.size(), 32);
+    QCOMPARE(control<QLineEdit>(QStringLiteral("Text(99)"))->text(), QStringLiteral("LANDSTAL"));
+    for (int k = 0; k < 32; ++k)
+        QCOMPARE(control<QLineEdit>(QStringLiteral("Text(%1)").arg(k))->text().toLatin1(),
+                 values[k]);
+
+    clickTab(QStringLiteral("Allgemein"));
+    auto *mass = control<QLineEdit>(QStringLiteral("Text(0)"));
+    QTRY_VERIFY(mass->isVisible());
+    mass->setFocus();
+    QTest::keyClick(mass, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(mass, Qt::Key_Backspace);
+    QTest::keyClicks(mass, QStringLiteral("1855.5"));
+    QCOMPARE(m_window->editor().slot(0), QStringLiteral("1855.5"));
+    clickTab(QStringLiteral("Bremsen"));
+    QTRY_VERIFY(control<QWidget>(QStringLiteral("combo_abs"))->isVisible());
+    pickInList(QStringLiteral("combo_abs"), absEntry);
+    QCOMPARE(control<QLineEdit>(QStringLiteral("Text(18)"))->text().toLatin1(), absCode);
+
+    QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
+    QCOMPARE(m_messages.texts(), QStringList{saved});
+    QCOMPARE(test::readBytes(work(QStringLiteral("mein.cfg"))), original);
+    values[0] = "1855.5";
+    values[18] = absCode;
+    // The new values after the identifier, the writer's carriage return, then the line's own end.
+    const QByteArray expected =
+        original.left(start) + "  " + values.join("  ") + "\r" + original.mid(lineEnd);
+    test::writeBytes(QStringLiteral("/tmp/actual.cfg"), test::readBytes(work(QStringLiteral("handling.cfg"))));
+    test::writeBytes(QStringLiteral("/tmp/expected.cfg"), expected);
+    QCOMPARE(test::readBytes(work(QStringLiteral("handling.cfg"))), expected);
+}
+
+void TestOpenDialog::dialogWindow()
+{
+    clickLoad();
+    QCOMPARE(m_dialog->windowTitle(), QStringLiteral("öffnen..."));
+    QCOMPARE(m_dialog->geometry(), twipsRect(2760, 3750, 5370, 3900));
+    QCOMPARE(m_dialog->minimumSize(), m_dialog->maximumSize());
+    const Qt::WindowFlags flags = m_dialog->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    // Owned by the main window, which keeps it out of the task bar, yet usable while the main
+    // window is disabled.
+    QCOMPARE(m_dialog->windowHandle()->transientParent(), m_window->windowHandle());
+    QVERIFY(!m_window->isEnabled());
+    QVERIFY(m_dialog->isEnabled());
+    QVERIFY(m_dialog->findChild<QListView *>(QStringLiteral("File1"))->isEnabled());
+
+    const QImage picture = m_dialog->grab().toImage();
+    QCOMPARE(picture.pixelColor(picture.width() - 2, picture.height() - 2), QColor(Qt::black));
+    auto *label = m_dialog->findChild<QLabel *>(QStringLiteral("file"));
+    QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0xFF, 0xFF, 0xFF));
+    QCOMPARE(label->palette().color(QPalette::Window), QColor(0x00, 0x00, 0x00));
+
+    auto *ok = m_dialog->findChild<QPushButton *>(QStringLiteral("OKButton"));
+    QCOMPARE(m_dialog->focusWidget(), ok);
+    for (const char *name : {"OKButton", "CancelButton"}) {
+        auto *button = m_dialog->findChild<QPushButton *>(QLatin1String(name));
+        QVERIFY2(!button->isDefault() && !button->autoDefault(), name);
+    }
+    QStringList tabOrder;
+    const QStringList stops = {QStringLiteral("OKButton"), QStringLiteral("Drive1"),
+                               QStringLiteral("Dir1"),     QStringLiteral("File1"),
+                               QStringLiteral("Text1"),    QStringLiteral("CancelButton")};
+    for (QWidget *widget = ok; tabOrder.size() < stops.size();
+         widget = widget->nextInFocusChain()) {
+        if (stops.contains(widget->objectName()))
+            tabOrder.append(widget->objectName());
+    }
+    QCOMPARE(tabOrder, stops);
+
+    goTo(work());
+    clickFile(QStringLiteral("mein.cfg"));
+    QTest::keyClick(m_dialog, Qt::Key_Escape);
+    QTest::keyClick(ok, Qt::Key_Escape);
+    QVERIFY(m_dialog && m_dialog->isVisible());
+    QVERIFY(!m_window->editor().hasLoadedFile());
+    QVERIFY(!m_window->isEnabled());
+}
+
+void TestOpenDialog::controlsAtTheirPlaces_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Drive1") << QStringLiteral("Drive1") << twipsRect(120, 120, 2775, 315)
+                            << QString();
+    QTest::newRow("Dir1") << QStringLiteral("Dir1") << twipsRect(120, 480, 2775, 2565)
+                          << QString();
+    QTest::newRow("File1") << QStringLiteral("File1") << twipsRect(3000, 240, 2295, 2820)
+                           << QString();
+    QTest::newRow("file") << QStringLiteral("file") << twipsRect(120, 3120, 855, 255)
+                          << QStringLiteral("Datei:");
+    QTest::newRow("Text1") << QStringLiteral("Text1") << twipsRect(720, 3120, 4575, 285)
+                           << QString();
+    QTest::newRow("OKButton") << QStringLiteral("OKButton") << twipsRect(960, 3480, 1575, 375)
+                              << QStringLiteral("OK");
+    QTest::newRow("CancelButton") << QStringLiteral("CancelButton")
+                                  << twipsRect(2760, 3480, 1575, 375)
+                                  << QStringLiteral("Abbrechen");
+}
+
+void TestOpenDialog::controlsAtTheirPlaces()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    QFETCH(QString, caption);
+    clickLoad();
+    auto *widget = m_dialog->findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->parentWidget(), m_dialog.data());
+    QCOMPARE(widget->geometry(), place);
+    QVERIFY(widget->isVisible());
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        QCOMPARE(label->text(), caption);
+    else if (auto *button = qobject_cast<QPushButton *>(widget))
+        QCOMPARE(button->text(), caption);
+    else if (auto *box = qobject_cast<QLineEdit *>(widget))
+        QCOMPARE(box->text(), caption);
+}
+
+void TestOpenDialog::typedNameDoesNotChooseTheFile()
+{
+    QVERIFY(test::writeBytes(work(QStringLiteral("anderer.cfg")), "ANDERER\r\n"));
+    const QByteArray mine = test::readBytes(work(QStringLiteral("mein.cfg")));
+    clickLoad();
+    goTo(work());
+    clickFile(QStringLiteral("mein.cfg"));
+    auto *name = m_dialog->findChild<QLineEdit *>(QStringLiteral("Text1"));
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("anderer.cfg"));
+    clickOk();
+    QTRY_VERIFY(m_dialog.isNull());
+    QCOMPARE(m_window->editor().buffer().text().toLatin1(), mine);
+    QCOMPARE(statusPanel(), QDir::toNativeSeparators(work(QStringLiteral("mein.cfg"))));
+}
+
+void TestOpenDialog::leavingWithoutOkChangesNothing_data()
+{
+    QTest::addColumn<bool>("byCloseBox");
+    QTest::newRow("close box") << true;
+    QTest::newRow("Abbrechen") << false;
+}
+
+void TestOpenDialog::leavingWithoutOkChangesNothing()
+{
+    QFETCH(bool, byCloseBox);
+    const QString bufferBefore = m_window->editor().buffer().text();
+    const QString statusBefore = statusPanel();
+    clickLoad();
+    goTo(work());
+    clickFile(QStringLiteral("mein.cfg"));
+    if (byCloseBox)
+        clickCloseBox(m_dialog);
+    else
+        QTest::mouseClick(m_dialog->findChild<QPushButton *>(QStringLiteral("CancelButton")),
+                          Qt::LeftButton);
+    QTRY_VERIFY(m_dialog.isNull());
+
+    QVERIFY(m_window->isVisible());
+    QVERIFY(m_window->isEnabled());
+    QTRY_COMPARE(QApplication::activeWindow(), m_window.get());
+    QVERIFY(!m_window->editor().hasLoadedFile());
+    QCOMPARE(m_window->editor().buffer().text(), bufferBefore);
+    QCOMPARE(statusPanel(), statusBefore);
+    QVERIFY(!control<QWidget>(QStringLiteral("Combo1"))->isEnabled());
+    QVERIFY(!control<QWidget>(QStringLiteral("Command2"))->isEnabled());
+    QCOMPARE(stored(), QString());
+    QVERIFY(m_messages.shown.isEmpty());
+}
+
+void TestOpenDialog::failedLoadChangesNothing_data()
+{
+    QTest::addColumn<bool>("loadedBefore");
+    QTest::addColumn<bool>("select");
+    QTest::newRow("nothing selected, first load") << false << false;
+    QTest::newRow("file gone, first load") << false << true;
+    QTest::newRow("file gone, after a load") << true << true;
+}
+
+void TestOpenDialog::failedLoadChangesNothing()
+{
+    QFETCH(bool, loadedBefore);
+    QFETCH(bool, select);
+    QDir(work()).mkdir(QStringLiteral("vorher"));
+    QVERIFY(test::writeBytes(work(QStringLiteral("vorher/erste.cfg")), "ERSTE\r\n"));
+    if (loadedBefore) {
+        clickLoad();
+        goTo(work(QStringLiteral("vorher")));
+        clickFile(QStringLiteral("erste.cfg"));
+        clickOk();
+        QTRY_VERIFY(m_dialog.isNull());
+    }
+    const QString bufferBefore = m_window->editor().buffer().text();
+    const QString statusBefore = statusPanel();
+    const QString storedBefore = stored();
+
+    clickLoad();
+    goTo(work());
+    QString named = QDir::toNativeSeparators(work()) + QDir::separator();
+    if (select) {
+        clickFile(QStringLiteral("mein.cfg"));
+        QVERIFY(QFile::remove(work(QStringLiteral("mein.cfg"))));
+        named += QStringLiteral("mein.cfg");
+    } else {
+        // What stands in the box is no choice.
+        QTest::keyClicks(m_dialog->findChild<QLineEdit *>(QStringLiteral("Text1")),
+                         QStringLiteral("mein.cfg"));
+    }
+    clickOk();
+
+    QCOMPARE(m_messages.shown.size(), 1);
+    QCOMPARE(m_messages.shown[0].icon, MessageIcon::Critical);
+    QVERIFY2(m_messages.shown[0].text.contains(named), qPrintable(m_messages.shown[0].text));
+    QVERIFY(m_dialog && m_dialog->isVisible());
+    QVERIFY(!m_window->isEnabled());
+    QCOMPARE(m_window->editor().hasLoadedFile(), loadedBefore);
+    QCOMPARE(m_window->editor().buffer().text(), bufferBefore);
+    QCOMPARE(statusPanel(), statusBefore);
+    QCOMPARE(stored(), storedBefore);
+    QCOMPARE(control<QWidget>(QStringLiteral("Combo1"))->isEnabled(), loadedBefore);
+    QCOMPARE(control<QWidget>(QStringLiteral("TabStrip1"))->isEnabled(), loadedBefore);
+
+    // The user can choose again from the dialog that stayed open.
+    QVERIFY(test::writeBytes(work(QStringLiteral("zweite.cfg")), "ZWEITE\r\n"));
+    clickFile(QStringLiteral("zweite.cfg"));
+    clickOk();
+    QTRY_VERIFY(m_dialog.isNull());
+    QCOMPARE(m_window->editor().buffer().text(), QStringLiteral("ZWEITE\r\n"));
+    QCOMPARE(stored(), QDir::toNativeSeparators(work()));
+    QVERIFY(m_window->isEnabled());
+}
+
+void TestOpenDialog::startDirectory_data()
+{
+    // Paths below the work directory; "" for the store: nothing stored.
+    QTest::addColumn<QString>("storedPath");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("nothing stored: the current directory") << QString() << "unter" << "unter";
+    QTest::newRow("stored") << "unter" << QString() << "unter";
+    QTest::newRow("stored, gone since") << "unter/weg/tiefer" << QString() << "unter";
+    QTest::newRow("stored is a file") << "mein.cfg" << QString() << QString();
+}
+
+void TestOpenDialog::startDirectory()
+{
+    QFETCH(QString, storedPath);
+    QFETCH(QString, current);
+    QFETCH(QString, expected);
+    QDir(work()).mkdir(QStringLiteral("unter"));
+    QVERIFY(test::writeBytes(work(QStringLiteral("unter/unten.cfg")), "UNTEN\r\n"));
+    if (!storedPath.isEmpty()) {
+        QVERIFY(m_store->saveSetting(application, section, gtaPath,
+                                     QDir::toNativeSeparators(work(storedPath))));
+    }
+    if (!current.isEmpty())
+        QVERIFY(QDir::setCurrent(work(current)));
+    const QString storedBefore = stored();
+
+    clickLoad();
+    const QString directory = work(expected);
+    QCOMPARE(m_dialog->findChild<QListView *>(QStringLiteral("Dir1"))->property("path").toString(),
+             directory);
+    auto *files = m_dialog->findChild<QListView *>(QStringLiteral("File1"));
+    QCOMPARE(files->property("path").toString(), directory);
+    const QStringList expectedFiles = expected.isEmpty() ? QStringList{QStringLiteral("mein.cfg")}
+                                                         : QStringList{QStringLiteral("unten.cfg")};
+    QTRY_COMPARE(rowsOf(files), expectedFiles);
+    QCOMPARE(files->property("selectedFileName").toString(), QString());
+    QCOMPARE(m_dialog->findChild<QLineEdit *>(QStringLiteral("Text1"))->text(), QString());
+    QVERIFY(m_messages.shown.isEmpty());
+    QCOMPARE(stored(), storedBefore);
+}
+
+void TestOpenDialog::directoryListGoesDownAndUp()
+{
+    QDir(work()).mkdir(QStringLiteral("unter"));
+    QDir(work()).mkdir(QStringLiteral("ordner.cfg"));
+    QVERIFY(test::writeBytes(work(QStringLiteral("unter/unten.cfg")), "UNTEN\r\n"));
+    QVERIFY(test::writeBytes(work(QStringLiteral("notizen.txt")), "nichts\r\n"));
+    clickLoad();
+    goTo(work());
+    auto *directories = m_dialog->findChild<QListView *>(QStringLiteral("Dir1"));
+    auto *files = m_dialog->findChild<QListView *>(QStringLiteral("File1"));
+    // Only files matching the pattern: no other file, no directory.
+    QTRY_COMPARE(rowsOf(files), QStringList{QStringLiteral("mein.cfg")});
+    QTRY_COMPARE(rowsOf(directories).size(), 3);
+    QVERIFY(rowsOf(directories).contains(QStringLiteral("..")));
+    clickFile(QStringLiteral("mein.cfg"));
+
+    doubleClickDirectory(QStringLiteral("unter"));
+    QCOMPARE(directories->property("path").toString(), work(QStringLiteral("unter")));
+    QCOMPARE(files->property("path").toString(), work(QStringLiteral("unter")));
+    QCOMPARE(files->property("selectedFileName").toString(), QString());
+    QTRY_COMPARE(rowsOf(files), QStringList{QStringLiteral("unten.cfg")});
+    auto *where = directories->findChild<QLabel *>();
+    QVERIFY(where);
+    QCOMPARE(where->toolTip(), QDir::toNativeSeparators(work(QStringLiteral("unter"))));
+    // Going elsewhere does not clear what the box echoed.
+    QCOMPARE(m_dialog->findChild<QLineEdit *>(QStringLiteral("Text1"))->text(),
+             QStringLiteral("mein.cfg"));
+
+    doubleClickDirectory(QStringLiteral(".."));
+    QCOMPARE(directories->property("path").toString(), work());
+    QTest::qWait(500); qDebug() << rowsOf(files);
+    QTRY_COMPARE(rowsOf(files), QStringList{QStringLiteral("mein.cfg")});
+
+    // No file selected after the move: OK loads nothing.
+    clickOk();
+    QVERIFY(!m_window->editor().hasLoadedFile());
+    QCOMPARE(m_messages.shown.size(), 1);
+}
+
+void TestOpenDialog::driveListMovesTheDirectoryList()
+{
+    clickLoad();
+    goTo(work());
+    auto *drives = m_dialog->findChild<QComboBox *>(QStringLiteral("Drive1"));
+    auto *directories = m_dialog->findChild<QListView *>(QStringLiteral("Dir1"));
+    const QString root = QDir::rootPath();
+    const int rootEntry = drives->findText(QDir::toNativeSeparators(root));
+    QVERIFY(rootEntry >= 0);
+#ifndef Q_OS_WIN
+    QVERIFY(drives->findText(QDir::toNativeSeparators(QDir::homePath())) >= 0);
+#endif
+
+    // Choosing a volume shows it; one that cannot be read leaves everything where it was.
+    QDir(work()).mkdir(QStringLiteral("unter"));
+    drives->addItem(QDir::toNativeSeparators(work(QStringLiteral("unter"))));
+    const int readable = drives->count() - 1;
+    drives->setCurrentIndex(readable);
+    QCOMPARE(directories->property("path").toString(), work(QStringLiteral("unter")));
+    drives->addItem(QDir::toNativeSeparators(work(QStringLiteral("nicht-da"))));
+    drives->setCurrentIndex(drives->count() - 1);
+    QCOMPARE(directories->property("path").toString(), work(QStringLiteral("unter")));
+    QCOMPARE(drives->currentIndex(), readable);
+
+    drives->setCurrentIndex(rootEntry);
+    QCOMPARE(directories->property("path").toString(), root);
+    QCOMPARE(m_dialog->findChild<QListView *>(QStringLiteral("File1"))->property("path").toString(),
+             root);
+    QTRY_VERIFY(!rowsOf(directories).isEmpty());
+    QVERIFY(!rowsOf(directories).contains(QStringLiteral("..")));
+}
+
+QTEST_MAIN(TestOpenDialog)
 #include "test_open_dialog.moc"

@@ -72,29 +72,27 @@ void TestSettingsStore::roundTrip_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
 
-    QTest::newRow("Windows directory") << u"Settings"_s << u"GTA Path"_s
-                                       << u"C:\\Spiele\\GTA Vice City"_s;
+    QTest::newRow("Windows directory")
+        << u"Settings"_s << u"GTA Path"_s << u"C:\\Spiele\\GTA Vice City"_s;
     QTest::newRow("drive root") << u"Settings"_s << u"GTA Path"_s << u"C:\\"_s;
-    QTest::newRow("directory with umlauts") << u"Settings"_s << u"GTA Path"_s
-                                            << u"/home/jörg/Vice City/Ä ö ü ß"_s;
-    QTest::newRow("umlaut key, number") << u"Multituning"_s << u"Höchstgeschwindigkeit"_s
-                                        << u"500"_s;
-    QTest::newRow("umlaut key, decimal comma") << u"Multituning"_s << u"Bremsstärke"_s
-                                               << u"2,5"_s;
+    QTest::newRow("directory with umlauts")
+        << u"Settings"_s << u"GTA Path"_s << u"/home/jörg/Vice City/Ä ö ü ß"_s;
+    QTest::newRow("umlaut key, number")
+        << u"Multituning"_s << u"Höchstgeschwindigkeit"_s << u"500"_s;
+    QTest::newRow("umlaut key, decimal comma") << u"Multituning"_s << u"Bremsstärke"_s << u"2,5"_s;
     QTest::newRow("leading blanks") << u"Multituning"_s << u"Beschleunigung"_s << u"   70"_s;
     QTest::newRow("trailing blank") << u"Multituning"_s << u"Beschleunigung"_s << u"70 "_s;
     QTest::newRow("letters") << u"Multituning"_s << u"Grip Multiplikator"_s << u"sehr viel"_s;
     QTest::newRow("empty text") << u"Multituning"_s << u"Massenmittelpunkt Z"_s << QString();
-    QTest::newRow("at sign in front") << u"Multituning"_s << u"Schadenmultiplikator"_s
-                                      << u"@foo"_s;
+    QTest::newRow("at sign in front") << u"Multituning"_s << u"Schadenmultiplikator"_s << u"@foo"_s;
     QTest::newRow("type marker") << u"Multituning"_s << u"Schadenmultiplikator"_s
                                  << u"@Invalid()"_s;
     QTest::newRow("commas") << u"Multituning"_s << u"Schadenmultiplikator"_s << u"a,b,c"_s;
     QTest::newRow("quotes") << u"Multituning"_s << u"Schadenmultiplikator"_s << u"\"2.5\""_s;
     QTest::newRow("INI syntax") << u"Multituning"_s << u"Schadenmultiplikator"_s
                                 << u"; [x] a=b #c"_s;
-    QTest::newRow("number in another notation") << u"Multituning"_s << u"Massenmittelpunkt Z"_s
-                                                << u"-1.40e0"_s;
+    QTest::newRow("number in another notation")
+        << u"Multituning"_s << u"Massenmittelpunkt Z"_s << u"-1.40e0"_s;
     QTest::newRow("true") << u"Multituning"_s << u"Grip Multiplikator"_s << u"true"_s;
 }
 
@@ -165,8 +163,7 @@ void TestSettingsStore::secondProcessSeesWritesAtOnce()
         QVERIFY(child >= 0);
         if (child == 0) {
             SettingsStore there(dir.path());
-            const bool saved =
-                there.saveSetting(app, u"Multituning"_s, u"Beschleunigung"_s, value);
+            const bool saved = there.saveSetting(app, u"Multituning"_s, u"Beschleunigung"_s, value);
             _exit(saved ? 0 : 1);
         }
         int status = 0;
@@ -227,8 +224,8 @@ void TestSettingsStore::unwritableStore()
     if (how == Unwritable::DirectoryIsFile)
         QCOMPARE(test::readBytes(storeDirectory), QByteArray("keine Mappe"));
     if (how == Unwritable::ReadOnlyDirectory)
-        QVERIFY(QFile::setPermissions(storeDirectory, QFile::ReadOwner | QFile::WriteOwner |
-                                                          QFile::ExeOwner));
+        QVERIFY(QFile::setPermissions(storeDirectory,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
 void TestSettingsStore::defaultPlace_data()

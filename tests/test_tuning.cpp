@@ -30,17 +30,16 @@ const QString application = u"GTA Tarvik"_s;
 const QString section = u"Multituning"_s;
 
 // The keys of the six remembered values, in the dialog's order of storing.
-const QStringList settingKeys = {u"Grip Multiplikator"_s,   u"Höchstgeschwindigkeit"_s,
-                                 u"Beschleunigung"_s,       u"Schadenmultiplikator"_s,
-                                 u"Massenmittelpunkt Z"_s,  u"Bremsstärke"_s};
+const QStringList settingKeys = {u"Grip Multiplikator"_s,  u"Höchstgeschwindigkeit"_s,
+                                 u"Beschleunigung"_s,      u"Schadenmultiplikator"_s,
+                                 u"Massenmittelpunkt Z"_s, u"Bremsstärke"_s};
 const QStringList standardValues = {u"2.5"_s, u"500"_s, u"70"_s, u"0"_s, u"-1.4"_s, u"20"_s};
 
 // Value index (counted from 0 after the identifier) and what the batch writes there.
 QMap<int, QString> batchValues(const QStringList &stored)
 {
-    return {{8, stored[0]},  {12, stored[1]}, {13, stored[2]},        {14, u"4"_s},
-            {15, u"P"_s},    {16, stored[5]}, {18, u"1"_s},           {23, stored[3]},
-            {24, u"99999999"_s}, {6, stored[4]}};
+    return {{8, stored[0]},  {12, stored[1]}, {13, stored[2]}, {14, u"4"_s},        {15, u"P"_s},
+            {16, stored[5]}, {18, u"1"_s},    {23, stored[3]}, {24, u"99999999"_s}, {6, stored[4]}};
 }
 
 const QMap<QString, Steps> presetSteps = {
@@ -103,7 +102,8 @@ struct Snapshot
         for (int list = 0; list < static_cast<int>(fields::choiceLists.size()); ++list)
             choices.append(editor.choicePosition(list));
         text = editor.buffer().text();
-        range = editor.textStart() + u'|' + editor.textEnd() + u'|' + QString::number(editor.rangeFits());
+        range = editor.textStart() + u'|' + editor.textEnd() + u'|'
+                + QString::number(editor.rangeFits());
         status = editor.statusText();
     }
     bool operator==(const Snapshot &) const = default;
@@ -243,8 +243,8 @@ void TestTuning::presetOnLocatedVehicle()
     s.write();
 
     QCOMPARE(s.messages.texts(), QStringList{successText});
-    const CarLocation written =
-        CarLocator::locate(QString::fromLatin1(s.saved()), u"IDAHO", 33);
+    const QString savedText = QString::fromLatin1(s.saved());
+    const CarLocation written = CarLocator::locate(savedText, u"IDAHO", 33);
     QCOMPARE(written.outcome, CarLocation::Outcome::Located);
     QStringList writtenValues;
     for (int k = 1; k < written.tokenCount; ++k)
@@ -318,10 +318,10 @@ void TestTuning::batch_data()
         << u"handling-complete.cfg"_s
         << QStringList{u"2,5"_s, u"500"_s, u"70,0"_s, u"0,5"_s, u"-1,4"_s, u"20,0"_s}
         << u"LANDSTAL"_s << QStringList();
-    QTest::newRow("letters")
-        << u"handling-complete.cfg"_s
-        << QStringList{u"viel"_s, u"5OO"_s, u"70x"_s, u"null"_s, u"tief"_s, u"stark"_s}
-        << u"IDAHO"_s << QStringList();
+    QTest::newRow("letters") << u"handling-complete.cfg"_s
+                             << QStringList{u"viel"_s, u"5OO"_s,  u"70x"_s,
+                                            u"null"_s, u"tief"_s, u"stark"_s}
+                             << u"IDAHO"_s << QStringList();
     QTest::newRow("two vehicles missing, first picked")
         << u"handling-tabbed.cfg"_s << standardValues << u"LANDSTAL"_s
         << QStringList{u"TRAIN"_s, u"DODO"_s};
@@ -368,8 +368,8 @@ void TestTuning::batch()
     for (qsizetype n = 0; n < before.size(); ++n) {
         const QStringList tokens = tokensOf(before[n]);
         const QString identifier = tokens.value(0);
-        const bool listed = vehicleIndexOf(identifier) >= 0 && !before[n].startsWith(u' ') &&
-                            !before[n].startsWith(u'\t');
+        const bool listed = vehicleIndexOf(identifier) >= 0 && !before[n].startsWith(u' ')
+                            && !before[n].startsWith(u'\t');
         if (!listed || written.contains(identifier)) {
             QCOMPARE(after[n], before[n]);
             continue;
@@ -455,16 +455,18 @@ void TestTuning::batchRefusesValuesThatAreNotOneToken()
     stored[which] = value;
     s.store(stored);
     s.pick(u"LANDSTAL");
+    s.messages.shown.clear();
+    const QString statusBefore = s.editor.statusText();
 
     multituning::tuning(s.editor, s.settings);
 
+    // One refusal, before anything is touched: no message per vehicle, no save.
     QCOMPARE(s.editor.buffer().bytes(), s.original);
     QCOMPARE(s.saved(), s.original);
-    QVERIFY(s.messages.count(successText) <= 1);
-    const auto refusal = std::find_if(s.messages.shown.cbegin(), s.messages.shown.cend(),
-                                      [](const auto &e) { return e.icon == MessageIcon::Critical; });
-    QVERIFY(refusal != s.messages.shown.cend());
-    QVERIFY2(refusal->text.contains(caption), qPrintable(refusal->text));
+    QCOMPARE(s.messages.shown.size(), 1);
+    QCOMPARE(s.messages.shown[0].icon, MessageIcon::Critical);
+    QVERIFY2(s.messages.shown[0].text.contains(caption), qPrintable(s.messages.shown[0].text));
+    QCOMPARE(s.editor.statusText(), statusBefore);
 }
 
 void TestTuning::progressAfter_data()

@@ -28,7 +28,9 @@ public:
     // A location whose last separator lies beyond this position is refused.
     static constexpr qsizetype ScanLimit = 100000;
 
+    // The tokens point into text, which must outlive the result.
     static CarLocation locate(QStringView text, QStringView carname, int maxParams);
+    static CarLocation locate(QString &&text, QStringView carname, int maxParams) = delete;
 
     // Blank, tab and carriage return separate tokens.
     static bool isSeparator(QChar c) { return c == u' ' || c == u'\t' || c == u'\r'; }

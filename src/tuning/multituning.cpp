@@ -1,7 +1,9 @@
 #include "multituning.h"
 
+#include "document/car_record.h"
 #include "document/field_table.h"
 #include "document/handling_editor.h"
+#include "document/messages.h"
 #include "document/numeric_value.h"
 #include "settings/settings_store.h"
 
@@ -17,6 +19,22 @@ void tuning(HandlingEditor &editor, const SettingsStore &store)
     // Without a loaded file a save would write the start-up text over the user's file.
     if (!editor.hasLoadedFile())
         return;
+    // A value that is not one token would be refused once for every vehicle: refuse it once.
+    for (const BatchStep &step : batch) {
+        if (step.settingKey.isEmpty())
+            continue;
+        const QString value = store.getSetting(Application.toString(), Section.toString(),
+                                               step.settingKey.toString());
+        if (!CarRecord::isWholeValue(value)) {
+            const fields::Field *field = fields::fieldForSlot(step.slot);
+            editor.messages().show(
+                QStringLiteral("Der gespeicherte Multituning-Wert für „%1“ ist kein einzelner "
+                               "Wert. Es wurde nichts geändert.")
+                    .arg(field ? field->caption.toString() : step.settingKey.toString()),
+                MessageIcon::Critical);
+            return;
+        }
+    }
     const QString remembered = editor.statusText();
     const int n = static_cast<int>(fields::vehicles.size());
     for (int i = 0; i < n; ++i) {

@@ -87,6 +87,16 @@ void paint(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
     widget->setPalette(palette);
 }
 
+// The window is black, but frames and bars keep the system's colours. A palette that resolves no
+// role would silently inherit the black again.
+void useSystemColours(QWidget *widget)
+{
+    QPalette palette = QApplication::palette();
+    palette.setResolveMask(~QPalette::ResolveMask(0));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
 QLineEdit *hiddenBox(QWidget *parent, const QString &name, const QString &text, const QRect &rect)
 {
     auto *box = new QLineEdit(text, parent);
@@ -233,6 +243,10 @@ void MainWindow::buildWindow()
         m_tabStrip->tabBar()->setTabData(index, tab.key.toString());
     }
     m_tabStrip->setCurrentIndex(0);
+    useSystemColours(m_tabStrip);
+    // All five tabs must fit the strip's width, as they do with the classic narrow tabs.
+    m_tabStrip->setUsesScrollButtons(false);
+    m_tabStrip->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 6px; }"));
     connect(m_tabStrip, &QTabWidget::currentChanged, this, &MainWindow::switchTab);
 
     buildFrames();
@@ -253,11 +267,13 @@ void MainWindow::buildWindow()
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
+    useSystemColours(m_progress);
 
     auto *statusBar = new QStatusBar(m_client);
     statusBar->setObjectName(QStringLiteral("StatusBar1"));
     statusBar->setGeometry(twipsRect(0, 5055, 9120, 255));
     statusBar->setSizeGripEnabled(false);
+    useSystemColours(statusBar);
     // Panel "stat" first, then the two that show the vehicle and the time; start-up puts them
     // into the bar.
     for (int i = 0; i < 3; ++i) {
@@ -281,9 +297,7 @@ void MainWindow::buildFrames()
         auto *frame = new QGroupBox(fields::tabs[t].caption.toString(), m_client);
         frame->setObjectName(fields::tabs[t].key.toString());
         frame->setGeometry(twipsRect(3600, 960, 5055, frameLayouts[t].height));
-        // The frames carry the system colours, not the window's black.
-        frame->setPalette(QApplication::palette());
-        frame->setAutoFillBackground(true);
+        useSystemColours(frame);
         m_frames.append(frame);
     }
     m_choiceLists.fill(nullptr, static_cast<qsizetype>(fields::choiceLists.size()));

@@ -183,10 +183,10 @@ public:
     // The empty text when no file is selected.
     QString selectedFileName() const
     {
-        const QModelIndexList rows = selectionModel()->selectedRows();
-        if (rows.isEmpty() || rows.first().parent() != rootIndex())
+        const QModelIndexList selected = selectionModel()->selectedIndexes();
+        if (selected.isEmpty() || selected.first().parent() != rootIndex())
             return QString();
-        return m_model->fileName(rows.first());
+        return m_model->fileName(selected.first());
     }
 
 Q_SIGNALS:
