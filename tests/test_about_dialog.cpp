@@ -1,4 +1,225 @@
+#include "document/handling_editor.h"
+#include "settings/settings_store.h"
+#include "test_support.h"
+#include "ui/main_window.h"
+#include "ui/twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QtEndian>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_GUILESS_MAIN(T)
+
+using namespace tarvik;
+
+namespace {
+
+// What the window system sends when the user clicks the close box.
+void clickCloseBox(QWidget *window)
+{
+    QCloseEvent event;
+    QCoreApplication::sendEvent(window->windowHandle(), &event);
+}
+
+} // namespace
+
+class TestAboutDialog : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void pictures_data();
+    void pictures();
+    void dialogWindow();
+    void closingEnablesTheMainWindow_data();
+    void closingEnablesTheMainWindow();
+    void reopeningShowsTheSamePictureAndKeepsTheDocument();
+
+private:
+    void openAbout();
+    QImage shownPicture() const;
+
+    std::unique_ptr<QTemporaryDir> m_work;
+    std::unique_ptr<QTemporaryDir> m_settingsDir;
+    std::unique_ptr<SettingsStore> m_store;
+    test::RecordingMessages m_messages;
+    std::unique_ptr<MainWindow> m_window;
+    QPointer<QDialog> m_dialog;
+};
+
+void TestAboutDialog::init()
+{
+    m_work = std::make_unique<QTemporaryDir>();
+    m_settingsDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_work->isValid() && m_settingsDir->isValid());
+    m_store = std::make_unique<SettingsStore>(m_settingsDir->path());
+    m_messages.shown.clear();
+    m_window = std::make_unique<MainWindow>(m_messages, *m_store);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestAboutDialog::cleanup()
+{
+    m_window.reset(); // takes an open dialog with it
+    QVERIFY(m_dialog.isNull());
+    m_store.reset();
+    m_settingsDir.reset();
+    m_work.reset();
+}
+
+// "über Tarvik" from the "Info" menu; afterwards m_dialog is the dialog that opened.
+void TestAboutDialog::openAbout()
+{
+    auto *item = m_window->findChild<QAction *>(QStringLiteral("tarvik_info"));
+    QVERIFY(item);
+    item->trigger();
+    m_dialog = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QStringLiteral("infodialog") && widget->isVisible())
+            m_dialog = qobject_cast<QDialog *>(widget);
+    }
+    QVERIFY(m_dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
+}
+
+QImage TestAboutDialog::shownPicture() const
+{
+    auto *image = m_dialog->findChild<QLabel *>(QStringLiteral("Image1"));
+    return image ? image->pixmap().toImage() : QImage();
+}
+
+void TestAboutDialog::pictures_data()
+{
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("101, the logo") << QStringLiteral(":/pictures/101.bmp") << QSize(394, 213);
+    QTest::newRow("102, the about picture") << QStringLiteral(":/pictures/102.bmp")
+                                            << QSize(271, 248);
+}
+
+void TestAboutDialog::pictures()
+{
+    QFETCH(QString, resource);
+    QFETCH(QSize, size);
+    QFile file(resource);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("BM"));
+    QCOMPARE(qFromLittleEndian<quint16>(bytes.constData() + 28), quint16(24)); // bits per pixel
+    const QImage image = QImage::fromData(bytes);
+    QCOMPARE(image.size(), size);
+    // Not one flat colour: a picture was drawn.
+    QVERIFY(image.pixelColor(size.width() / 2, size.height() / 2) != image.pixelColor(0, 0));
+}
+
+void TestAboutDialog::dialogWindow()
+{
+    openAbout();
+    QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Info (über Lumetra)"));
+    QCOMPARE(m_dialog->geometry(), twipsRect(2760, 3750, 4080, 4605));
+    QCOMPARE(m_dialog->minimumSize(), m_dialog->maximumSize());
+    const Qt::WindowFlags flags = m_dialog->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(m_dialog->windowHandle()->transientParent(), m_window->windowHandle());
+    // The main window is disabled while the dialog is open; the dialog itself stays usable.
+    QVERIFY(!m_window->isEnabled());
+    QVERIFY(m_dialog->isEnabled());
+
+    auto *image = m_dialog->findChild<QLabel *>(QStringLiteral("Image1"));
+    QVERIFY(image);
+    QCOMPARE(image->geometry(), QRect(twipsPoint(0, 120), QSize(271, 248)));
+    QCOMPARE(shownPicture(), QImage(QStringLiteral(":/pictures/102.bmp")).convertToFormat(
+                                 shownPicture().format()));
+    auto *ok = m_dialog->findChild<QPushButton *>(QStringLiteral("OKButton"));
+    QVERIFY(ok);
+    QCOMPARE(ok->text(), QStringLiteral("OK"));
+    QCOMPARE(ok->geometry(), twipsRect(1440, 4200, 1215, 375));
+    QCOMPARE(m_dialog->focusWidget(), ok);
+
+    const QImage picture = m_dialog->grab().toImage();
+    QCOMPARE(picture.pixelColor(picture.width() - 2, picture.height() - 2), QColor(Qt::black));
+}
+
+void TestAboutDialog::closingEnablesTheMainWindow_data()
+{
+    QTest::addColumn<bool>("byCloseBox");
+    QTest::newRow("OK") << false;
+    QTest::newRow("close box") << true;
+}
+
+void TestAboutDialog::closingEnablesTheMainWindow()
+{
+    QFETCH(bool, byCloseBox);
+    openAbout();
+    QVERIFY(!m_window->isEnabled());
+    if (byCloseBox)
+        clickCloseBox(m_dialog);
+    else
+        QTest::mouseClick(m_dialog->findChild<QPushButton *>(QStringLiteral("OKButton")),
+                          Qt::LeftButton);
+    QTRY_VERIFY(m_dialog.isNull());
+    QVERIFY(m_window->isEnabled());
+    QVERIFY(m_window->isVisible());
+    QVERIFY(m_messages.shown.isEmpty());
+}
+
+void TestAboutDialog::reopeningShowsTheSamePictureAndKeepsTheDocument()
+{
+    QVERIFY(QFile::copy(test::dataPath(QStringLiteral("handling-tabbed.cfg")),
+                        m_work->filePath(QStringLiteral("mein.cfg"))));
+    HandlingEditor &editor = m_window->editor();
+    QVERIFY(editor.loadFile(m_work->path(), QStringLiteral("mein.cfg")));
+    m_window->enableEditingControls();
+    editor.pickVehicle(0);
+    auto *mass = m_window->findChild<QLineEdit *>(QStringLiteral("Text(0)"));
+    QTest::keyClicks(mass, QStringLiteral("9"));
+    QVERIFY(m_store->saveSetting(QStringLiteral("GTA Tarvik"), QStringLiteral("Settings"),
+                                 QStringLiteral("GTA Path"), m_work->path()));
+    const QString buffer = editor.buffer().text();
+    QStringList values;
+    for (int k = 0; k < 32; ++k)
+        values.append(editor.slot(k));
+    const QString status = m_window->findChild<QStatusBar *>(QStringLiteral("StatusBar1"))
+                               ->findChild<QLabel *>(QStringLiteral("stat"))
+                               ->text();
+    const QByteArray settings = test::readBytes(m_store->location(QStringLiteral("GTA Tarvik")));
+
+    openAbout();
+    const QImage first = shownPicture();
+    QVERIFY(!first.isNull());
+    QTest::mouseClick(m_dialog->findChild<QPushButton *>(QStringLiteral("OKButton")),
+                      Qt::LeftButton);
+    QTRY_VERIFY(m_dialog.isNull());
+    openAbout();
+    QCOMPARE(shownPicture(), first);
+    clickCloseBox(m_dialog);
+    QTRY_VERIFY(m_dialog.isNull());
+
+    QCOMPARE(editor.buffer().text(), buffer);
+    for (int k = 0; k < 32; ++k)
+        QCOMPARE(editor.slot(k), values[k]);
+    QCOMPARE(mass->text(), values[0]);
+    QCOMPARE(m_window->findChild<QStatusBar *>(QStringLiteral("StatusBar1"))
+                 ->findChild<QLabel *>(QStringLiteral("stat"))
+                 ->text(),
+             status);
+    QCOMPARE(test::readBytes(m_store->location(QStringLiteral("GTA Tarvik"))), settings);
+    QVERIFY(!QFile::exists(m_work->filePath(QStringLiteral("handling.cfg"))));
+    QVERIFY(m_messages.shown.isEmpty());
+}
+
+QTEST_MAIN(TestAboutDialog)
 #include "test_about_dialog.moc"

@@ -1,4 +1,3 @@
-#include "document/car_locator.h"
 #include "document/field_table.h"
 #include "document/handling_editor.h"
 #include "test_support.h"
@@ -414,6 +413,8 @@ void TestCarLocator::notFound()
     const QString text = editor.buffer().text();
     editor.getCarSuper(previous, MaxParams);
     verifyLocated(editor, messages, previous, ownLine(text, previous));
+    if (QTest::currentTestFailed())
+        return;
     const QStringList before = stateOf(editor);
 
     editor.getCarSuper(carname, MaxParams);
@@ -530,6 +531,8 @@ void TestCarLocator::failedLocationChangesNothing()
     if (!previous.isEmpty()) {
         editor.getCarSuper(previous, MaxParams);
         verifyLocated(editor, messages, previous, ownLine(text, previous));
+        if (QTest::currentTestFailed())
+            return;
     }
     const QStringList before = stateOf(editor);
 
@@ -711,6 +714,8 @@ void TestCarLocator::tabbedFile()
     editor.getCarSuper(QStringLiteral("LANDSTAL"), MaxParams);
     verifyLocated(editor, messages, QStringLiteral("LANDSTAL"),
                   ownLine(text, QStringLiteral("LANDSTAL")));
+    if (QTest::currentTestFailed())
+        return;
     const QStringList before = stateOf(editor);
     editor.getCarSuper(carname, MaxParams);
     QCOMPARE(messages.texts(), QStringList{notFoundText()});

@@ -155,19 +155,9 @@ class FileList : public QListView
 public:
     explicit FileList(QWidget *parent)
         : QListView(parent)
-        , m_model(new QFileSystemModel(this))
     {
-        m_model->setFilter(QDir::Files);
-        m_model->setNameFilters({QStringLiteral("*.cfg")});
-        m_model->setNameFilterDisables(false);
-        setModel(m_model);
         setEditTriggers(NoEditTriggers);
         setSelectionMode(SingleSelection);
-        connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-            const QString name = selectedFileName();
-            if (!name.isEmpty())
-                emit fileSelected(name);
-        });
     }
 
     QString path() const { return m_path; }
@@ -175,25 +165,40 @@ public:
     void setPath(const QString &path)
     {
         m_path = tidyPath(path);
-        // The model keeps the rows of the old directory, so a selection there would survive.
-        selectionModel()->clear();
-        setRootIndex(m_model->setRootPath(m_path));
+        // A model of its own for each directory: a model once rooted in a subdirectory goes on
+        // listing it in the parent, whatever its filter says.
+        QAbstractItemModel *oldModel = model();
+        QItemSelectionModel *oldSelection = selectionModel();
+        auto *files = new QFileSystemModel(this);
+        files->setFilter(QDir::Files);
+        files->setNameFilters({QStringLiteral("*.cfg")});
+        files->setNameFilterDisables(false);
+        setModel(files);
+        setRootIndex(files->setRootPath(m_path));
+        connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+            const QString name = selectedFileName();
+            if (!name.isEmpty())
+                emit fileSelected(name);
+        });
+        delete oldSelection;
+        delete oldModel;
     }
 
     // The empty text when no file is selected.
     QString selectedFileName() const
     {
+        if (!selectionModel())
+            return QString();
         const QModelIndexList selected = selectionModel()->selectedIndexes();
         if (selected.isEmpty() || selected.first().parent() != rootIndex())
             return QString();
-        return m_model->fileName(selected.first());
+        return selected.first().data(QFileSystemModel::FileNameRole).toString();
     }
 
 Q_SIGNALS:
     void fileSelected(const QString &name);
 
 private:
-    QFileSystemModel *m_model;
     QString m_path;
 };
 
