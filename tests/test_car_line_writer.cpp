@@ -24,38 +24,15 @@ namespace tarvik {
 namespace {
 
 using test::RecordingMessages;
+using test::tokensOf;
+using test::vehicleIndexOf;
 
 using Edits = QMap<int, QString>;
 
 const QString successText = u"handling.cfg wurde erfolgreich gespeichert!"_s;
 const QString failurePrefix = u"handling.cfg konnte nicht gespeichert werden!\n"_s;
 
-int vehicleIndexOf(QStringView name)
-{
-    for (std::size_t i = 0; i < fields::vehicles.size(); ++i) {
-        if (fields::vehicles[i] == name)
-            return static_cast<int>(i);
-    }
-    return -1;
-}
 
-// The tokens of a line as the locator cuts them.
-QStringList tokensOf(QStringView line)
-{
-    QStringList result;
-    QString token;
-    for (QChar c : line) {
-        if (CarLocator::isSeparator(c) || c == u'\n') {
-            if (!token.isEmpty())
-                result.append(std::exchange(token, QString()));
-        } else {
-            token += c;
-        }
-    }
-    if (!token.isEmpty())
-        result.append(token);
-    return result;
-}
 
 QStringList entriesOf(const QString &directory)
 {

@@ -20,6 +20,7 @@
 
 using namespace tarvik;
 using namespace Qt::StringLiterals;
+using test::valuesOf;
 
 namespace {
 
@@ -47,14 +48,6 @@ QByteArray smallFile()
     return text;
 }
 
-QList<QByteArray> valuesOf(const QByteArray &file, const QByteArray &name)
-{
-    for (const QByteArray &line : file.split('\n')) {
-        if (line.startsWith(name + ' ') || line.startsWith(name + '\t'))
-            return line.simplified().split(' ').mid(1);
-    }
-    return {};
-}
 
 } // namespace
 

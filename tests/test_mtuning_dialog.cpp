@@ -14,20 +14,13 @@
 
 using namespace tarvik;
 using namespace Qt::StringLiterals;
+using test::valuesOf;
 
 namespace {
 
 const QString application = u"GTA Tarvik"_s;
 const QString section = u"Multituning"_s;
 
-QList<QByteArray> valuesOf(const QByteArray &file, const QByteArray &name)
-{
-    for (const QByteArray &line : file.split('\n')) {
-        if (line.startsWith(name + ' ') || line.startsWith(name + '\t'))
-            return line.simplified().split(' ').mid(1);
-    }
-    return {};
-}
 
 } // namespace
 

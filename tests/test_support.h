@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/field_table.h"
 #include "document/messages.h"
 
 #include <QFile>
@@ -55,6 +56,44 @@ inline bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The position of an identifier in the vehicle list, -1 if it is not there.
+inline int vehicleIndexOf(QStringView name)
+{
+    for (std::size_t i = 0; i < fields::vehicles.size(); ++i) {
+        if (fields::vehicles[i] == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// The tokens of a line, cut at blanks, tabs and line ends, written apart from the locator.
+inline QStringList tokensOf(QStringView line)
+{
+    QStringList result;
+    QString token;
+    for (QChar c : line) {
+        if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') {
+            if (!token.isEmpty())
+                result.append(std::exchange(token, QString()));
+        } else {
+            token += c;
+        }
+    }
+    if (!token.isEmpty())
+        result.append(token);
+    return result;
+}
+
+// The 32 values of the first line of a file that starts with the identifier name.
+inline QList<QByteArray> valuesOf(const QByteArray &file, const QByteArray &name)
+{
+    for (const QByteArray &line : file.split('\n')) {
+        if (line.startsWith(name + ' ') || line.startsWith(name + '\t'))
+            return line.simplified().split(' ').mid(1);
+    }
+    return {};
 }
 
 } // namespace tarvik::test

@@ -20,6 +20,8 @@ namespace tarvik {
 namespace {
 
 using test::RecordingMessages;
+using test::tokensOf;
+using test::vehicleIndexOf;
 
 // Slot and text, in the order written.
 using Steps = QList<std::pair<int, QString>>;
@@ -65,31 +67,7 @@ const presets::Preset *presetNamed(QStringView name)
     return nullptr;
 }
 
-int vehicleIndexOf(QStringView name)
-{
-    for (std::size_t i = 0; i < fields::vehicles.size(); ++i) {
-        if (fields::vehicles[i] == name)
-            return static_cast<int>(i);
-    }
-    return -1;
-}
 
-QStringList tokensOf(QStringView line)
-{
-    QStringList result;
-    QString token;
-    for (QChar c : line) {
-        if (CarLocator::isSeparator(c) || c == u'\n') {
-            if (!token.isEmpty())
-                result.append(std::exchange(token, QString()));
-        } else {
-            token += c;
-        }
-    }
-    if (!token.isEmpty())
-        result.append(token);
-    return result;
-}
 
 // Everything a preset must leave alone, and the slots it may change.
 struct Snapshot

@@ -14,7 +14,7 @@
 namespace tarvik {
 
 AboutDialog::AboutDialog(MainWindow &main)
-    : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                            | Qt::MSWindowsFixedSizeDialogHint)
     , m_main(main)
@@ -30,7 +30,7 @@ AboutDialog::AboutDialog(MainWindow &main)
     if (!main.windowHandle())
         main.winId();
     create();
-    
+    windowHandle()->setTransientParent(main.windowHandle());
     connect(&main, &QObject::destroyed, this, [this] { delete this; });
 
     m_image = new QLabel(this);
