@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QtEndian>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +15,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <QtEndian>
 #include <QtTest>
 
 using namespace tarvik;
@@ -105,8 +105,8 @@ void TestAboutDialog::pictures_data()
     QTest::addColumn<QString>("resource");
     QTest::addColumn<QSize>("size");
     QTest::newRow("101, the logo") << QStringLiteral(":/pictures/101.bmp") << QSize(394, 213);
-    QTest::newRow("102, the about picture") << QStringLiteral(":/pictures/102.bmp")
-                                            << QSize(271, 248);
+    QTest::newRow("102, the about picture")
+        << QStringLiteral(":/pictures/102.bmp") << QSize(271, 248);
 }
 
 void TestAboutDialog::pictures()
@@ -141,8 +141,8 @@ void TestAboutDialog::dialogWindow()
     auto *image = m_dialog->findChild<QLabel *>(QStringLiteral("Image1"));
     QVERIFY(image);
     QCOMPARE(image->geometry(), QRect(twipsPoint(0, 120), QSize(271, 248)));
-    QCOMPARE(shownPicture(), QImage(QStringLiteral(":/pictures/102.bmp")).convertToFormat(
-                                 shownPicture().format()));
+    QCOMPARE(shownPicture(),
+             QImage(QStringLiteral(":/pictures/102.bmp")).convertToFormat(shownPicture().format()));
     auto *ok = m_dialog->findChild<QPushButton *>(QStringLiteral("OKButton"));
     QVERIFY(ok);
     QCOMPARE(ok->text(), QStringLiteral("OK"));

@@ -83,8 +83,7 @@ private Q_SLOTS:
     void driveListMovesTheDirectoryList();
 
 private:
-    template<typename T>
-    T *control(const QString &name) const
+    template <typename T> T *control(const QString &name) const
     {
         T *widget = m_window->findChild<T *>(name);
         if (!widget)
@@ -374,8 +373,7 @@ void TestOpenDialog::controlsAtTheirPlaces_data()
     QTest::addColumn<QString>("caption");
     QTest::newRow("Drive1") << QStringLiteral("Drive1") << twipsRect(120, 120, 2775, 315)
                             << QString();
-    QTest::newRow("Dir1") << QStringLiteral("Dir1") << twipsRect(120, 480, 2775, 2565)
-                          << QString();
+    QTest::newRow("Dir1") << QStringLiteral("Dir1") << twipsRect(120, 480, 2775, 2565) << QString();
     QTest::newRow("File1") << QStringLiteral("File1") << twipsRect(3000, 240, 2295, 2820)
                            << QString();
     QTest::newRow("file") << QStringLiteral("file") << twipsRect(120, 3120, 855, 255)
@@ -529,7 +527,8 @@ void TestOpenDialog::startDirectory_data()
     QTest::addColumn<QString>("storedPath");
     QTest::addColumn<QString>("current");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("nothing stored: the current directory") << QString() << "unter" << "unter";
+    QTest::newRow("nothing stored: the current directory") << QString() << "unter"
+                                                           << "unter";
     QTest::newRow("stored") << "unter" << QString() << "unter";
     QTest::newRow("stored, gone since") << "unter/weg/tiefer" << QString() << "unter";
     QTest::newRow("stored is a file") << "mein.cfg" << QString() << QString();
