@@ -1,16 +1,14 @@
 #pragma once
 
-#include <QDialog>
+#include "owned_dialog.h"
 
 class QLabel;
 
 namespace tarvik {
 
-class MainWindow;
-
 // The form "infodialog": the about picture and an OK button. Created for one opening, deleted
 // when it closes.
-class AboutDialog : public QDialog
+class AboutDialog : public OwnedDialog
 {
     Q_OBJECT
 
@@ -19,11 +17,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
-    MainWindow &m_main;
     QLabel *m_image = nullptr;
 };
 

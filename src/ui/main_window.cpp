@@ -323,8 +323,8 @@ void MainWindow::buildFrames()
             box->setGeometry(twipsRect(1200, top, 855, 285));
             box->hide();
             const auto &list = fields::choiceLists[static_cast<std::size_t>(field.choiceList)];
-            QComboBox *combo =
-                choiceBox(frame, list.name.toString(), twipsRect(2040, top, layout.choiceWidth, 315));
+            QComboBox *combo = choiceBox(frame, list.name.toString(),
+                                         twipsRect(2040, top, layout.choiceWidth, 315));
             const int listIndex = field.choiceList;
             connect(combo, &QComboBox::activated, m_editor,
                     [this, listIndex](int position) { m_editor->pickChoice(listIndex, position); });
@@ -381,8 +381,7 @@ void MainWindow::bindEditor()
             [this](int list, int position) { m_choiceLists[list]->setCurrentIndex(position); });
     connect(m_editor, &HandlingEditor::vehicleIndexChanged, m_vehicles,
             &QComboBox::setCurrentIndex);
-    connect(m_editor, &HandlingEditor::tabStripEnabledChanged, m_tabStrip,
-            &QWidget::setEnabled);
+    connect(m_editor, &HandlingEditor::tabStripEnabledChanged, m_tabStrip, &QWidget::setEnabled);
     // The batch never returns to the event loop, so progress is painted at once.
     connect(m_editor, &HandlingEditor::statusTextChanged, this, [this](const QString &text) {
         m_panels[0]->setText(text);

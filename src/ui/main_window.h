@@ -70,7 +70,7 @@ private:
     QPushButton *m_load = nullptr;
     QPushButton *m_saveButton = nullptr;
     QTabWidget *m_tabStrip = nullptr;
-    QList<QGroupBox *> m_frames; // in tab order
+    QList<QGroupBox *> m_frames;      // in tab order
     QList<QComboBox *> m_choiceLists; // in the order of the choice-list table
     QList<QLineEdit *> m_slotBoxes;   // indexed by slot 0 to 31; slot 99 apart
     QLineEdit *m_identifierBox = nullptr;

@@ -82,9 +82,9 @@ void MtuningDialog::loadBoxes()
 {
     const SettingsStore &store = m_main.settings();
     for (const multituning::Setting &setting : multituning::settings) {
-        const QString stored = store.getSetting(multituning::Application.toString(),
-                                                multituning::Section.toString(),
-                                                setting.key.toString());
+        const QString stored =
+            store.getSetting(multituning::Application.toString(), multituning::Section.toString(),
+                             setting.key.toString());
         // A user who never confirmed the dialog gets usable values instead of empty boxes.
         m_boxes[setting.box]->setText(stored.isEmpty() ? setting.startText.toString() : stored);
     }
@@ -107,9 +107,8 @@ void MtuningDialog::start()
     SettingsStore &store = m_main.settings();
     for (const multituning::Setting &setting : multituning::settings) {
         // The batch reads the values back from the store, so it must not run on stale ones.
-        if (!store.saveSetting(multituning::Application.toString(),
-                               multituning::Section.toString(), setting.key.toString(),
-                               m_boxes[setting.box]->text())) {
+        if (!store.saveSetting(multituning::Application.toString(), multituning::Section.toString(),
+                               setting.key.toString(), m_boxes[setting.box]->text())) {
             m_main.messages().show(
                 QStringLiteral("Die Multituning-Werte konnten nicht gespeichert werden (%1). "
                                "Es wurde nichts geändert.")

@@ -11,14 +11,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPainter>
 #include <QPushButton>
 #include <QStorageInfo>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -203,26 +200,9 @@ private:
 };
 
 OpenDialog::OpenDialog(MainWindow &main)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                           | Qt::MSWindowsFixedSizeDialogHint)
-    , m_main(main)
+    : OwnedDialog(main, QStringLiteral("öffnen"), QStringLiteral("öffnen..."),
+                  twipsRect(2760, 3750, 5370, 3900))
 {
-    setObjectName(QStringLiteral("öffnen"));
-    setWindowTitle(QStringLiteral("öffnen..."));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setGeometry(twipsRect(2760, 3750, 5370, 3900));
-    setFixedSize(size());
-
-    // Not a child of the main window: Qt disables child windows along with their parent, and the
-    // main window stays disabled while this dialog is open. Owned by it instead, which keeps the
-    // dialog above it and out of the task bar.
-    if (!main.windowHandle())
-        main.winId();
-    create();
-    windowHandle()->setTransientParent(main.windowHandle());
-    connect(&main, &QObject::destroyed, this, [this] { delete this; });
-
     buildControls();
     loadStep();
 }
@@ -290,7 +270,7 @@ void OpenDialog::buildControls()
 
 void OpenDialog::loadStep()
 {
-    const QString stored = m_main.settings().getSetting(
+    const QString stored = mainWindow().settings().getSetting(
         QStringLiteral("GTA Tarvik"), QStringLiteral("Settings"), QStringLiteral("GTA Path"));
     m_directories->setPath(startDirectory(stored.isEmpty() ? QDir::currentPath() : stored));
 }
@@ -316,17 +296,17 @@ void OpenDialog::okClicked()
 
     // Loading comes first so that a failure leaves the window, the status and the store alone.
     QString reason;
-    if (!m_main.editor().loadFile(directory, fileName, &reason)) {
-        m_main.messages().show(
+    if (!mainWindow().editor().loadFile(directory, fileName, &reason)) {
+        mainWindow().messages().show(
             QStringLiteral("„%1“ konnte nicht geladen werden:\n%2").arg(path, reason),
             MessageIcon::Critical);
         return;
     }
-    m_main.enableEditingControls();
-    m_main.editor().setStatusText(path);
+    mainWindow().enableEditingControls();
+    mainWindow().editor().setStatusText(path);
     // A store that cannot be written only costs the next opening its start directory.
-    m_main.settings().saveSetting(QStringLiteral("GTA Tarvik"), QStringLiteral("Settings"),
-                                  QStringLiteral("GTA Path"), directory);
+    mainWindow().settings().saveSetting(QStringLiteral("GTA Tarvik"), QStringLiteral("Settings"),
+                                        QStringLiteral("GTA Path"), directory);
     close();
 }
 
@@ -334,25 +314,9 @@ void OpenDialog::closeEvent(QCloseEvent *event)
 {
     // Not QDialog's own handling, which goes through reject(): every way out ends here.
     event->accept();
-    m_main.show();
-    m_main.setEnabled(true);
-    m_main.activateWindow();
-}
-
-void OpenDialog::keyPressEvent(QKeyEvent *event)
-{
-    // The dialog has no cancel button: Escape is no way out.
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void OpenDialog::paintEvent(QPaintEvent * /*event*/)
-{
-    // Only the dialog's own background: its lists, box and buttons keep the platform's colours.
-    QPainter(this).fillRect(rect(), QColor(0x00, 0x00, 0x00));
+    mainWindow().show();
+    mainWindow().setEnabled(true);
+    mainWindow().activateWindow();
 }
 
 } // namespace tarvik

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "owned_dialog.h"
 
 class QComboBox;
 class QLineEdit;
@@ -10,11 +10,10 @@ namespace tarvik {
 
 class DirectoryList;
 class FileList;
-class MainWindow;
 
 // The form "öffnen": the user picks a handling file by drive, directory and file, and OK loads it
 // into the main window's editor. Created for one opening, deleted when it closes.
-class OpenDialog : public QDialog
+class OpenDialog : public OwnedDialog
 {
     Q_OBJECT
 
@@ -23,8 +22,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     void buildControls();
@@ -32,7 +29,6 @@ private:
     void driveChanged();
     void okClicked();
 
-    MainWindow &m_main;
     QComboBox *m_drive = nullptr;
     DirectoryList *m_directories = nullptr;
     FileList *m_files = nullptr;
