@@ -138,29 +138,11 @@ void plainWrite(QString &text, const std::vector<PlainTarget> &targets)
         text.replace(text.indexOf(target.identifier), target.line.size(), target.line);
 }
 
-// The loop of multituning::tuning step by step, without its closing saveFile: the disk write is
-// not what this measures. The settings are read through a store, as the batch reads them.
+// The batch without its closing saveFile: the disk write is not what this measures. The
+// settings are read through a store, as the batch reads them.
 void batchWithoutSave(HandlingEditor &editor, const SettingsStore &store)
 {
-    using namespace multituning;
-    const QString remembered = editor.statusText();
-    const int n = static_cast<int>(fields::vehicles.size());
-    for (int i = 0; i < n; ++i) {
-        const QString carname = fields::vehicles[static_cast<std::size_t>(i)].toString();
-        editor.getCarSuper(carname, 33);
-        for (const BatchStep &step : batch) {
-            editor.setSlot(step.slot, step.settingKey.isEmpty()
-                                          ? step.fixedText.toString()
-                                          : store.getSetting(Application.toString(),
-                                                             Section.toString(),
-                                                             step.settingKey.toString()));
-        }
-        editor.buildCarLine(numericValue(editor.textStart()), numericValue(editor.textEnd()), 32,
-                            0);
-        editor.setProgress(progressAfter(i, n));
-        editor.setStatusText(carname + QStringLiteral(" wird modifiziert..."));
-    }
-    editor.setStatusText(remembered);
+    multituning::writeEveryVehicle(editor, store);
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)

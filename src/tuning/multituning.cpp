@@ -14,11 +14,8 @@ float progressAfter(int i, int n)
     return static_cast<float>(i * (100.0 / (n - 1)));
 }
 
-void tuning(HandlingEditor &editor, const SettingsStore &store)
+bool storedValuesAreWhole(HandlingEditor &editor, const SettingsStore &store)
 {
-    // Without a loaded file a save would write the start-up text over the user's file.
-    if (!editor.hasLoadedFile())
-        return;
     // A value that is not one token would be refused once for every vehicle: refuse it once.
     for (const BatchStep &step : batch) {
         if (step.settingKey.isEmpty())
@@ -32,9 +29,14 @@ void tuning(HandlingEditor &editor, const SettingsStore &store)
                                "Wert. Es wurde nichts geändert.")
                     .arg(field ? field->caption.toString() : step.settingKey.toString()),
                 MessageIcon::Critical);
-            return;
+            return false;
         }
     }
+    return true;
+}
+
+void writeEveryVehicle(HandlingEditor &editor, const SettingsStore &store)
+{
     const QString remembered = editor.statusText();
     const int n = static_cast<int>(fields::vehicles.size());
     for (int i = 0; i < n; ++i) {
@@ -53,6 +55,14 @@ void tuning(HandlingEditor &editor, const SettingsStore &store)
         editor.setStatusText(carname + QStringLiteral(" wird modifiziert..."));
     }
     editor.setStatusText(remembered);
+}
+
+void tuning(HandlingEditor &editor, const SettingsStore &store)
+{
+    // Without a loaded file a save would write the start-up text over the user's file.
+    if (!editor.hasLoadedFile() || !storedValuesAreWhole(editor, store))
+        return;
+    writeEveryVehicle(editor, store);
     editor.saveFile(editor.savePath(), editor.buffer().text());
 }
 

@@ -60,5 +60,10 @@ float progressAfter(int i, int n);
 // Writes the batch into every vehicle of the list and saves the file once.
 void tuning(HandlingEditor &editor, const SettingsStore &store);
 
+// The batch's parts: the check of the stored values (false, after a message, when one of them
+// is not one token), then the writing of every vehicle, without the save.
+bool storedValuesAreWhole(HandlingEditor &editor, const SettingsStore &store);
+void writeEveryVehicle(HandlingEditor &editor, const SettingsStore &store);
+
 } // namespace multituning
 } // namespace tarvik
