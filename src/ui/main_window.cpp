@@ -370,8 +370,6 @@ void MainWindow::bindEditor()
         connect(m_slotBoxes[slot], &QLineEdit::textEdited, m_editor,
                 [this, slot](const QString &text) { m_editor->setSlot(slot, text); });
     }
-    connect(m_identifierBox, &QLineEdit::textEdited, m_editor,
-            [this](const QString &text) { m_editor->setSlot(CarRecord::IdentifierSlot, text); });
 
     connect(m_editor, &HandlingEditor::lineRangeChanged, this, [this] {
         m_textStart->setText(m_editor->textStart());
