@@ -33,6 +33,7 @@ class SilentMessages : public Messages
 {
 public:
     void show(const QString &, MessageIcon) override { ++count; }
+    bool ask(const QString &) override { return true; }
     int count = 0;
 };
 
@@ -187,8 +188,8 @@ Result run(const QString &sourcePath)
     if (!plainTargets(realistic, realisticTargets) || !plainTargets(padded, paddedTargets))
         return Result::Failed;
     std::printf("%d vehicles, realistic file %lld characters, padded file %lld characters\n",
-                static_cast<int>(fields::vehicles.size()),
-                static_cast<long long>(realistic.size()), static_cast<long long>(padded.size()));
+                static_cast<int>(fields::vehicles.size()), static_cast<long long>(realistic.size()),
+                static_cast<long long>(padded.size()));
 
     SilentMessages messages;
     HandlingEditor editor(messages);
@@ -208,6 +209,22 @@ Result run(const QString &sourcePath)
             {[] {}, [&] { missed += plainSearch(realistic, realisticTargets); }}, 2, allMet);
     compare("locator, padded", {load(paddedName), locateAll}, "plain search",
             {[] {}, [&] { missed += plainSearch(padded, paddedTargets); }}, 2, allMet);
+
+    // An absent vehicle in the largest file a load takes: the search ends at the scan limit, so it
+    // costs what a plain search through the limit costs, not one through the whole file.
+    QString huge = padded;
+    huge.reserve(DocumentBuffer::MaxFileSize);
+    while (huge.size() + padded.size() <= DocumentBuffer::MaxFileSize)
+        huge += padded;
+    const QStringView limited = QStringView(huge).first(CarLocator::ScanLimit);
+    compare("absent vehicle, 16 MiB file",
+            {[] {},
+             [&] {
+                 missed += CarLocator::locate(huge, u"ABSENT", 33).outcome
+                           == CarLocation::Outcome::Located;
+             }},
+            "plain search through the scan limit",
+            {[] {}, [&] { missed += limited.indexOf(u"ABSENT") >= 0; }}, 2, allMet);
 
     // 2. Writing back, against a search and a replacement of equal length per vehicle.
     QString plainText;
@@ -229,9 +246,8 @@ Result run(const QString &sourcePath)
     const QTemporaryDir settingsDir;
     SettingsStore store(settingsDir.path());
     for (const multituning::Setting &setting : multituning::settings) {
-        if (!store.saveSetting(multituning::Application.toString(),
-                               multituning::Section.toString(), setting.key.toString(),
-                               setting.startText.toString()))
+        if (!store.saveSetting(multituning::Application.toString(), multituning::Section.toString(),
+                               setting.key.toString(), setting.startText.toString()))
             return fail("cannot write the temporary settings");
     }
     const double batch =
@@ -244,22 +260,27 @@ Result run(const QString &sourcePath)
     allMet &= inFrame;
 
     // Parts of the above, to show where the time goes when a ratio is missed.
-    const double locateOnly = fastestOf({[] {}, [&] {
-        for (const QString &name : names)
-            missed += CarLocator::locate(realistic, name, 33).outcome
-                      != CarLocation::Outcome::Located;
-    }});
-    const double readsOnly = fastestOf({[] {}, [&] {
-        for (int i = 0; i < static_cast<int>(fields::vehicles.size()); ++i) {
-            for (const multituning::BatchStep &step : multituning::batch) {
-                if (!step.settingKey.isEmpty())
-                    missed += store.getSetting(multituning::Application.toString(),
-                                               multituning::Section.toString(),
-                                               step.settingKey.toString())
-                                  .isEmpty();
-            }
-        }
-    }});
+    const double locateOnly = fastestOf({[] {},
+                                         [&] {
+                                             for (const QString &name : names)
+                                                 missed +=
+                                                     CarLocator::locate(realistic, name, 33).outcome
+                                                     != CarLocation::Outcome::Located;
+                                         }});
+    const double readsOnly =
+        fastestOf({[] {},
+                   [&] {
+                       for (int i = 0; i < static_cast<int>(fields::vehicles.size()); ++i) {
+                           for (const multituning::BatchStep &step : multituning::batch) {
+                               if (!step.settingKey.isEmpty())
+                                   missed += store
+                                                 .getSetting(multituning::Application.toString(),
+                                                             multituning::Section.toString(),
+                                                             step.settingKey.toString())
+                                                 .isEmpty();
+                           }
+                       }
+                   }});
     std::printf("of which: CarLocator::locate alone %.1f us, the batch's settings reads alone "
                 "%.1f us\n",
                 locateOnly, readsOnly);

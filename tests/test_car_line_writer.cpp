@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <limits>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,8 +32,6 @@ using Edits = QMap<int, QString>;
 
 const QString successText = u"handling.cfg wurde erfolgreich gespeichert!"_s;
 const QString failurePrefix = u"handling.cfg konnte nicht gespeichert werden!\n"_s;
-
-
 
 QStringList entriesOf(const QString &directory)
 {
@@ -90,6 +89,11 @@ public:
     {
         events.append(u"message %1: %2"_s.arg(int(icon)).arg(text));
     }
+    bool ask(const QString &text) override
+    {
+        events.append(u"question: %1"_s.arg(text));
+        return false;
+    }
     QStringList events;
 };
 
@@ -136,10 +140,15 @@ private slots:
     void savesBesideTheLoadedFile();
     void failedSave_data();
     void failedSave();
+    void saveThatRunsOutOfSpace_data();
     void saveThatRunsOutOfSpace();
+    void changedBehindOurBack_data();
+    void changedBehindOurBack();
     void vanishedDirectoryThenLoadElsewhere();
     void refusesSlotsThatAreNotOneToken_data();
     void refusesSlotsThatAreNotOneToken();
+    void keepsEveryOtherByte_data();
+    void keepsEveryOtherByte();
     void staleRangeChangesNothing_data();
     void staleRangeChangesNothing();
     void everyVehicleOfTabbedFile();
@@ -200,6 +209,10 @@ void TestCarLineWriter::goldenFiles_data()
     QTest::newRow("vehicle in the last line") << u"last-line"_s << u"LANDSTAL"_s << Edits{};
     QTest::newRow("every byte value around the line")
         << u"every-byte-value"_s << u"LANDSTAL"_s << Edits{};
+    QTest::newRow("carriage returns only") << u"carriage-return-only"_s << u"IDAHO"_s << Edits{};
+    // The line before IDAHO's is one value short and ends in a carriage return alone.
+    QTest::newRow("after a stray carriage return")
+        << u"stray-carriage-return"_s << u"IDAHO"_s << Edits{};
 }
 
 void TestCarLineWriter::goldenFiles()
@@ -312,13 +325,14 @@ void TestCarLineWriter::messageComesBeforeTheReRead()
                              test::readBytes(test::dataPath(u"handling-complete.cfg"_s))));
     EventLog log;
     HandlingEditor editor(log);
+    // In the way from the start, so that the save fails without asking first.
+    if (breakTarget)
+        QVERIFY(QDir().mkdir(dir.filePath(u"handling.cfg"_s)));
     QVERIFY(editor.loadFile(dir.path(), u"input.cfg"_s));
     editor.pickVehicle(vehicleIndexOf(u"STINGER"));
     log.events.clear();
     connect(&editor, &HandlingEditor::lineRangeChanged, &editor,
             [&] { log.events.append(u"located"_s); });
-    if (breakTarget)
-        QVERIFY(QDir().mkdir(dir.filePath(u"handling.cfg"_s)));
 
     editor.buildCarLine(numericValue(editor.textStart()), numericValue(editor.textEnd()), 32, -1);
 
@@ -450,9 +464,13 @@ void TestCarLineWriter::failedSave()
     }
     const QStringList entriesBefore = entriesOf(s.dir.path());
     const QStringList innerBefore = entriesOf(directory);
+    // A directory where no handling.cfg was at the load is a change behind our back: asked, and
+    // answered with "Ja".
+    s.messages.answers = {true};
 
     s.write();
 
+    QCOMPARE(s.messages.asked.size(), breakage == Breakage::HandlingIsDirectory ? 1 : 0);
     QCOMPARE(s.messages.shown.size(), 1);
     const auto &message = s.messages.shown.first();
     QCOMPARE(message.icon, MessageIcon::Critical);
@@ -507,12 +525,40 @@ void TestCarLineWriter::failedSave()
     QVERIFY(test::readBytes(target).contains("LANDSTAL  1234.5  2.00"));
 }
 
+// The complete fixture cut at a line end and padded with a comment to exactly size bytes.
+QByteArray fixtureOfSize(qsizetype size)
+{
+    const QByteArray whole = test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
+    if (size >= whole.size())
+        return whole;
+    QByteArray cut = whole.left(whole.lastIndexOf('\n', size - 40) + 1);
+    const qsizetype padding = size - cut.size() - 3;
+    return cut + ';' + QByteArray(padding, 'x') + "\r\n";
+}
+
+void TestCarLineWriter::saveThatRunsOutOfSpace_data()
+{
+    QTest::addColumn<qsizetype>("fileSize");
+    QTest::addColumn<int>("limit");
+    // Files below Qt's 16 KiB write buffer used to be lost whole: the write seemed to succeed
+    // and only the flush in the commit failed, unnoticed.
+    QTest::newRow("12 000 bytes, 4 KiB free") << qsizetype(12000) << 4096;
+    QTest::newRow("12 000 bytes, 8 KiB free") << qsizetype(12000) << 8192;
+    QTest::newRow("whole fixture, 4 KiB free") << qsizetype(1) << 4096;
+    QTest::newRow("whole fixture, 16 KiB free") << qsizetype(1) << 16384;
+}
+
 void TestCarLineWriter::saveThatRunsOutOfSpace()
 {
+    QFETCH(qsizetype, fileSize);
+    QFETCH(int, limit);
     Session s;
-    const QByteArray original = test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
-    QVERIFY(original.size() > 8192);
-    QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
+    const QByteArray original =
+        fixtureOfSize(fileSize == 1 ? std::numeric_limits<qsizetype>::max() : fileSize);
+    if (fileSize != 1)
+        QCOMPARE(original.size(), fileSize);
+    QVERIFY(original.size() > limit);
+    QVERIFY(s.load(original));
     s.pick(u"LANDSTAL");
     s.editor.setSlot(0, u"1234.5"_s);
 
@@ -521,11 +567,12 @@ void TestCarLineWriter::saveThatRunsOutOfSpace()
     const pid_t child = fork();
     QVERIFY(child >= 0);
     if (child == 0) {
-        // Every file may grow to 4 KiB only; the write then fails with EFBIG instead of a signal.
+        // Every file may grow to the limit only; the write then fails with EFBIG instead of a
+        // signal, as it fails with ENOSPC on a full disk.
         close(fds[0]);
         std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        const rlimit rlim{rlim_t(limit), rlim_t(limit)};
+        if (setrlimit(RLIMIT_FSIZE, &rlim) != 0)
             _exit(2);
         s.write();
         QByteArray report;
@@ -553,14 +600,112 @@ void TestCarLineWriter::saveThatRunsOutOfSpace()
     QVERIFY2(message.startsWith(u"%1 %2"_s.arg(int(MessageIcon::Critical)).arg(failurePrefix))
                  && message.size() > failurePrefix.size() + 2,
              qPrintable(message));
+    // The system's reason, not a shrug.
+    QVERIFY2(!message.contains(u"Unbekannter Fehler"_s), qPrintable(message));
     QCOMPARE(parts[1], QByteArray("kept"));
     QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), original);
     QCOMPARE(entriesOf(s.dir.path()), QStringList{u"handling.cfg"_s});
 
-    // Without the limit the same save goes through.
+    // Once there is room again the same save goes through.
     s.write();
     QCOMPARE(s.messages.texts(), QStringList{successText});
     QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), s.editor.buffer().bytes());
+    QVERIFY(test::readBytes(s.path(u"handling.cfg"_s)).contains("LANDSTAL  1234.5  2.00"));
+}
+
+// What another program does to the save target between the load and the save.
+enum class Change { None, Rewritten, RewrittenInPlace, Deleted, Created };
+
+void TestCarLineWriter::changedBehindOurBack_data()
+{
+    QTest::addColumn<QString>("loaded");
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<bool>("answer");
+
+    const QString own = u"handling.cfg"_s;
+    const QString other = u"mein.cfg"_s;
+    QTest::newRow("untouched") << own << Change::None << false;
+    QTest::newRow("rewritten, Nein") << own << Change::Rewritten << false;
+    QTest::newRow("rewritten, Ja") << own << Change::Rewritten << true;
+    // Same size and the old time: only the content tells.
+    QTest::newRow("rewritten in place, Nein") << own << Change::RewrittenInPlace << false;
+    QTest::newRow("deleted, Nein") << own << Change::Deleted << false;
+    QTest::newRow("deleted, Ja") << own << Change::Deleted << true;
+    QTest::newRow("other file loaded, target untouched") << other << Change::None << false;
+    QTest::newRow("other file loaded, target rewritten, Nein")
+        << other << Change::Rewritten << false;
+    QTest::newRow("other file loaded, target created, Nein") << other << Change::Created << false;
+    QTest::newRow("other file loaded, target created, Ja") << other << Change::Created << true;
+}
+
+void TestCarLineWriter::changedBehindOurBack()
+{
+    QFETCH(QString, loaded);
+    QFETCH(Change, change);
+    QFETCH(bool, answer);
+    Session s;
+    const QByteArray original = test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
+    const QString target = s.path(u"handling.cfg"_s);
+    const QByteArray theirs = QByteArray(original).replace("1700.0", "9999.9");
+    QCOMPARE(theirs.size(), original.size());
+    if (loaded != u"handling.cfg" && change != Change::Created)
+        QVERIFY(test::writeBytes(target, original));
+    QVERIFY(s.load(original, loaded));
+    s.pick(u"LANDSTAL");
+    s.editor.setSlot(0, u"1234.5"_s);
+
+    const QDateTime modified = QFileInfo(target).lastModified();
+    switch (change) {
+    case Change::None:
+        break;
+    case Change::Rewritten:
+    case Change::Created:
+        QVERIFY(test::writeBytes(target, theirs + "; mehr\r\n"));
+        break;
+    case Change::RewrittenInPlace: {
+        QVERIFY(test::writeBytes(target, theirs));
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        break;
+    }
+    case Change::Deleted:
+        QVERIFY(QFile::remove(target));
+        break;
+    }
+    const QByteArray onDisk = test::readBytes(target);
+    const bool exists = QFileInfo::exists(target);
+    s.messages.answers = {answer};
+
+    s.write();
+
+    const bool asks = change != Change::None;
+    const QString question = u"handling.cfg wurde seit dem Laden von einem anderen Programm "
+                             u"geändert. Trotzdem speichern?\n"_s
+                             + QDir::toNativeSeparators(target);
+    QCOMPARE(s.messages.asked, asks ? QStringList{question} : QStringList());
+    // The buffer keeps the change either way, and the re-read ran.
+    QVERIFY(s.editor.rangeFits());
+    QCOMPARE(s.editor.slot(0), u"1234.5"_s);
+    if (asks && !answer) {
+        QCOMPARE(s.messages.texts(), QStringList());
+        QCOMPARE(QFileInfo::exists(target), exists);
+        QCOMPARE(test::readBytes(target), onDisk);
+    } else {
+        QCOMPARE(s.messages.texts(), QStringList{successText});
+        QCOMPARE(test::readBytes(target), s.editor.buffer().bytes());
+    }
+    if (loaded != u"handling.cfg")
+        QCOMPARE(test::readBytes(s.path(loaded)), original);
+
+    // What we wrote ourselves is no change behind our back; a refused save still is.
+    s.messages.asked.clear();
+    s.messages.shown.clear();
+    s.messages.answers = {true};
+    s.write();
+    QCOMPARE(s.messages.asked.size(), asks && !answer ? 1 : 0);
+    QCOMPARE(s.messages.texts(), QStringList{successText});
+    QCOMPARE(test::readBytes(target), s.editor.buffer().bytes());
 }
 
 void TestCarLineWriter::vanishedDirectoryThenLoadElsewhere()
@@ -571,9 +716,11 @@ void TestCarLineWriter::vanishedDirectoryThenLoadElsewhere()
     s.pick(u"CHEETAH");
     s.editor.setSlot(12, u"333.0"_s);
     QVERIFY(QDir(s.path(u"weg"_s)).removeRecursively());
+    s.messages.answers = {true};
 
     s.write();
 
+    QCOMPARE(s.messages.asked.size(), 1);
     QCOMPARE(s.messages.shown.size(), 1);
     QCOMPARE(s.messages.shown[0].icon, MessageIcon::Critical);
     QVERIFY(s.messages.shown[0].text.startsWith(failurePrefix));
@@ -608,8 +755,6 @@ void TestCarLineWriter::refusesSlotsThatAreNotOneToken_data()
     QTest::newRow("tab") << 8 << u"0.85\t"_s << u"Grip Multiplikator"_s;
     QTest::newRow("carriage return") << 11 << u"5\r"_s << u"Gänge"_s;
     QTest::newRow("line feed") << 11 << u"5\n"_s << u"Gänge"_s;
-    QTest::newRow("control character") << 16 << u"6.2\x01"_s << u"Bremssträrke"_s;
-    QTest::newRow("delete character") << 23 << u"0.2\x7f"_s << u"Schadenmultiplikator"_s;
     QTest::newRow("beyond one byte") << 24 << u"25000€"_s << u"Preis"_s;
     QTest::newRow("slot without a field") << 29 << u"C0 0B"_s << QString();
 }
@@ -642,6 +787,72 @@ void TestCarLineWriter::refusesSlotsThatAreNotOneToken()
     s.write();
     QCOMPARE(s.messages.texts(), QStringList{successText});
     QVERIFY(test::readBytes(s.path(u"handling.cfg"_s)).contains("LANDSTAL  1700.0  2.00  5.00"));
+}
+
+void TestCarLineWriter::keepsEveryOtherByte_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("fromFile"); // in the file already, not typed
+
+    QTest::newRow("euro sign of Windows-1252 in the slot without a field") << 29
+                                                                           << QByteArray("C0\x80"
+                                                                                         "B")
+                                                                           << true;
+    QTest::newRow("last C1 control, from the file") << 0 << QByteArray("1700\x9f") << true;
+    QTest::newRow("control character, typed") << 16 << QByteArray("6.2\x01") << false;
+    QTest::newRow("delete character, typed") << 23 << QByteArray("0.2\x7f") << false;
+    QTest::newRow("NUL, typed") << 9
+                                << QByteArray("0.8\x00"
+                                              "5",
+                                              5)
+                                << false;
+    QTest::newRow("vertical tab and form feed") << 10 << QByteArray("0\x0b.5\x0c") << false;
+    QTest::newRow("y with diaeresis") << 24 << QByteArray("25000\xff") << false;
+}
+
+// Only what would not read back as one value is refused: every other byte goes through a save
+// exactly as it came, and the line reads back to the same values.
+void TestCarLineWriter::keepsEveryOtherByte()
+{
+    QFETCH(int, slot);
+    QFETCH(QByteArray, value);
+    QFETCH(bool, fromFile);
+    Session s;
+    QByteArray original = test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
+    QList<QByteArray> values = test::valuesOf(original, "LANDSTAL");
+    QCOMPARE(values.size(), 32);
+    if (fromFile) {
+        const QByteArray line = "LANDSTAL " + values.join(' ');
+        values[slot] = value;
+        original.replace(line, "LANDSTAL " + values.join(' '));
+    }
+    QVERIFY(s.load(original));
+    s.pick(u"LANDSTAL");
+    if (!fromFile) {
+        s.editor.setSlot(slot, QString::fromLatin1(value));
+        values[slot] = value;
+    }
+    QCOMPARE(s.editor.slot(slot), QString::fromLatin1(value));
+
+    s.write();
+
+    QCOMPARE(s.messages.texts(), QStringList{successText});
+    const QByteArray saved = test::readBytes(s.path(u"handling.cfg"_s));
+    QCOMPARE(saved, s.editor.buffer().bytes());
+    const QString savedText = QString::fromLatin1(saved);
+    const CarLocation readBack = CarLocator::locate(savedText, u"LANDSTAL", 33);
+    QCOMPARE(readBack.outcome, CarLocation::Outcome::Located);
+    for (int k = 0; k < 32; ++k)
+        QCOMPARE(readBack.tokens[std::size_t(k + 1)].toLatin1(), values[k]);
+    // Every other line as it was.
+    const QList<QByteArray> before = original.split('\n');
+    const QList<QByteArray> after = saved.split('\n');
+    QCOMPARE(after.size(), before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        if (!before[i].startsWith("LANDSTAL"))
+            QCOMPARE(after[i], before[i]);
+    }
 }
 
 void TestCarLineWriter::staleRangeChangesNothing_data()

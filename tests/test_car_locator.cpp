@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace tarvik {
 
 namespace {
@@ -63,10 +65,12 @@ struct OwnLine
 OwnLine ownLine(const QString &text, const QString &id)
 {
     static const QRegularExpression token(QStringLiteral("[^ \\t\\r\\n]+"));
+    // A line ends at a line feed or at a carriage return without one after it.
+    static const QRegularExpression lineBreak(QStringLiteral("\\n|\\r(?!\\n)"));
     OwnLine result;
     qsizetype lineStart = 0;
     while (lineStart < text.size()) {
-        qsizetype lineEnd = text.indexOf(u'\n', lineStart);
+        qsizetype lineEnd = text.indexOf(lineBreak, lineStart);
         if (lineEnd < 0)
             lineEnd = text.size();
         QStringList tokens;
@@ -472,6 +476,10 @@ void TestCarLocator::skipsForeignOccurrences_data()
     QTest::newRow("line feeds, after a short line")
         << QStringLiteral("short_line_lf.cfg") << QStringLiteral("STINGER")
         << QStringLiteral("1800.0") << lf;
+    // A carriage return alone ends the short line: the next identifier is no value of it.
+    QTest::newRow("after a line cut by a stray carriage return")
+        << QStringLiteral("stray_cr.cfg") << QStringLiteral("STINGER") << QStringLiteral("1800.0")
+        << cr;
 }
 
 void TestCarLocator::skipsForeignOccurrences()
@@ -496,7 +504,7 @@ void TestCarLocator::skipsForeignOccurrences()
     // The range begins right after the identifier at the start of its own line.
     QCOMPARE(editor.getLetterAt(start - carname.size() + 1, carname.size()), carname);
     const QString before = editor.getLetterAt(start - carname.size(), 1);
-    QVERIFY(before.isEmpty() || before == u"\n");
+    QVERIFY(before.isEmpty() || before == u"\n" || before == u"\r");
     // Line ends stay as they were in the file.
     QCOMPARE(editor.buffer().bytes(), file);
 }
@@ -516,6 +524,8 @@ void TestCarLocator::failedLocationChangesNothing_data()
         << QStringLiteral("no_line_end.cfg") << QStringLiteral("IDAHO");
     QTest::newRow("identifier alone on its line")
         << QStringLiteral("alone.cfg") << QStringLiteral("IDAHO");
+    QTest::newRow("one value short, then a stray carriage return")
+        << QStringLiteral("stray_cr.cfg") << QStringLiteral("IDAHO");
 }
 
 // Whatever ends the scan early, the previous vehicle stays whole: no slot from the failed line.
@@ -662,24 +672,37 @@ void TestCarLocator::choiceListsSetInOrder()
 void TestCarLocator::completeFile_data()
 {
     QTest::addColumn<QString>("carname");
-    for (QStringView vehicle : fields::vehicles)
-        QTest::newRow(qPrintable(vehicle.toString())) << vehicle.toString();
+    QTest::addColumn<QString>("lineEnd"); // what stands for every CR LF of the file
+    const QList<std::pair<const char *, QString>> lineEnds{
+        {"CR LF", QStringLiteral("\r\n")},
+        {"CR alone", QStringLiteral("\r")},
+        {"LF alone", QStringLiteral("\n")},
+    };
+    for (const auto &[name, lineEnd] : lineEnds) {
+        for (QStringView vehicle : fields::vehicles) {
+            QTest::addRow("%s, %s", qPrintable(vehicle.toString()), name)
+                << vehicle.toString() << lineEnd;
+        }
+    }
 }
 
 void TestCarLocator::completeFile()
 {
     QFETCH(QString, carname);
+    QFETCH(QString, lineEnd);
 
     test::RecordingMessages messages;
     HandlingEditor editor(messages);
-    QVERIFY(loadFrom(editor, sharedDataDirectory(), QStringLiteral("handling-complete.cfg")));
+    QString text = QString::fromLatin1(test::readBytes(test::dataPath(u"handling-complete.cfg"_s)));
+    text.replace(QStringLiteral("\r\n"), lineEnd);
+    QVERIFY(loadText(editor, text));
 
     editor.getCarSuper(carname, MaxParams);
 
     const OwnLine expected = ownLine(editor.buffer().text(), carname);
     verifyLocated(editor, messages, carname, expected);
     QCOMPARE(expected.values.size(), 32);
-    QCOMPARE(editor.getLetterAt(editor.textEnd().toLongLong(), 1), QStringLiteral("\r"));
+    QCOMPARE(editor.getLetterAt(editor.textEnd().toLongLong(), 1), lineEnd.first(1));
 }
 
 void TestCarLocator::tabbedFile_data()

@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace tarvik {
 
 class TestDocumentBuffer : public QObject
@@ -32,10 +36,12 @@ private slots:
     void selectionReplacesExactly();
     void selectionOutsideContent_data();
     void selectionOutsideContent();
+    void largestFileLoads();
     void largeContent();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
+    QString sparseFile(const QString &name, qint64 size);
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -49,6 +55,16 @@ void TestDocumentBuffer::init()
 void TestDocumentBuffer::cleanup()
 {
     m_dir.reset();
+}
+
+// A file of the given size that takes no room on the disk.
+QString TestDocumentBuffer::sparseFile(const QString &name, qint64 size)
+{
+    const QString path = m_dir->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
+        return QString();
+    return path;
 }
 
 QString TestDocumentBuffer::writeFile(const QString &name, const QByteArray &bytes)
@@ -201,16 +217,26 @@ void TestDocumentBuffer::loadReplacesWholeContent()
 void TestDocumentBuffer::failedLoadKeepsContent_data()
 {
     QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason"); // part of what the failure says; empty: any text
 
-    QTest::newRow("missing file") << QStringLiteral("missing");
-    QTest::newRow("directory") << QStringLiteral("directory");
-    QTest::newRow("empty path") << QStringLiteral("empty");
-    QTest::newRow("missing directory") << QStringLiteral("missing directory");
+    QTest::newRow("missing file") << QStringLiteral("missing") << QString();
+    QTest::newRow("directory") << QStringLiteral("directory") << QString();
+    QTest::newRow("empty path") << QStringLiteral("empty") << QString();
+    QTest::newRow("missing directory") << QStringLiteral("missing directory") << QString();
+    // Any of these would block for ever, never end, or eat all memory.
+    const QString special = QStringLiteral("keine gewöhnliche Datei");
+#ifdef Q_OS_UNIX
+    QTest::newRow("named pipe") << QStringLiteral("fifo") << special;
+    QTest::newRow("link to an endless device") << QStringLiteral("device link") << special;
+#endif
+    QTest::newRow("one byte over 16 MiB")
+        << QStringLiteral("too large") << QStringLiteral("16 MiB");
 }
 
 void TestDocumentBuffer::failedLoadKeepsContent()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, reason);
 
     const QByteArray loaded("LANDSTAL 1700.0\r\n");
     const QString good = writeFile(QStringLiteral("handling.cfg"), loaded);
@@ -224,6 +250,17 @@ void TestDocumentBuffer::failedLoadKeepsContent()
         path = m_dir->filePath(QStringLiteral("folder.cfg"));
     else if (kind == u"missing directory")
         path = m_dir->filePath(QStringLiteral("absent/handling.cfg"));
+    else if (kind == u"too large")
+        path = sparseFile(QStringLiteral("huge.cfg"), DocumentBuffer::MaxFileSize + 1);
+#ifdef Q_OS_UNIX
+    else if (kind == u"fifo") {
+        path = m_dir->filePath(QStringLiteral("pipe.cfg"));
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == u"device link") {
+        path = m_dir->filePath(QStringLiteral("zero.cfg"));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    }
+#endif
 
     // Once on the initial content, once on a loaded file.
     for (bool loadFirst : {false, true}) {
@@ -237,6 +274,7 @@ void TestDocumentBuffer::failedLoadKeepsContent()
         QString why;
         QVERIFY(!buffer.loadFile(path, &why));
         QVERIFY2(!why.isEmpty(), "a failed load must say why");
+        QVERIFY2(why.contains(reason), qPrintable(why));
         QCOMPARE(buffer.text(), before);
         QCOMPARE(buffer.selStart(), qsizetype(2));
         QCOMPARE(buffer.selLength(), qsizetype(3));
@@ -355,6 +393,16 @@ void TestDocumentBuffer::selectionOutsideContent()
     // The selection from before the failure is the one that is replaced.
     buffer.setSelText(QStringLiteral("X"));
     QCOMPARE(buffer.text(), QStringLiteral("aXdef"));
+}
+
+void TestDocumentBuffer::largestFileLoads()
+{
+    const QString path = sparseFile(QStringLiteral("big.cfg"), DocumentBuffer::MaxFileSize);
+    QVERIFY(!path.isEmpty());
+    DocumentBuffer buffer;
+    QString why;
+    QVERIFY2(buffer.loadFile(path, &why), qPrintable(why));
+    QCOMPARE(buffer.text().size(), DocumentBuffer::MaxFileSize);
 }
 
 void TestDocumentBuffer::largeContent()

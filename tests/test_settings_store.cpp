@@ -3,10 +3,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +20,59 @@ namespace tarvik {
 namespace {
 
 const QString app = u"GTA Tarvik"_s;
+
+// The file the previous version of the program wrote through QSettings.
+const QByteArray previousFile = "[Multituning]\n"
+                                "Beschleunigung=70\n"
+                                "Bremsst%E4rke=\"2,5\"\n"
+                                "Grip%20Multiplikator=\"   1\"\n"
+                                "H%F6chstgeschwindigkeit=500\n"
+                                "Massenmittelpunkt%20Z=-0.2\n"
+                                "Schadenmultiplikator=@@x\n"
+                                "\n"
+                                "[Settings]\n"
+                                "GTA%20Path=C:\\\\Spiele\\\\GTA Vice City\n";
+
+struct Stored
+{
+    QString section;
+    QString key;
+    QString value;
+};
+
+const QList<Stored> previousValues = {
+    {u"Multituning"_s, u"Beschleunigung"_s, u"70"_s},
+    {u"Multituning"_s, u"Bremsstärke"_s, u"2,5"_s},
+    {u"Multituning"_s, u"Grip Multiplikator"_s, u"   1"_s},
+    {u"Multituning"_s, u"Höchstgeschwindigkeit"_s, u"500"_s},
+    {u"Multituning"_s, u"Massenmittelpunkt Z"_s, u"-0.2"_s},
+    {u"Multituning"_s, u"Schadenmultiplikator"_s, u"@x"_s},
+    {u"Settings"_s, u"GTA Path"_s, u"C:\\Spiele\\GTA Vice City"_s},
+};
+
+QString storeFile(const QTemporaryDir &dir)
+{
+    return dir.filePath(app + u".ini"_s);
+}
+
+// QSettings keeps the files it has read or written in memory for the whole process: a copy under
+// a name it has never seen makes it parse the bytes.
+QString freshCopy(const QString &path)
+{
+    static int copies = 0;
+    const QString copy = path + u".%1.ini"_s.arg(++copies);
+    return QFile::copy(path, copy) ? copy : QString();
+}
+
+QString readByQSettings(const QString &path, const QString &section, const QString &key)
+{
+    return QSettings(freshCopy(path), QSettings::IniFormat).value(section + u'/' + key).toString();
+}
+
+QStringList entriesOf(const QString &directory)
+{
+    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
 
 } // namespace
 
@@ -35,6 +91,18 @@ private slots:
     void secondProcessSeesWritesAtOnce();
     void unwritableStore_data();
     void unwritableStore();
+    void createsMissingDirectory();
+    void fullDiskKeepsStoredValues_data();
+    void fullDiskKeepsStoredValues();
+    void parallelWritersLoseNothing();
+    void keepsEveryOtherByte_data();
+    void keepsEveryOtherByte();
+    void keepsUnparseableLine_data();
+    void keepsUnparseableLine();
+    void readsHandWrittenFile_data();
+    void readsHandWrittenFile();
+    void compatibleWithQSettings_data();
+    void compatibleWithQSettings();
     void defaultPlace_data();
     void defaultPlace();
 };
@@ -94,6 +162,14 @@ void TestSettingsStore::roundTrip_data()
     QTest::newRow("number in another notation")
         << u"Multituning"_s << u"Massenmittelpunkt Z"_s << u"-1.40e0"_s;
     QTest::newRow("true") << u"Multituning"_s << u"Grip Multiplikator"_s << u"true"_s;
+    QTest::newRow("only a blank") << u"Multituning"_s << u"Beschleunigung"_s << u" "_s;
+    QTest::newRow("euro sign") << u"Settings"_s << u"GTA Path"_s << u"D:\\12,50 €"_s;
+    QTest::newRow("equals and semicolon") << u"Settings"_s << u"GTA Path"_s << u"a=b;c"_s;
+    QTest::newRow("doubled at sign") << u"Settings"_s << u"GTA Path"_s << u"@@"_s;
+    QTest::newRow("tab and line ends") << u"Settings"_s << u"GTA Path"_s << u"a\tb\r\nc"_s;
+    QTest::newRow("control character before a hex digit") << u"Settings"_s << u"GTA Path"_s
+                                                          << u"\x01"
+                                                             "1a"_s;
 }
 
 void TestSettingsStore::roundTrip()
@@ -226,6 +302,358 @@ void TestSettingsStore::unwritableStore()
     if (how == Unwritable::ReadOnlyDirectory)
         QVERIFY(QFile::setPermissions(storeDirectory,
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+void TestSettingsStore::createsMissingDirectory()
+{
+    QTemporaryDir dir;
+    const QString directory = dir.filePath(u"neu/tiefer"_s);
+    QVERIFY(SettingsStore(directory).saveSetting(app, u"Settings"_s, u"GTA Path"_s, u"C:\\"_s));
+
+    QCOMPARE(SettingsStore(directory).getSetting(app, u"Settings"_s, u"GTA Path"_s), u"C:\\"_s);
+    QCOMPARE(entriesOf(directory), QStringList{app + u".ini"_s});
+}
+
+void TestSettingsStore::fullDiskKeepsStoredValues_data()
+{
+    QTest::addColumn<bool>("newKey");
+    QTest::addColumn<bool>("oneByteShort");
+    QTest::newRow("value replaced, 4 KiB free") << false << false;
+    QTest::newRow("value replaced, one byte short") << false << true;
+    QTest::newRow("key added, 4 KiB free") << true << false;
+    QTest::newRow("key added, one byte short") << true << true;
+}
+
+// A file that outgrows the buffer of a buffered writer, on a disk that fills up during the save.
+void TestSettingsStore::fullDiskKeepsStoredValues()
+{
+    QFETCH(bool, newKey);
+    QFETCH(bool, oneByteShort);
+    QTemporaryDir dir;
+    QByteArray original = previousFile + "\n[Verlauf]\n";
+    for (int i = 0; original.size() < 9500; ++i)
+        original += "Datei" + QByteArray::number(i) + "=D:\\\\Mods\\\\handling-"
+                    + QByteArray(60, 'x') + ".cfg\n";
+    QVERIFY(test::writeBytes(storeFile(dir), original));
+    const QString key = newKey ? u"Neu"_s : u"GTA Path"_s;
+    // As long as the old path: a replacement does not change the size.
+    const QString value = u"D:\\Spiele\\GTA Vice Citx"_s;
+    const QByteArray addedLine = "Neu=D:\\\\Spiele\\\\GTA Vice Citx\n";
+    const qint64 newSize = original.size() + (newKey ? addedLine.size() : 0);
+    const rlimit limit{rlim_t(oneByteShort ? newSize - 1 : 4096),
+                       rlim_t(oneByteShort ? newSize - 1 : 4096)};
+
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // The write then fails with EFBIG instead of a signal.
+        std::signal(SIGXFSZ, SIG_IGN);
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(64);
+        SettingsStore store(dir.path());
+        const bool saved = store.saveSetting(app, u"Settings"_s, key, value);
+        const bool readsOld = store.getSetting(app, u"Settings"_s, key)
+                              == (newKey ? QString() : previousValues.last().value);
+        _exit((saved ? 1 : 0) | (readsOld ? 0 : 2));
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status), "the save ended the program");
+    QVERIFY2(WEXITSTATUS(status) != 64, "no file size limit");
+    QVERIFY2(!(WEXITSTATUS(status) & 1), "the failed save reported success");
+    QVERIFY2(!(WEXITSTATUS(status) & 2), "the failed save's own store read a value not stored");
+
+    QCOMPARE(test::readBytes(storeFile(dir)), original);
+    QCOMPARE(entriesOf(dir.path()), QStringList{app + u".ini"_s});
+    SettingsStore store(dir.path());
+    for (const Stored &stored : previousValues)
+        QCOMPARE(store.getSetting(app, stored.section, stored.key), stored.value);
+    QCOMPARE(store.getSetting(app, u"Verlauf"_s, u"Datei0"_s),
+             u"D:\\Mods\\handling-"_s + QString(60, u'x') + u".cfg"_s);
+
+    // Without the limit the same save goes through.
+    QVERIFY(store.saveSetting(app, u"Settings"_s, key, value));
+    QCOMPARE(store.getSetting(app, u"Settings"_s, key), value);
+    QCOMPARE(test::readBytes(storeFile(dir)).size(), newSize);
+    QVERIFY(!newKey || test::readBytes(storeFile(dir)).contains(addedLine));
+}
+
+// Copies of the program that save at the same moment: each one's values survive the others.
+void TestSettingsStore::parallelWritersLoseNothing()
+{
+    QTemporaryDir dir;
+    constexpr int writers = 4;
+    constexpr int keysEach = 15;
+    QList<pid_t> children;
+    for (int w = 0; w < writers; ++w) {
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            SettingsStore store(dir.path());
+            for (int k = 0; k < keysEach; ++k) {
+                if (!store.saveSetting(app, u"Verlauf"_s, u"Kopie%1 Nr%2"_s.arg(w).arg(k),
+                                       QString::number(w * 100 + k)))
+                    _exit(1);
+            }
+            _exit(0);
+        }
+        children.append(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+    SettingsStore store(dir.path());
+    for (int w = 0; w < writers; ++w) {
+        for (int k = 0; k < keysEach; ++k) {
+            QCOMPARE(store.getSetting(app, u"Verlauf"_s, u"Kopie%1 Nr%2"_s.arg(w).arg(k)),
+                     QString::number(w * 100 + k));
+        }
+    }
+    QCOMPARE(entriesOf(dir.path()), QStringList{app + u".ini"_s});
+}
+
+void TestSettingsStore::keepsEveryOtherByte_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("value replaced, comments and CR LF kept")
+        << QByteArray("; Tarvik\r\n[Settings]\r\nGTA%20Path=C:\\\\alt\r\n\r\n# Tuning\r\n"
+                      "[Multituning]\r\nBeschleunigung=70\r\n")
+        << u"Settings"_s << u"GTA Path"_s << u"D:\\neu"_s
+        << QByteArray("; Tarvik\r\n[Settings]\r\nGTA%20Path=D:\\\\neu\r\n\r\n# Tuning\r\n"
+                      "[Multituning]\r\nBeschleunigung=70\r\n");
+    QTest::newRow("new key at the end of its section")
+        << QByteArray("[Multituning]\nBeschleunigung=70\n; Ende\n\n[Settings]\nGTA%20Path=x\n")
+        << u"Multituning"_s << u"Bremsstärke"_s << u"2,5"_s
+        << QByteArray("[Multituning]\nBeschleunigung=70\nBremsst%E4rke=\"2,5\"\n; Ende\n\n"
+                      "[Settings]\nGTA%20Path=x\n");
+    QTest::newRow("new section at the end")
+        << QByteArray("[Settings]\nGTA%20Path=x\n") << u"Multituning"_s << u"Beschleunigung"_s
+        << u"70"_s << QByteArray("[Settings]\nGTA%20Path=x\n\n[Multituning]\nBeschleunigung=70\n");
+    QTest::newRow("empty file") << QByteArray() << u"Settings"_s << u"GTA Path"_s << u"x"_s
+                                << QByteArray("[Settings]\nGTA%20Path=x\n");
+    QTest::newRow("last line without line end")
+        << QByteArray("[Settings]\nGTA%20Path=x") << u"Settings"_s << u"Neu"_s << u"1"_s
+        << QByteArray("[Settings]\nGTA%20Path=x\nNeu=1\n");
+    QTest::newRow("carriage returns only")
+        << QByteArray("[Settings]\rGTA%20Path=x\r") << u"Settings"_s << u"Neu"_s << u"1"_s
+        << QByteArray("[Settings]\rGTA%20Path=x\rNeu=1\r");
+    QTest::newRow("comment after the value")
+        << QByteArray("[Settings]\nGTA%20Path=x  ; alt\nNeu=1\n") << u"Settings"_s << u"GTA Path"_s
+        << u"y"_s << QByteArray("[Settings]\nGTA%20Path=y  ; alt\nNeu=1\n");
+    QTest::newRow("hand-written spelling of the key")
+        << QByteArray("[Multituning]\n  Bremsstärke = 20\n") << u"Multituning"_s << u"Bremsstärke"_s
+        << u"2,5"_s << QByteArray("[Multituning]\n  Bremsstärke =\"2,5\"\n");
+    QTest::newRow("of two sections of a name, the later one")
+        << QByteArray("[S]\nk=1\n\n[T]\nk=2\n\n[S]\nk=3\n\n[T]\nj=4\n") << u"S"_s << u"k"_s
+        << u"9"_s << QByteArray("[S]\nk=1\n\n[T]\nk=2\n\n[S]\nk=9\n\n[T]\nj=4\n");
+    QTest::newRow("new key goes to the later section of a name")
+        << QByteArray("[S]\nk=1\n\n[T]\nk=2\n\n[S]\nk=3\n\n[T]\nj=4\n") << u"S"_s << u"n"_s
+        << u"9"_s << QByteArray("[S]\nk=1\n\n[T]\nk=2\n\n[S]\nk=3\nn=9\n\n[T]\nj=4\n");
+    QTest::newRow("value over two lines replaced whole")
+        << QByteArray("[S]\nk=\"a\nb\"\nj=x\\\ny\n") << u"S"_s << u"j"_s << u"neu"_s
+        << QByteArray("[S]\nk=\"a\nb\"\nj=neu\n");
+    QTest::newRow("byte order mark")
+        << QByteArray("\xEF\xBB\xBF[Settings]\nGTA%20Path=x\n") << u"Settings"_s << u"GTA Path"_s
+        << u"y"_s << QByteArray("\xEF\xBB\xBF[Settings]\nGTA%20Path=y\n");
+}
+
+void TestSettingsStore::keepsEveryOtherByte()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, after);
+    QTemporaryDir dir;
+    QVERIFY(test::writeBytes(storeFile(dir), before));
+    SettingsStore store(dir.path());
+
+    QVERIFY(store.saveSetting(app, section, key, value));
+
+    QCOMPARE(test::readBytes(storeFile(dir)), after);
+    QCOMPARE(store.getSetting(app, section, key), value);
+}
+
+void TestSettingsStore::keepsUnparseableLine_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("readableByQSettings");
+    QTest::newRow("line without equals sign") << QByteArray("foo") << true;
+    QTest::newRow("header without closing bracket") << QByteArray("[Multi") << true;
+    // QSettings reads on to the end of the file for the closing quote, and so reads nothing after.
+    QTest::newRow("lone quote") << QByteArray("\"") << false;
+}
+
+// Lines QSettings reports as an error and drops when it writes the file back.
+void TestSettingsStore::keepsUnparseableLine()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, readableByQSettings);
+    QTemporaryDir dir;
+    QByteArray before = previousFile;
+    before.replace("\n[Settings]", "\n" + line + "\n[Settings]");
+    QVERIFY(test::writeBytes(storeFile(dir), before));
+    SettingsStore store(dir.path());
+
+    QVERIFY(store.saveSetting(app, u"Settings"_s, u"GTA Path"_s, u"D:\\GTA"_s));
+    QVERIFY(store.saveSetting(app, u"Multituning"_s, u"Neu"_s, u"1"_s));
+
+    QByteArray expected = before;
+    expected.replace("GTA%20Path=C:\\\\Spiele\\\\GTA Vice City", "GTA%20Path=D:\\\\GTA");
+    expected.replace("Schadenmultiplikator=@@x\n", "Schadenmultiplikator=@@x\nNeu=1\n");
+    QCOMPARE(test::readBytes(storeFile(dir)), expected);
+    for (const Stored &stored : previousValues.first(previousValues.size() - 1))
+        QCOMPARE(store.getSetting(app, stored.section, stored.key), stored.value);
+    QCOMPARE(store.getSetting(app, u"Settings"_s, u"GTA Path"_s), u"D:\\GTA"_s);
+    if (readableByQSettings)
+        QCOMPARE(readByQSettings(storeFile(dir), u"Settings"_s, u"GTA Path"_s), u"D:\\GTA"_s);
+}
+
+void TestSettingsStore::readsHandWrittenFile_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("asQSettings");
+
+    const QString m = u"Multituning"_s;
+    QTest::newRow("blanks around key and value, key in UTF-8")
+        << QByteArray("[Multituning]\n  Bremsstärke\t=  20 \t\n") << m << u"Bremsstärke"_s
+        << u"20"_s << true;
+    QTest::newRow("escape in small letters") << QByteArray("[Multituning]\nBremsst%e4rke=20\n") << m
+                                             << u"Bremsstärke"_s << u"20"_s << true;
+    QTest::newRow("escape of four digits")
+        << QByteArray("[Multituning]\nH%U00F6chstgeschwindigkeit=500\n") << m
+        << u"Höchstgeschwindigkeit"_s << u"500"_s << true;
+    QTest::newRow("blanks inside the header") << QByteArray("[ Multituning ]\nBeschleunigung=70\n")
+                                              << m << u"Beschleunigung"_s << u"70"_s << true;
+    QTest::newRow("comments") << QByteArray("; a=1\n#b\n[Settings]\nGTA%20Path=C:\\\\x ; alt\n")
+                              << u"Settings"_s << u"GTA Path"_s << u"C:\\x"_s << true;
+    QTest::newRow("the later of two lines")
+        << QByteArray("[Settings]\nGTA%20Path=a\nGTA%20Path=b\n[Multituning]\n[Settings]\n"
+                      "GTA%20Path=c\n")
+        << u"Settings"_s << u"GTA Path"_s << u"c"_s << true;
+    QTest::newRow("carriage returns only")
+        << QByteArray("[Multituning]\rBeschleunigung=70\rBremsst%E4rke=20\r") << m
+        << u"Bremsstärke"_s << u"20"_s << true;
+    QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF[Multituning]\nBeschleunigung=7\n")
+                                     << m << u"Beschleunigung"_s << u"7"_s << true;
+    QTest::newRow("continued line")
+        << QByteArray("[S]\nk=x \\\n  y\nj=2\n") << u"S"_s << u"k"_s << u"x   y"_s << true;
+    QTest::newRow("quoted across lines")
+        << QByteArray("[S]\nk=\"a\r\nb\"\nj=2\n") << u"S"_s << u"k"_s << u"a\r\nb"_s << true;
+    QTest::newRow("numeric escapes")
+        << QByteArray("[S]\nk=\\x41\\101\\x00e4\\q\n") << u"S"_s << u"k"_s << u"AAä"_s << true;
+    QTest::newRow("after an unparseable line")
+        << QByteArray("[S]\nfoo\nk=1\n") << u"S"_s << u"k"_s << u"1"_s << true;
+    QTest::newRow("header without closing bracket")
+        << QByteArray("[Multituning\nBeschleunigung=70\n") << m << u"Beschleunigung"_s << u"70"_s
+        << true;
+    QTest::newRow("section named General") << QByteArray("[General]\nk=1\n[%General]\nk=2\n")
+                                           << u"General"_s << u"k"_s << u"2"_s << true;
+    QTest::newRow("byte array") << QByteArray("[S]\nk=@ByteArray(C:\\\\x)\n") << u"S"_s << u"k"_s
+                                << u"C:\\x"_s << true;
+    // QSettings reads a list and gives no text for it; the comma was surely typed by hand.
+    QTest::newRow("decimal comma without quotes")
+        << QByteArray("[Multituning]\nBremsst%E4rke=2,5\n") << m << u"Bremsstärke"_s << u"2,5"_s
+        << false;
+}
+
+void TestSettingsStore::readsHandWrittenFile()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    QFETCH(bool, asQSettings);
+    QTemporaryDir dir;
+    QVERIFY(test::writeBytes(storeFile(dir), file));
+
+    QCOMPARE(SettingsStore(dir.path()).getSetting(app, section, key), expected);
+    if (asQSettings)
+        QCOMPARE(readByQSettings(storeFile(dir), section, key), expected);
+}
+
+void TestSettingsStore::compatibleWithQSettings_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+
+    const QString m = u"Multituning"_s;
+    const QString s = u"Settings"_s;
+    QTest::newRow("Windows directory") << s << u"GTA Path"_s << u"C:\\Spiele\\GTA Vice City"_s;
+    QTest::newRow("drive root") << s << u"GTA Path"_s << u"C:\\"_s;
+    QTest::newRow("decimal comma") << m << u"Bremsstärke"_s << u"2,5"_s;
+    QTest::newRow("leading blanks") << m << u"Höchstgeschwindigkeit"_s << u"   70"_s;
+    QTest::newRow("trailing blank") << m << u"Beschleunigung"_s << u"70 "_s;
+    QTest::newRow("only a blank") << m << u"Beschleunigung"_s << u" "_s;
+    QTest::newRow("empty text") << m << u"Massenmittelpunkt Z"_s << QString();
+    QTest::newRow("at sign") << m << u"Schadenmultiplikator"_s << u"@x"_s;
+    QTest::newRow("doubled at sign") << m << u"Schadenmultiplikator"_s << u"@@"_s;
+    QTest::newRow("type marker") << m << u"Schadenmultiplikator"_s << u"@Invalid()"_s;
+    QTest::newRow("byte array marker") << m << u"Schadenmultiplikator"_s << u"@ByteArray(x)"_s;
+    QTest::newRow("commas") << m << u"Schadenmultiplikator"_s << u"a,b,c"_s;
+    QTest::newRow("equals and semicolon") << m << u"Schadenmultiplikator"_s << u"a=b;c"_s;
+    QTest::newRow("quotes and backslashes") << s << u"GTA Path"_s << u"\"C:\\x\" \\\\ \""_s;
+    QTest::newRow("euro and umlauts") << s << u"GTA Path"_s << u"€ 5, Jörg"_s;
+    QTest::newRow("outside the BMP") << s << u"GTA Path"_s << u"🚗"_s;
+    QTest::newRow("comment marks and brackets") << s << u"GTA Path"_s << u"#c ;d [Settings]"_s;
+    QTest::newRow("tab and line ends") << s << u"GTA Path"_s << u"a\tb\nc\rd"_s;
+    QTest::newRow("control character before a hex digit") << s << u"GTA Path"_s
+                                                          << u"\x01"
+                                                             "a"_s;
+    QTest::newRow("null character") << s << u"GTA Path"_s << QString(QChar(0)) + u"1"_s;
+    QTest::newRow("key with blanks at both ends") << m << u" Beschleunigung "_s << u"1"_s;
+    QTest::newRow("key with INI syntax") << m << u"a=b;c#[d]%\"@"_s << u"1"_s;
+    QTest::newRow("key with a slash") << m << u"Grip/Multiplikator"_s << u"1"_s;
+    QTest::newRow("key with a backslash") << m << u"Grip\\Multiplikator"_s << u"1"_s;
+    QTest::newRow("key with euro and emoji") << m << u"€uro 🚗"_s << u"1"_s;
+    QTest::newRow("new section with blanks and umlauts") << u"Säction Zwei"_s << u"k"_s << u"1"_s;
+    QTest::newRow("section named General") << u"General"_s << u"k"_s << u"1"_s;
+    QTest::newRow("section named general") << u"general"_s << u"k"_s << u"1"_s;
+}
+
+// The files the previous version wrote through QSettings, and the other way round.
+void TestSettingsStore::compatibleWithQSettings()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    const QString address = section + u'/' + key;
+
+    QTemporaryDir written;
+    {
+        QSettings settings(storeFile(written), QSettings::IniFormat);
+        for (const Stored &stored : previousValues)
+            settings.setValue(stored.section + u'/' + stored.key, stored.value);
+        settings.setValue(address, value);
+        settings.sync();
+        QCOMPARE(settings.status(), QSettings::NoError);
+    }
+    SettingsStore reader(written.path());
+    QCOMPARE(reader.getSetting(app, section, key),
+             readByQSettings(storeFile(written), section, key));
+
+    QTemporaryDir ours;
+    QVERIFY(test::writeBytes(storeFile(ours), previousFile));
+    QVERIFY(SettingsStore(ours.path()).saveSetting(app, section, key, value));
+    QSettings settings(freshCopy(storeFile(ours)), QSettings::IniFormat);
+    QCOMPARE(settings.status(), QSettings::NoError);
+    QCOMPARE(settings.value(address).toString(), value);
+    for (const Stored &stored : previousValues) {
+        if (stored.section + u'/' + stored.key != address)
+            QCOMPARE(settings.value(stored.section + u'/' + stored.key).toString(), stored.value);
+    }
 }
 
 void TestSettingsStore::defaultPlace_data()

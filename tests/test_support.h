@@ -10,7 +10,7 @@
 
 namespace tarvik::test {
 
-// Records every message instead of showing it.
+// Records every message instead of showing it, and answers questions from a list.
 class RecordingMessages : public Messages
 {
 public:
@@ -21,6 +21,12 @@ public:
     };
 
     void show(const QString &text, MessageIcon icon) override { shown.append({text, icon}); }
+    // The next answer given, "Nein" once the list is used up: the answer of the default button.
+    bool ask(const QString &text) override
+    {
+        asked.append(text);
+        return answers.isEmpty() ? false : answers.takeFirst();
+    }
 
     qsizetype count(const QString &text) const
     {
@@ -36,6 +42,8 @@ public:
     }
 
     QList<Entry> shown;
+    QStringList asked;
+    QList<bool> answers;
 };
 
 // A file from tests/data.

@@ -67,8 +67,6 @@ const presets::Preset *presetNamed(QStringView name)
     return nullptr;
 }
 
-
-
 // Everything a preset must leave alone, and the slots it may change.
 struct Snapshot
 {
@@ -144,6 +142,8 @@ private slots:
     void batchTwiceEqualsOnce();
     void batchRefusesValuesThatAreNotOneToken_data();
     void batchRefusesValuesThatAreNotOneToken();
+    void batchAsksOnceBeforeOverwritingForeignChanges_data();
+    void batchAsksOnceBeforeOverwritingForeignChanges();
     void progressAfter_data();
     void progressAfter();
 };
@@ -445,6 +445,42 @@ void TestTuning::batchRefusesValuesThatAreNotOneToken()
     QCOMPARE(s.messages.shown[0].icon, MessageIcon::Critical);
     QVERIFY2(s.messages.shown[0].text.contains(caption), qPrintable(s.messages.shown[0].text));
     QCOMPARE(s.editor.statusText(), statusBefore);
+}
+
+// Another program rewrote handling.cfg after the load: the batch asks once, before its one save.
+void TestTuning::batchAsksOnceBeforeOverwritingForeignChanges_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("Nein") << false;
+    QTest::newRow("Ja") << true;
+}
+
+void TestTuning::batchAsksOnceBeforeOverwritingForeignChanges()
+{
+    QFETCH(bool, answer);
+    Session s;
+    QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
+    s.store(standardValues);
+    s.pick(u"IDAHO");
+    const QByteArray theirs = s.original + "; von einem anderen Programm\r\n";
+    QVERIFY(test::writeBytes(s.dir.filePath(u"handling.cfg"_s), theirs));
+    s.messages.answers = {answer, answer};
+
+    multituning::tuning(s.editor, s.settings);
+
+    QCOMPARE(s.messages.asked.size(), 1);
+    QVERIFY(s.messages.asked[0].startsWith(u"handling.cfg wurde seit dem Laden"_s));
+    // Every vehicle got the batch in the buffer either way.
+    const QString text = s.editor.buffer().text();
+    for (QStringView vehicle : fields::vehicles)
+        QCOMPARE(CarLocator::locate(text, vehicle, 33).tokens[25], u"99999999");
+    if (answer) {
+        QCOMPARE(s.messages.texts(), QStringList{successText});
+        QCOMPARE(s.saved(), s.editor.buffer().bytes());
+    } else {
+        QCOMPARE(s.messages.texts(), QStringList());
+        QCOMPARE(s.saved(), theirs);
+    }
 }
 
 void TestTuning::progressAfter_data()

@@ -9,12 +9,21 @@ bool isBlankOrTab(QChar c)
     return c == u' ' || c == u'\t';
 }
 
+// A line ends at a line feed, or at a carriage return that no line feed follows (old Mac files,
+// or a stray one): no scan may run from one line into the next.
+bool endsLine(QStringView text, qsizetype offset)
+{
+    const QChar c = text[offset];
+    return c == u'\n' || (c == u'\r' && (offset + 1 == text.size() || text[offset + 1] != u'\n'));
+}
+
 } // namespace
 
 // Only an occurrence that is the first token of its line counts, so that "TRAIN" never lands in
 // "AIRTRAIN", "SABRE" never in "SABRE1", and a comment never becomes a vehicle. Looking at line
 // starts alone is also much faster than searching every character. Returns the 1-based position
-// of the first such occurrence of carname, or 0.
+// of the first such occurrence of carname, 0 if there is none, or LimitPassed once the lines
+// start beyond the scan limit, where nothing can be located.
 qsizetype CarLocator::findOwnLine(QStringView text, QStringView carname)
 {
     qsizetype lead = 0;
@@ -28,7 +37,12 @@ qsizetype CarLocator::findOwnLine(QStringView text, QStringView carname)
             return 0;
     }
 
+    // The next carriage return at or after the line looked at, -1 when there is none: searched
+    // for apart from the line feeds, since either can end a line.
+    qsizetype nextCr = text.indexOf(u'\r');
     for (qsizetype lineStart = 0; lineStart < text.size();) {
+        if (lineStart >= ScanLimit)
+            return LimitPassed;
         qsizetype first = lineStart;
         while (first < text.size() && isBlankOrTab(text[first]))
             ++first;
@@ -41,9 +55,15 @@ qsizetype CarLocator::findOwnLine(QStringView text, QStringView carname)
             return first - lead + 1;
         }
         const qsizetype lineFeed = text.indexOf(u'\n', first);
-        if (lineFeed < 0)
+        if (nextCr >= 0 && nextCr < first)
+            nextCr = text.indexOf(u'\r', first);
+        while (nextCr >= 0 && (lineFeed < 0 || nextCr < lineFeed) && !endsLine(text, nextCr))
+            nextCr = text.indexOf(u'\r', nextCr + 1);
+        const qsizetype end =
+            nextCr >= 0 && (lineFeed < 0 || nextCr < lineFeed) ? nextCr : lineFeed;
+        if (end < 0)
             break;
-        lineStart = lineFeed + 1;
+        lineStart = end + 1;
     }
     return 0;
 }
@@ -54,8 +74,10 @@ CarLocation CarLocator::locate(QStringView text, QStringView carname, int maxPar
     const qsizetype p = findOwnLine(text, carname);
     if (p == 0)
         return result;
-
     result.outcome = CarLocation::Outcome::Incomplete;
+    if (p == LimitPassed)
+        return result;
+
     const int wanted = qBound(0, maxParams, static_cast<int>(result.tokens.size()));
     qsizetype i = p - 1;
     qsizetype tokenStart = -1;
@@ -65,8 +87,7 @@ CarLocation CarLocator::locate(QStringView text, QStringView carname, int maxPar
         if (i > text.size())
             return result;
         const QChar c = text[i - 1];
-        const bool lineFeed = c == u'\n';
-        if (isSeparator(c) || lineFeed) {
+        if (isSeparator(c) || c == u'\n') {
             if (tokenStart >= 0) {
                 result.tokens[static_cast<std::size_t>(result.tokenCount++)] =
                     text.sliced(tokenStart, i - 1 - tokenStart);
@@ -79,7 +100,7 @@ CarLocation CarLocator::locate(QStringView text, QStringView carname, int maxPar
         if (result.tokenCount == wanted)
             break;
         // The scan never crosses the end of the vehicle's own line.
-        if (lineFeed || i > ScanLimit)
+        if (endsLine(text, i - 1) || i > ScanLimit)
             return result;
     }
     result.outcome = CarLocation::Outcome::Located;

@@ -11,7 +11,8 @@ struct CarLocation
     enum class Outcome {
         Located,
         NotFound,   // no occurrence that is the identifier of its own line
-        Incomplete, // the line ended, or the scan passed the limit, before all tokens were read
+        Incomplete, // the line ended, or the scan passed the limit, before all tokens were read;
+                    // also for a file searched up to the limit without an occurrence
     };
 
     Outcome outcome = Outcome::NotFound;
@@ -36,6 +37,7 @@ public:
     static bool isSeparator(QChar c) { return c == u' ' || c == u'\t' || c == u'\r'; }
 
 private:
+    static constexpr qsizetype LimitPassed = -1;
     static qsizetype findOwnLine(QStringView text, QStringView carname);
 };
 

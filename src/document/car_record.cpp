@@ -35,8 +35,10 @@ bool CarRecord::isWholeValue(QStringView text)
 {
     if (text.isEmpty())
         return false;
+    // Only what would split the value or end its line, and what one byte cannot hold: every
+    // other byte, 0x80 in a Windows-1252 file among them, is kept as it came.
     for (QChar c : text) {
-        if (c == u' ' || c.category() == QChar::Other_Control || c.unicode() > 0xFF)
+        if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c.unicode() > 0xFF)
             return false;
     }
     return true;

@@ -20,8 +20,8 @@ public:
     // Returns false, and changes nothing, for an index without a slot.
     bool setSlot(int index, const QString &text);
 
-    // Whether a text reads back from the file as exactly one value: not empty, no blank, tab,
-    // line end or other control character, and nothing the single-byte file cannot hold.
+    // Whether a text reads back from the file as exactly one value: not empty, no blank, tab or
+    // line end, and nothing the single-byte file cannot hold.
     static bool isWholeValue(QStringView text);
 
 private:

@@ -9,6 +9,13 @@ DocumentBuffer::DocumentBuffer()
     : m_text(QStringLiteral("RichTextBox1"))
 {}
 
+QString DocumentBuffer::tooLarge()
+{
+    return QStringLiteral("Die Datei ist größer als %1 MiB; eine Handling-Datei ist nur einige "
+                          "Kilobyte groß.")
+        .arg(MaxFileSize / (1024 * 1024));
+}
+
 bool DocumentBuffer::loadFile(const QString &path, QString *errorText)
 {
     auto fail = [errorText](const QString &why) {
@@ -23,13 +30,21 @@ bool DocumentBuffer::loadFile(const QString &path, QString *errorText)
         return fail(QStringLiteral("Das ist ein Ordner, keine Datei."));
     if (!info.exists())
         return fail(QStringLiteral("Die Datei existiert nicht."));
+    // A pipe would block for ever and a device never ends: only plain files are read.
+    if (!info.isFile())
+        return fail(QStringLiteral("Das ist keine gewöhnliche Datei."));
+    if (info.size() > MaxFileSize)
+        return fail(tooLarge());
     QFile file(path);
     // No QIODevice::Text: line ends must reach the buffer exactly as they are in the file.
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString());
-    const QByteArray content = file.readAll();
+    // The file may grow after the look at its size: never read more than the limit allows.
+    const QByteArray content = file.read(MaxFileSize + 1);
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());
+    if (content.size() > MaxFileSize)
+        return fail(tooLarge());
     m_text = QString::fromLatin1(content);
     m_selStart = 0;
     m_selLength = 0;

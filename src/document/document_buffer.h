@@ -9,6 +9,10 @@ namespace tarvik {
 class DocumentBuffer
 {
 public:
+    // Real handling files hold some tens of kilobytes; anything this large is no handling file,
+    // and reading it would only cost memory.
+    static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+
     DocumentBuffer();
 
     // On failure the content stays as it was and errorText says why.
@@ -30,6 +34,8 @@ public:
     qsizetype selLength() const { return m_selLength; }
 
 private:
+    static QString tooLarge();
+
     QString m_text;
     qsizetype m_selStart = 0;
     qsizetype m_selLength = 0;

@@ -1,6 +1,7 @@
 #include "handling_editor.h"
 
 #include "car_locator.h"
+#include "file_state.h"
 #include "messages.h"
 #include "save_file.h"
 
@@ -32,6 +33,7 @@ bool HandlingEditor::loadFile(const QString &directory, const QString &fileName,
     m_fileLoaded = true;
     m_loadedDirectory = directory;
     m_rangeFits = false;
+    m_savedState = FileState::of(savePath());
     emit fileLoaded();
     return true;
 }
@@ -151,7 +153,7 @@ void HandlingEditor::buildCarLine(double lineStart, double lineEnd, qint16 maxPa
         const QString name =
             field ? field->caption.toString() : QStringLiteral("Wert %1").arg(invalid + 1);
         m_messages.show(QStringLiteral("Das Feld „%1“ muss genau einen Wert enthalten: nicht leer, "
-                                       "ohne Leerzeichen, Tabulatoren oder Steuerzeichen. "
+                                       "ohne Leerzeichen, Tabulatoren oder Zeilenumbrüche. "
                                        "Es wurde nichts gespeichert.")
                             .arg(name),
                         MessageIcon::Critical);
@@ -188,6 +190,14 @@ void HandlingEditor::buildCarLine(double lineStart, double lineEnd, qint16 maxPa
 
 bool HandlingEditor::saveFile(const QString &filePath, const QString &textToSave)
 {
+    // Whatever another program wrote there since the load, or since our last save, would be lost.
+    const bool target = m_fileLoaded && filePath == savePath();
+    if (target && FileState::of(filePath) != m_savedState
+        && !m_messages.ask(QStringLiteral("handling.cfg wurde seit dem Laden von einem anderen "
+                                          "Programm geändert. Trotzdem speichern?\n%1")
+                               .arg(QDir::toNativeSeparators(filePath)))) {
+        return false;
+    }
     const QString reason = writeFileAtomically(filePath, textToSave.toLatin1());
     if (!reason.isEmpty()) {
         m_messages.show(
@@ -195,6 +205,8 @@ bool HandlingEditor::saveFile(const QString &filePath, const QString &textToSave
             MessageIcon::Critical);
         return false;
     }
+    if (target)
+        m_savedState = FileState::of(filePath);
     m_messages.show(QStringLiteral("handling.cfg wurde erfolgreich gespeichert!"),
                     MessageIcon::Information);
     return true;

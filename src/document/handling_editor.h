@@ -3,6 +3,7 @@
 #include "car_record.h"
 #include "document_buffer.h"
 #include "field_table.h"
+#include "file_state.h"
 
 #include <QObject>
 #include <QString>
@@ -65,6 +66,8 @@ public:
     void getCarSuper(const QString &carname, qint16 maxParams);
     void buildCarLine(double lineStart, double lineEnd, qint16 maxParams, qint16 saving);
     // Shows the success message, or the reason of the failure; the old file stays whole then.
+    // Asks first when another program changed the save target since the load or the last save,
+    // and writes nothing on "Nein".
     bool saveFile(const QString &filePath, const QString &textToSave);
 
 signals:
@@ -93,6 +96,7 @@ private:
     bool m_tabStripEnabled = true;
     bool m_fileLoaded = false;
     QString m_loadedDirectory;
+    FileState m_savedState; // of savePath(), at the load or our last save
     QString m_statusText;
     float m_progress = 0;
 };

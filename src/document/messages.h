@@ -6,13 +6,17 @@ namespace tarvik {
 
 enum class MessageIcon { None, Information, Warning, Critical };
 
-// Every message the program shows goes through this, so tests can record instead of blocking.
+// Every message and question the program shows goes through this, so tests can record and
+// answer instead of blocking.
 class Messages
 {
 public:
     virtual ~Messages() = default;
     // Returns only once the user has closed the message: callers rely on that order.
     virtual void show(const QString &text, MessageIcon icon) = 0;
+    // A question with the buttons "Ja" and "Nein"; true for "Ja". "Nein" is the default and the
+    // answer of Escape, so a hasty Enter never overwrites anything.
+    virtual bool ask(const QString &text) = 0;
 };
 
 } // namespace tarvik

@@ -3,22 +3,45 @@
 #include <QSaveFile>
 #include <QThread>
 
+#include <cerrno>
+#include <cstring>
+
 namespace tarvik {
 
 namespace {
 
+// The system's reason, in words a user can act on when the disk is full. A short write leaves
+// the device without an error of its own; errno still holds why the system stopped.
+QString reasonOf(const QFileDevice &file, int systemError)
+{
+    if (systemError == ENOSPC || file.error() == QFileDevice::ResourceError) {
+        return QStringLiteral("Kein Speicherplatz mehr auf dem Datenträger (%1).")
+            .arg(QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    }
+    if (file.error() != QFileDevice::NoError && file.error() != QFileDevice::UnspecifiedError)
+        return file.errorString();
+    if (systemError != 0)
+        return QString::fromLocal8Bit(std::strerror(systemError));
+    return file.errorString();
+}
+
 QString writeOnce(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
+    // Unbuffered, so that a full disk shows in write() itself: a failure in the flush inside
+    // commit() would go unnoticed and the short file would replace the old one.
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return reasonOf(file, errno);
+    if (file.write(bytes) != bytes.size() || !file.flush()
+        || file.error() != QFileDevice::NoError) {
+        const QString reason = reasonOf(file, errno);
         file.cancelWriting();
         return reason;
     }
+    errno = 0;
     if (!file.commit())
-        return file.errorString();
+        return reasonOf(file, errno);
     return QString();
 }
 

@@ -1,10 +1,38 @@
 #include "settings_store.h"
 
+#include "document/save_file.h"
+#include "settings/ini_document.h"
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+
 namespace tarvik {
+
+namespace {
+
+// Nothing when the file is there but cannot be read: writing over it would lose what it holds.
+std::optional<QByteArray> readStore(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return QByteArray();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace
 
 SettingsStore::SettingsStore() = default;
 
@@ -14,53 +42,86 @@ SettingsStore::SettingsStore(const QString &directory)
 
 SettingsStore::~SettingsStore() = default;
 
-QString SettingsStore::location(const QString &application) const
+bool SettingsStore::usesRegistry() const
 {
-    return settings(application).fileName();
+#ifdef Q_OS_WIN
+    return m_directory.isEmpty();
+#else
+    return false;
+#endif
 }
 
-QSettings &SettingsStore::settings(const QString &application) const
+QString SettingsStore::iniPath(const QString &application) const
 {
-    auto &entry = m_settings[application];
+    const QString directory =
+        m_directory.isEmpty()
+            ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            : m_directory;
+    return QDir(directory).filePath(application + u".ini"_s);
+}
+
+QSettings &SettingsStore::registry(const QString &application) const
+{
+    auto &entry = m_registry[application];
     if (!entry) {
-#ifdef Q_OS_WIN
-        if (m_directory.isEmpty()) {
-            entry = std::make_unique<QSettings>(
-                QStringLiteral("HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\")
-                    + application,
-                QSettings::NativeFormat);
-            return *entry;
-        }
-#endif
-        const QString directory =
-            m_directory.isEmpty()
-                ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                : m_directory;
         entry = std::make_unique<QSettings>(
-            QDir(directory).filePath(application + QStringLiteral(".ini")), QSettings::IniFormat);
+            QStringLiteral("HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\")
+                + application,
+            QSettings::NativeFormat);
     }
     return *entry;
+}
+
+QString SettingsStore::location(const QString &application) const
+{
+    return usesRegistry() ? registry(application).fileName() : iniPath(application);
 }
 
 QString SettingsStore::getSetting(const QString &application, const QString &section,
                                   const QString &key) const
 {
-    QSettings &store = settings(application);
-    store.sync();
-    return store.value(section + u'/' + key).toString();
+    if (usesRegistry()) {
+        QSettings &store = registry(application);
+        store.sync();
+        return store.value(section + u'/' + key).toString();
+    }
+    const std::optional<QByteArray> bytes = readStore(iniPath(application));
+    return bytes ? IniDocument(*bytes).value(section, key) : QString();
 }
 
 bool SettingsStore::saveSetting(const QString &application, const QString &section,
                                 const QString &key, const QString &value)
 {
-    QSettings &store = settings(application);
-    store.setValue(section + u'/' + key, value);
-    store.sync();
-    if (store.status() == QSettings::NoError)
-        return true;
-    // Forget the unwritten value, so that no later read pretends it was stored.
-    m_settings.erase(application);
-    return false;
+    if (usesRegistry()) {
+        QSettings &store = registry(application);
+        store.setValue(section + u'/' + key, value);
+        store.sync();
+        if (store.status() == QSettings::NoError)
+            return true;
+        // Forget the unwritten value, so that no later read pretends it was stored.
+        m_registry.erase(application);
+        return false;
+    }
+
+    const QString path = iniPath(application);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    // The lock QSettings takes as well: a copy of the program writing at the same moment would
+    // otherwise write back the file without this value, or this one without its.
+    QLockFile lock(path + u".lock"_s);
+    if (!lock.tryLock(5000))
+        return false;
+    const std::optional<QByteArray> bytes = readStore(path);
+    if (!bytes)
+        return false;
+    IniDocument document(*bytes);
+    if (!document.setValue(section, key, value))
+        return false;
+    const QByteArray written = document.bytes();
+    // A hand-edited line, such as a quote left open, may swallow the new one.
+    if (IniDocument(written).value(section, key) != value)
+        return false;
+    return writeFileAtomically(path, written).isEmpty();
 }
 
 } // namespace tarvik

@@ -9,8 +9,8 @@ class QSettings;
 namespace tarvik {
 
 // The per-user store of texts by application, section and key. Nothing is cached beyond one
-// access: every read syncs first and every write syncs after, so a second running copy of the
-// program sees each write at once.
+// access: every read reads the store afresh and every write goes out at once, so a second
+// running copy of the program sees each write at once.
 class SettingsStore
 {
 public:
@@ -26,7 +26,7 @@ public:
     // The empty text for an address never written.
     QString getSetting(const QString &application, const QString &section,
                        const QString &key) const;
-    // False when the store could not be written.
+    // False when the store could not be written; what was stored before is then kept.
     bool saveSetting(const QString &application, const QString &section, const QString &key,
                      const QString &value);
 
@@ -34,10 +34,12 @@ public:
     QString location(const QString &application) const;
 
 private:
-    QSettings &settings(const QString &application) const;
+    bool usesRegistry() const;
+    QString iniPath(const QString &application) const;
+    QSettings &registry(const QString &application) const;
 
     QString m_directory; // empty: the platform's own place
-    mutable std::map<QString, std::unique_ptr<QSettings>> m_settings;
+    mutable std::map<QString, std::unique_ptr<QSettings>> m_registry;
 };
 
 } // namespace tarvik

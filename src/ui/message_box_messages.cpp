@@ -2,30 +2,46 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace tarvik {
 
-void MessageBoxMessages::show(const QString &text, MessageIcon icon)
+namespace {
+
+QMessageBox::Icon boxIcon(MessageIcon icon)
 {
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(QStringLiteral("Tarvik"));
-    box.setText(text);
-    box.setStandardButtons(QMessageBox::Ok);
     switch (icon) {
     case MessageIcon::None:
-        box.setIcon(QMessageBox::NoIcon);
-        break;
+        return QMessageBox::NoIcon;
     case MessageIcon::Information:
-        box.setIcon(QMessageBox::Information);
-        break;
+        return QMessageBox::Information;
     case MessageIcon::Warning:
-        box.setIcon(QMessageBox::Warning);
-        break;
+        return QMessageBox::Warning;
     case MessageIcon::Critical:
-        box.setIcon(QMessageBox::Critical);
-        break;
+        return QMessageBox::Critical;
     }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+void MessageBoxMessages::show(const QString &text, MessageIcon icon)
+{
+    QMessageBox box(boxIcon(icon), QStringLiteral("Tarvik"), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.exec();
+}
+
+bool MessageBoxMessages::ask(const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Tarvik"), text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    QPushButton *yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 } // namespace tarvik

@@ -4,11 +4,13 @@
 
 namespace tarvik {
 
-// The real messages: a modal box with the program's caption and one OK button.
+// The real messages: a modal box with the program's caption and one OK button, or "Ja" and
+// "Nein" for a question.
 class MessageBoxMessages : public Messages
 {
 public:
     void show(const QString &text, MessageIcon icon) override;
+    bool ask(const QString &text) override;
 };
 
 } // namespace tarvik

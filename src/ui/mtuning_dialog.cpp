@@ -97,7 +97,7 @@ void MtuningDialog::start()
         if (!CarRecord::isWholeValue(m_boxes[setting.box]->text())) {
             m_main.messages().show(
                 QStringLiteral("„%1“ muss genau einen Wert enthalten: nicht leer, ohne "
-                               "Leerzeichen, Tabulatoren oder Steuerzeichen. Es wurde nichts "
+                               "Leerzeichen, Tabulatoren oder Zeilenumbrüche. Es wurde nichts "
                                "gespeichert und nichts geändert.")
                     .arg(setting.label.trimmed().toString()),
                 MessageIcon::Critical);

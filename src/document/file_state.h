@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+namespace tarvik {
+
+// What a file on disk looks like at one moment, so that a save can tell whether another program
+// changed or removed it since.
+struct FileState
+{
+    bool exists = false;
+    qint64 size = 0;
+    QDateTime modified;
+    QByteArray hash; // of the content; empty for a file that is not there or cannot be read
+
+    static FileState of(const QString &path);
+
+    bool operator==(const FileState &other) const = default;
+};
+
+} // namespace tarvik

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace tarvik {
+
+// The bytes of a settings INI file in the dialect QSettings reads and writes, held line by line.
+// Writing a value changes the one line that holds it; every other byte stays as it was, lines
+// QSettings would drop among them.
+class IniDocument
+{
+public:
+    explicit IniDocument(const QByteArray &bytes = QByteArray());
+
+    // The text as QSettings would read it; null when nothing is stored at the address.
+    QString value(const QString &section, const QString &key) const;
+    // False when section and key name no address, as with only slashes.
+    bool setValue(const QString &section, const QString &key, const QString &value);
+
+    QByteArray bytes() const;
+
+private:
+    enum class Kind { Blank, Comment, Section, Entry, Unparsed };
+
+    struct Line
+    {
+        QByteArray text; // with its line end, if it has one
+        Kind kind = Kind::Blank;
+        QString name; // a section's group, or an entry's address within the file
+        qsizetype valueStart = 0;
+        qsizetype valueEnd = 0; // before the blanks and comment that follow the value
+        bool ended = false;
+    };
+
+    qsizetype readLine(const QByteArray &bytes, qsizetype start, const QString &group);
+    qsizetype lastEntry(const QString &address) const;
+    void endLastLine();
+
+    QByteArray m_byteOrderMark;
+    QByteArray m_lineEnd;
+    QList<Line> m_lines;
+};
+
+} // namespace tarvik
