@@ -4,7 +4,6 @@
 #include "document/field_table.h"
 #include "document/handling_editor.h"
 #include "document/messages.h"
-#include "document/numeric_value.h"
 #include "settings/settings_store.h"
 #include "tuning/multituning.h"
 
@@ -139,11 +138,12 @@ void plainWrite(QString &text, const std::vector<PlainTarget> &targets)
         text.replace(text.indexOf(target.identifier), target.line.size(), target.line);
 }
 
-// The batch without its closing saveFile: the disk write is not what this measures. The
-// settings are read through a store, as the batch reads them.
+// The batch without its closing save: the disk write is not what this measures. The settings
+// are read and checked through a store, as the batch does it.
 void batchWithoutSave(HandlingEditor &editor, const SettingsStore &store)
 {
-    multituning::writeEveryVehicle(editor, store);
+    if (const auto values = multituning::readWholeValues(store, editor.messages()))
+        multituning::writeEveryVehicle(editor, *values, {});
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -233,8 +233,7 @@ Result run(const QString &sourcePath)
     const auto writeAll = [&] {
         for (const QString &name : names) {
             editor.getCarSuper(name, 33);
-            editor.buildCarLine(numericValue(editor.textStart()), numericValue(editor.textEnd()),
-                                32, 0);
+            editor.writeBack();
         }
     };
     compare("writer", {load(realisticName), writeAll}, "plain search and replace", plainWrites, 4,
@@ -245,17 +244,19 @@ Result run(const QString &sourcePath)
     // 3. The batch, with the six values stored beforehand as its dialog does.
     const QTemporaryDir settingsDir;
     SettingsStore store(settingsDir.path());
-    for (const multituning::Setting &setting : multituning::settings) {
-        if (!store.saveSetting(multituning::Application.toString(), multituning::Section.toString(),
-                               setting.key.toString(), setting.startText.toString()))
+    const QStringList startTexts{QStringLiteral("2.5"),  QStringLiteral("500"),
+                                 QStringLiteral("70"),   QStringLiteral("0"),
+                                 QStringLiteral("-1.4"), QStringLiteral("20")};
+    for (std::size_t i = 0; i < settings::multituning.size(); ++i) {
+        if (!store.saveSetting(settings::multituning[i], startTexts[static_cast<qsizetype>(i)]))
             return fail("cannot write the temporary settings");
     }
     const double batch =
         compare("batch", {load(realisticName), [&] { batchWithoutSave(editor, store); }},
-                "plain search and replace", plainWrites, 5, allMet);
+                "plain search and replace", plainWrites, 3, allMet);
     const QString batchText = editor.buffer().text();
-    const bool inFrame = batch <= 16000;
-    std::printf("batch: %.1f us absolute (target <= 16 ms): %s\n", batch,
+    const bool inFrame = batch <= 2000;
+    std::printf("batch: %.1f us absolute (target <= 2 ms): %s\n", batch,
                 inFrame ? "met" : "MISSED");
     allMet &= inFrame;
 
@@ -270,18 +271,10 @@ Result run(const QString &sourcePath)
     const double readsOnly =
         fastestOf({[] {},
                    [&] {
-                       for (int i = 0; i < static_cast<int>(fields::vehicles.size()); ++i) {
-                           for (const multituning::BatchStep &step : multituning::batch) {
-                               if (!step.settingKey.isEmpty())
-                                   missed += store
-                                                 .getSetting(multituning::Application.toString(),
-                                                             multituning::Section.toString(),
-                                                             step.settingKey.toString())
-                                                 .isEmpty();
-                           }
-                       }
+                       for (const QString &value : multituning::readValues(store))
+                           missed += value.isEmpty();
                    }});
-    std::printf("of which: CarLocator::locate alone %.1f us, the batch's settings reads alone "
+    std::printf("of which: CarLocator::locate alone %.1f us, the batch's one read of the settings "
                 "%.1f us\n",
                 locateOnly, readsOnly);
 
@@ -293,7 +286,7 @@ Result run(const QString &sourcePath)
         || !editor.loadFile(realDir.path(), realisticName))
         return fail("cannot prepare the real batch");
     multituning::tuning(editor, store);
-    QFile saved(editor.savePath());
+    QFile saved(editor.file().savePath());
     if (!saved.open(QIODevice::ReadOnly) || QString::fromLatin1(saved.readAll()) != batchText)
         return fail("the timed batch no longer writes what multituning::tuning writes");
 

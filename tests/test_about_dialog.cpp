@@ -3,6 +3,7 @@
 #include "test_support.h"
 #include "ui/main_window.h"
 #include "ui/twips.h"
+#include "window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,19 +20,11 @@
 #include <QtTest>
 
 using namespace tarvik;
+using test::clickCloseBox;
 
-namespace {
+namespace {} // namespace
 
-// What the window system sends when the user clicks the close box.
-void clickCloseBox(QWidget *window)
-{
-    QCloseEvent event;
-    QCoreApplication::sendEvent(window->windowHandle(), &event);
-}
-
-} // namespace
-
-class TestAboutDialog : public QObject
+class TestAboutDialog : public QObject, public test::WindowFixture
 {
     Q_OBJECT
 
@@ -50,33 +43,18 @@ private:
     void openAbout();
     QImage shownPicture() const;
 
-    std::unique_ptr<QTemporaryDir> m_work;
-    std::unique_ptr<QTemporaryDir> m_settingsDir;
-    std::unique_ptr<SettingsStore> m_store;
-    test::RecordingMessages m_messages;
-    std::unique_ptr<MainWindow> m_window;
     QPointer<QDialog> m_dialog;
 };
 
 void TestAboutDialog::init()
 {
-    m_work = std::make_unique<QTemporaryDir>();
-    m_settingsDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_work->isValid() && m_settingsDir->isValid());
-    m_store = std::make_unique<SettingsStore>(m_settingsDir->path());
-    m_messages.shown.clear();
-    m_window = std::make_unique<MainWindow>(m_messages, *m_store);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    createWindow();
 }
 
 void TestAboutDialog::cleanup()
 {
-    m_window.reset(); // takes an open dialog with it
+    destroyWindow();
     QVERIFY(m_dialog.isNull());
-    m_store.reset();
-    m_settingsDir.reset();
-    m_work.reset();
 }
 
 // "über Tarvik" from the "Info" menu; afterwards m_dialog is the dialog that opened.
@@ -127,16 +105,8 @@ void TestAboutDialog::pictures()
 void TestAboutDialog::dialogWindow()
 {
     openAbout();
-    QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Info (über Lumetra)"));
-    QCOMPARE(m_dialog->geometry(), twipsRect(2760, 3750, 4080, 4605));
-    QCOMPARE(m_dialog->minimumSize(), m_dialog->maximumSize());
-    const Qt::WindowFlags flags = m_dialog->windowFlags();
-    QVERIFY(flags & Qt::WindowCloseButtonHint);
-    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-    QCOMPARE(m_dialog->windowHandle()->transientParent(), m_window->windowHandle());
-    // The main window is disabled while the dialog is open; the dialog itself stays usable.
-    QVERIFY(!m_window->isEnabled());
-    QVERIFY(m_dialog->isEnabled());
+    verifyOwnedDialog(m_dialog, QStringLiteral("Info (über Lumetra)"),
+                      twipsRect(2760, 3750, 4080, 4605));
 
     auto *image = m_dialog->findChild<QLabel *>(QStringLiteral("Image1"));
     QVERIFY(image);

@@ -1,7 +1,6 @@
 #include "document/car_locator.h"
 #include "document/field_table.h"
 #include "document/handling_editor.h"
-#include "document/numeric_value.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -39,39 +38,8 @@ QStringList entriesOf(const QString &directory)
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// One editor on a file in a temporary directory of its own.
-struct Session
-{
-    Session() { QVERIFY(dir.isValid()); }
-
-    QString path(const QString &name) const { return dir.filePath(name); }
-
-    bool load(const QByteArray &bytes, const QString &name = u"handling.cfg"_s,
-              const QString &subdirectory = QString())
-    {
-        const QString directory = subdirectory.isEmpty() ? dir.path() : dir.filePath(subdirectory);
-        if (!QDir().mkpath(directory) || !test::writeBytes(directory + u'/' + name, bytes))
-            return false;
-        return editor.loadFile(directory, name);
-    }
-    bool loadFixture(const QString &fixture, const QString &name = u"handling.cfg"_s)
-    {
-        return load(test::readBytes(test::dataPath(fixture)), name);
-    }
-
-    void pick(QStringView name) { editor.pickVehicle(vehicleIndexOf(name)); }
-
-    // What "save changes" does.
-    void write(qint16 saving = -1)
-    {
-        editor.buildCarLine(numericValue(editor.textStart()), numericValue(editor.textEnd()), 32,
-                            saving);
-    }
-
-    QTemporaryDir dir;
-    RecordingMessages messages;
-    HandlingEditor editor{messages};
-};
+using test::Session;
+constexpr auto NoSave = HandlingEditor::Saving::No;
 
 QByteArray landstalValues(const char *separator)
 {
@@ -123,7 +91,7 @@ class TestCarLineWriter : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void newLineText_data();
     void newLineText();
     void goldenFiles_data();
@@ -176,7 +144,7 @@ void TestCarLineWriter::newLineText()
     for (int k = 0; k < 32; ++k)
         s.editor.setSlot(k, QString::number(k));
 
-    s.write(0);
+    s.write(NoSave);
 
     const QByteArray line =
         "  0  1  2  3  4  5  6  7  8  9  10  11  12  13  14  15  16  17  18  19  "
@@ -269,17 +237,15 @@ void TestCarLineWriter::twoSavesGiveTheSameFile()
 
 void TestCarLineWriter::savingFlag_data()
 {
-    QTest::addColumn<int>("saving");
+    QTest::addColumn<HandlingEditor::Saving>("saving");
     QTest::addColumn<bool>("writesFile");
-    QTest::newRow("true (-1)") << -1 << true;
-    QTest::newRow("false (0)") << 0 << false;
-    QTest::newRow("1") << 1 << false;
-    QTest::newRow("-2") << -2 << false;
+    QTest::newRow("saving") << HandlingEditor::Saving::Yes << true;
+    QTest::newRow("not saving") << HandlingEditor::Saving::No << false;
 }
 
 void TestCarLineWriter::savingFlag()
 {
-    QFETCH(int, saving);
+    QFETCH(HandlingEditor::Saving, saving);
     QFETCH(bool, writesFile);
     Session s;
     QVERIFY(s.loadFixture(u"handling-complete.cfg"_s, u"input.cfg"_s));
@@ -288,7 +254,7 @@ void TestCarLineWriter::savingFlag()
     s.editor.setSlot(5, u"123456.75"_s);
     QSignalSpy located(&s.editor, &HandlingEditor::lineRangeChanged);
 
-    s.write(static_cast<qint16>(saving));
+    s.write(saving);
 
     // The buffer changes whatever the flag says.
     const CarLocation after = CarLocator::locate(s.editor.buffer().text(), u"IDAHO", 33);
@@ -334,7 +300,7 @@ void TestCarLineWriter::messageComesBeforeTheReRead()
     connect(&editor, &HandlingEditor::lineRangeChanged, &editor,
             [&] { log.events.append(u"located"_s); });
 
-    editor.buildCarLine(numericValue(editor.textStart()), numericValue(editor.textEnd()), 32, -1);
+    editor.saveChanges();
 
     QCOMPARE(log.events.size(), 2);
     QVERIFY2(log.events[0].startsWith(u"message %1: %2"_s.arg(icon).arg(textStart)),
@@ -369,7 +335,7 @@ void TestCarLineWriter::reRead()
     QCOMPARE(s.editor.slot(CarRecord::IdentifierSlot), written);
     s.editor.setSlot(0, u"4321.5"_s);
 
-    s.write(0);
+    s.write(NoSave);
 
     QVERIFY(s.messages.shown.isEmpty());
     QVERIFY(s.editor.rangeFits());
@@ -400,7 +366,7 @@ void TestCarLineWriter::savesBesideTheLoadedFile()
     if (handlingExists)
         QVERIFY(test::writeBytes(directory + u"/handling.cfg"_s, "alt\r\n"));
     QVERIFY(s.load(original, name, subdirectory));
-    QCOMPARE(s.editor.savePath(), directory + u"/handling.cfg"_s);
+    QCOMPARE(s.editor.file().savePath(), directory + u"/handling.cfg"_s);
     s.pick(u"PEREN");
     s.editor.setSlot(12, u"199.5"_s);
 
@@ -891,7 +857,7 @@ void TestCarLineWriter::staleRangeChangesNothing()
         s.editor.getCarSuper(u"LANDSTAL"_s, 33);
         QVERIFY(s.editor.rangeFits());
         s.editor.setSlot(0, u"1111.5"_s);
-        s.write(0);
+        s.write(NoSave);
         QCOMPARE(s.messages.count(u"Auto konnte nicht gefunden werden!"_s), 2);
         break;
     }
@@ -903,7 +869,7 @@ void TestCarLineWriter::staleRangeChangesNothing()
     const qsizetype messages = s.messages.shown.size();
 
     s.write();
-    s.write(0);
+    s.write(NoSave);
 
     QCOMPARE(s.editor.buffer().text(), before);
     QCOMPARE(entriesOf(s.dir.path()), entries);

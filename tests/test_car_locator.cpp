@@ -139,7 +139,7 @@ class TestCarLocator : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
 
@@ -167,8 +167,9 @@ private slots:
 private:
     bool loadText(HandlingEditor &editor, const QString &text);
     static bool loadFrom(HandlingEditor &editor, const QString &directory, const QString &name);
-    static void verifyLocated(const HandlingEditor &editor, const test::RecordingMessages &messages,
-                              const QString &carname, const OwnLine &expected);
+    static void verifyLocated(const HandlingEditor &editor, const test::TabStripProbe &tabStrip,
+                              const test::RecordingMessages &messages, const QString &carname,
+                              const OwnLine &expected);
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -201,6 +202,7 @@ bool TestCarLocator::loadFrom(HandlingEditor &editor, const QString &directory, 
 }
 
 void TestCarLocator::verifyLocated(const HandlingEditor &editor,
+                                   const test::TabStripProbe &tabStrip,
                                    const test::RecordingMessages &messages, const QString &carname,
                                    const OwnLine &expected)
 {
@@ -211,7 +213,7 @@ void TestCarLocator::verifyLocated(const HandlingEditor &editor,
     QCOMPARE(editor.textStart(), QString::number(expected.textStart));
     QCOMPARE(editor.textEnd(), QString::number(expected.textEnd));
     QVERIFY(editor.rangeFits());
-    QVERIFY(editor.isTabStripEnabled());
+    QVERIFY(tabStrip.isEnabled());
 }
 
 void TestCarLocator::locatesOwnLine_data()
@@ -278,6 +280,7 @@ void TestCarLocator::locatesOwnLine()
 
     test::RecordingMessages messages;
     HandlingEditor editor(messages);
+    const test::TabStripProbe tabStrip(editor);
     QVERIFY(loadText(editor, text));
 
     editor.getCarSuper(carname, MaxParams);
@@ -289,7 +292,7 @@ void TestCarLocator::locatesOwnLine()
     QCOMPARE(editor.textEnd(), QString::number(textEnd));
     QCOMPARE(text.mid(textStart, textEnd - textStart), range);
     QVERIFY(editor.rangeFits());
-    QVERIFY(editor.isTabStripEnabled());
+    QVERIFY(tabStrip.isEnabled());
     QCOMPARE(editor.buffer().text(), text);
 }
 
@@ -297,6 +300,7 @@ void TestCarLocator::locatingTwiceGivesSameResult()
 {
     test::RecordingMessages messages;
     HandlingEditor editor(messages);
+    const test::TabStripProbe tabStrip(editor);
     QVERIFY(loadFrom(editor, sharedDataDirectory(), QStringLiteral("handling-complete.cfg")));
 
     editor.getCarSuper(QStringLiteral("IDAHO"), MaxParams);
@@ -362,6 +366,7 @@ void TestCarLocator::scanLimit()
 
     test::RecordingMessages messages;
     HandlingEditor editor(messages);
+    const test::TabStripProbe tabStrip(editor);
     QVERIFY(loadText(editor, text));
     editor.getCarSuper(QStringLiteral("IDAHO"), MaxParams);
     QCOMPARE(messages.texts(), QStringList());
@@ -369,12 +374,12 @@ void TestCarLocator::scanLimit()
 
     editor.getCarSuper(QStringLiteral("LANDSTAL"), MaxParams);
 
-    QVERIFY(editor.isTabStripEnabled());
+    QVERIFY(tabStrip.isEnabled());
     QCOMPARE(editor.buffer().text(), text);
     if (located) {
         const OwnLine expected = ownLine(text, QStringLiteral("LANDSTAL"));
         QCOMPARE(expected.textEnd, textEnd);
-        verifyLocated(editor, messages, QStringLiteral("LANDSTAL"), expected);
+        verifyLocated(editor, tabStrip, messages, QStringLiteral("LANDSTAL"), expected);
         const QList<int> shown{1, 2, 1, 3, 0};
         for (int list = 0; list < 5; ++list)
             QCOMPARE(editor.choicePosition(list), shown[list]);
@@ -413,10 +418,11 @@ void TestCarLocator::notFound()
 
     test::RecordingMessages messages;
     HandlingEditor editor(messages);
+    const test::TabStripProbe tabStrip(editor);
     QVERIFY(loadFrom(editor, locatorDataDirectory(), fixture));
     const QString text = editor.buffer().text();
     editor.getCarSuper(previous, MaxParams);
-    verifyLocated(editor, messages, previous, ownLine(text, previous));
+    verifyLocated(editor, tabStrip, messages, previous, ownLine(text, previous));
     if (QTest::currentTestFailed())
         return;
     const QStringList before = stateOf(editor);
@@ -425,7 +431,7 @@ void TestCarLocator::notFound()
 
     QCOMPARE(messages.texts(), QStringList{notFoundText()});
     QCOMPARE(messages.shown.first().icon, MessageIcon::Critical);
-    QVERIFY(!editor.isTabStripEnabled());
+    QVERIFY(!tabStrip.isEnabled());
     QCOMPARE(stateOf(editor), before);
     QCOMPARE(editor.buffer().text(), text);
 
@@ -433,7 +439,7 @@ void TestCarLocator::notFound()
     messages.shown.clear();
     editor.getCarSuper(previous, MaxParams);
     QCOMPARE(messages.texts(), QStringList());
-    QVERIFY(editor.isTabStripEnabled());
+    QVERIFY(tabStrip.isEnabled());
     QCOMPARE(stateOf(editor), before);
 }
 
@@ -491,12 +497,13 @@ void TestCarLocator::skipsForeignOccurrences()
 
     test::RecordingMessages messages;
     HandlingEditor editor(messages);
+    const test::TabStripProbe tabStrip(editor);
     QVERIFY(loadFrom(editor, locatorDataDirectory(), fixture));
     const QByteArray file = test::readBytes(test::dataPath(QStringLiteral("locator/") + fixture));
 
     editor.getCarSuper(carname, MaxParams);
 
-    verifyLocated(editor, messages, carname, ownLine(editor.buffer().text(), carname));
+    verifyLocated(editor, tabStrip, messages, carname, ownLine(editor.buffer().text(), carname));
     QCOMPARE(editor.slot(0), mass);
     const qsizetype start = editor.textStart().toLongLong();
     const qsizetype end = editor.textEnd().toLongLong();
@@ -536,11 +543,12 @@ void TestCarLocator::failedLocationChangesNothing()
 
     test::RecordingMessages messages;
     HandlingEditor editor(messages);
+    const test::TabStripProbe tabStrip(editor);
     QVERIFY(loadFrom(editor, locatorDataDirectory(), fixture));
     const QString text = editor.buffer().text();
     if (!previous.isEmpty()) {
         editor.getCarSuper(previous, MaxParams);
-        verifyLocated(editor, messages, previous, ownLine(text, previous));
+        verifyLocated(editor, tabStrip, messages, previous, ownLine(text, previous));
         if (QTest::currentTestFailed())
             return;
     }
@@ -551,7 +559,7 @@ void TestCarLocator::failedLocationChangesNothing()
     QCOMPARE(messages.texts(), QStringList{incompleteText()});
     QCOMPARE(messages.shown.first().icon, MessageIcon::Critical);
     QCOMPARE(stateOf(editor), before);
-    QVERIFY(editor.isTabStripEnabled());
+    QVERIFY(tabStrip.isEnabled());
     QCOMPARE(editor.buffer().text(), text);
 }
 
@@ -617,6 +625,7 @@ void TestCarLocator::choiceListsFromCodes()
 
     test::RecordingMessages messages;
     HandlingEditor editor(messages);
+    const test::TabStripProbe tabStrip(editor);
     QVERIFY(loadText(editor, text));
     if (locateFirst) {
         editor.getCarSuper(QStringLiteral("IDAHO"), MaxParams);
@@ -650,6 +659,7 @@ void TestCarLocator::choiceListsSetInOrder()
         + QStringLiteral("\r\n");
     test::RecordingMessages messages;
     HandlingEditor editor(messages);
+    const test::TabStripProbe tabStrip(editor);
     QVERIFY(loadText(editor, text));
     QSignalSpy positions(&editor, &HandlingEditor::choicePositionChanged);
     QSignalSpy slotWrites(&editor, &HandlingEditor::slotChanged);
@@ -693,6 +703,7 @@ void TestCarLocator::completeFile()
 
     test::RecordingMessages messages;
     HandlingEditor editor(messages);
+    const test::TabStripProbe tabStrip(editor);
     QString text = QString::fromLatin1(test::readBytes(test::dataPath(u"handling-complete.cfg"_s)));
     text.replace(QStringLiteral("\r\n"), lineEnd);
     QVERIFY(loadText(editor, text));
@@ -700,7 +711,7 @@ void TestCarLocator::completeFile()
     editor.getCarSuper(carname, MaxParams);
 
     const OwnLine expected = ownLine(editor.buffer().text(), carname);
-    verifyLocated(editor, messages, carname, expected);
+    verifyLocated(editor, tabStrip, messages, carname, expected);
     QCOMPARE(expected.values.size(), 32);
     QCOMPARE(editor.getLetterAt(editor.textEnd().toLongLong(), 1), lineEnd.first(1));
 }
@@ -723,6 +734,7 @@ void TestCarLocator::tabbedFile()
 
     test::RecordingMessages messages;
     HandlingEditor editor(messages);
+    const test::TabStripProbe tabStrip(editor);
     QVERIFY(loadFrom(editor, sharedDataDirectory(), QStringLiteral("handling-tabbed.cfg")));
     const QString text = editor.buffer().text();
     const OwnLine expected = ownLine(text, carname);
@@ -730,19 +742,19 @@ void TestCarLocator::tabbedFile()
 
     if (found) {
         editor.getCarSuper(carname, MaxParams);
-        verifyLocated(editor, messages, carname, expected);
+        verifyLocated(editor, tabStrip, messages, carname, expected);
         QCOMPARE(expected.values.size(), 32);
         return;
     }
     editor.getCarSuper(QStringLiteral("LANDSTAL"), MaxParams);
-    verifyLocated(editor, messages, QStringLiteral("LANDSTAL"),
+    verifyLocated(editor, tabStrip, messages, QStringLiteral("LANDSTAL"),
                   ownLine(text, QStringLiteral("LANDSTAL")));
     if (QTest::currentTestFailed())
         return;
     const QStringList before = stateOf(editor);
     editor.getCarSuper(carname, MaxParams);
     QCOMPARE(messages.texts(), QStringList{notFoundText()});
-    QVERIFY(!editor.isTabStripEnabled());
+    QVERIFY(!tabStrip.isEnabled());
     QCOMPARE(stateOf(editor), before);
 }
 
@@ -764,6 +776,7 @@ void TestCarLocator::wholeListInTurn()
 
     test::RecordingMessages recorder;
     HandlingEditor editor(recorder);
+    const test::TabStripProbe tabStrip(editor);
     QVERIFY(loadFrom(editor, sharedDataDirectory(), fileName));
     const QString text = editor.buffer().text();
 

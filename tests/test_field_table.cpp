@@ -44,7 +44,7 @@ class TestFieldTable : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void tabsInStripOrder();
     void slotsCoverEveryValueButTwentyNine();
     void rowsRunFromOneWithoutGaps();

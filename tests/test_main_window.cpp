@@ -3,6 +3,7 @@
 #include "test_support.h"
 #include "ui/main_window.h"
 #include "ui/twips.h"
+#include "window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,10 +49,9 @@ QByteArray smallFile()
     return text;
 }
 
-
 } // namespace
 
-class TestMainWindow : public QObject
+class TestMainWindow : public QObject, public test::WindowFixture
 {
     Q_OBJECT
 
@@ -82,51 +82,28 @@ private Q_SLOTS:
     void closingMainWindowClosesMultituning();
 
 private:
-    template<typename T>
-    T *control(const QString &name) const
+    QString slotText(int slot) const
     {
-        T *widget = m_window->findChild<T *>(name);
-        if (!widget)
-            qWarning("no control %s", qPrintable(name));
-        return widget;
+        return control<QLineEdit>(QStringLiteral("Text(%1)").arg(slot))->text();
     }
-    QString slotText(int slot) const { return control<QLineEdit>(QStringLiteral("Text(%1)").arg(slot))->text(); }
     void load(const QByteArray &content);
     void pick(const QString &comboName, int index);
-    QByteArray savedFile() const { return test::readBytes(m_dir->filePath(QStringLiteral("handling.cfg"))); }
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<SettingsStore> m_store;
-    test::RecordingMessages m_messages;
-    std::unique_ptr<MainWindow> m_window;
+    QByteArray savedFile() const { return test::readBytes(work(QStringLiteral("handling.cfg"))); }
 };
 
 void TestMainWindow::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    QDir(m_dir->path()).mkdir(QStringLiteral("settings"));
-    m_store = std::make_unique<SettingsStore>(m_dir->filePath(QStringLiteral("settings")));
-    m_messages.shown.clear();
-    m_window = std::make_unique<MainWindow>(m_messages, *m_store);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    createWindow();
 }
 
 void TestMainWindow::cleanup()
 {
-    m_window.reset();
-    m_store.reset();
-    m_dir.reset();
+    destroyWindow();
 }
 
 void TestMainWindow::load(const QByteArray &content)
 {
-    QVERIFY(test::writeBytes(m_dir->filePath(QStringLiteral("mein.cfg")), content));
-    QString error;
-    QVERIFY2(m_window->editor().loadFile(m_dir->path(), QStringLiteral("mein.cfg"), &error),
-             qPrintable(error));
-    m_window->enableEditingControls();
+    loadIntoWindow(content, QStringLiteral("mein.cfg"));
 }
 
 // What a user's pick does: the list's position changes, then its click event runs.
@@ -158,7 +135,8 @@ void TestMainWindow::startUpLeavesOnlyLoadAndInfo()
     QCOMPARE(control<QComboBox>(QStringLiteral("Combo1"))->count(), 79);
     QCOMPARE(control<QComboBox>(QStringLiteral("Combo1"))->currentText(),
              QStringLiteral("bitte wähle ein Auto..."));
-    QCOMPARE(control<QComboBox>(QStringLiteral("combo_abs"))->currentText(), QStringLiteral("empty"));
+    QCOMPARE(control<QComboBox>(QStringLiteral("combo_abs"))->currentText(),
+             QStringLiteral("empty"));
     QCOMPARE(control<QComboBox>(QStringLiteral("combo_rücklichter"))->count(), 4);
     QCOMPARE(slotText(29), QStringLiteral("Text1"));
     QCOMPARE(slotText(0), QStringLiteral("empty"));
@@ -169,7 +147,8 @@ void TestMainWindow::startUpLeavesOnlyLoadAndInfo()
 void TestMainWindow::clockFillsPanels()
 {
     auto *bar = control<QStatusBar>(QStringLiteral("StatusBar1"));
-    const QList<QLabel *> panels = bar->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<QLabel *> panels =
+        bar->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
     QCOMPARE(panels.size(), 3);
     QCOMPARE(panels[0]->objectName(), QStringLiteral("stat"));
     QCOMPARE(panels[0]->text(), QStringLiteral("No file loaded"));
@@ -222,7 +201,8 @@ void TestMainWindow::layoutFollowsTwips()
 void TestMainWindow::colourAndFonts()
 {
     const QColor pink(0xFF, 0xC0, 0xFF);
-    QCOMPARE(control<QPushButton>(QStringLiteral("btn_search"))->palette().color(QPalette::Button), pink);
+    QCOMPARE(control<QPushButton>(QStringLiteral("btn_search"))->palette().color(QPalette::Button),
+             pink);
     QCOMPARE(control<QLineEdit>(QStringLiteral("Text1"))->palette().color(QPalette::Base), pink);
     QCOMPARE(control<QComboBox>(QStringLiteral("Combo1"))->palette().color(QPalette::Base), pink);
     QCOMPARE(m_window->centralWidget()->palette().color(QPalette::Window), QColor(Qt::black));
@@ -280,11 +260,16 @@ void TestMainWindow::pickFillsEveryField()
             continue;
         QCOMPARE(slotText(k), QStringLiteral("ID%1").arg(k));
     }
-    QCOMPARE(control<QComboBox>(QStringLiteral("combo_antrieb"))->currentText(), QStringLiteral("Rear"));
-    QCOMPARE(control<QComboBox>(QStringLiteral("combo_motortyp"))->currentText(), QStringLiteral("Diesel"));
-    QCOMPARE(control<QComboBox>(QStringLiteral("combo_abs"))->currentText(), QStringLiteral("Nein"));
-    QCOMPARE(control<QComboBox>(QStringLiteral("combo_frontlichter"))->currentText(), QStringLiteral("Groß"));
-    QCOMPARE(control<QComboBox>(QStringLiteral("combo_rücklichter"))->currentText(), QStringLiteral("Groß"));
+    QCOMPARE(control<QComboBox>(QStringLiteral("combo_antrieb"))->currentText(),
+             QStringLiteral("Rear"));
+    QCOMPARE(control<QComboBox>(QStringLiteral("combo_motortyp"))->currentText(),
+             QStringLiteral("Diesel"));
+    QCOMPARE(control<QComboBox>(QStringLiteral("combo_abs"))->currentText(),
+             QStringLiteral("Nein"));
+    QCOMPARE(control<QComboBox>(QStringLiteral("combo_frontlichter"))->currentText(),
+             QStringLiteral("Groß"));
+    QCOMPARE(control<QComboBox>(QStringLiteral("combo_rücklichter"))->currentText(),
+             QStringLiteral("Groß"));
     QCOMPARE(slotText(14), QStringLiteral("R"));
     QVERIFY(!control<QLineEdit>(QStringLiteral("text_start"))->text().startsWith(u'T'));
     QVERIFY(control<QTabWidget>(QStringLiteral("TabStrip1"))->isEnabled());
@@ -383,7 +368,7 @@ void TestMainWindow::choicePickWritesOnlyItsCodeSlot()
     for (int k = 0; k < 32; ++k)
         QCOMPARE(slotText(k), k == slot ? code : slotsBefore[k]);
     QCOMPARE(m_window->editor().buffer().bytes(), before);
-    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("handling.cfg"))));
+    QVERIFY(!QFile::exists(work(QStringLiteral("handling.cfg"))));
 }
 
 void TestMainWindow::typedValueIsSaved()
@@ -404,21 +389,21 @@ void TestMainWindow::typedValueIsSaved()
     QCOMPARE(valuesOf(saved, "LANDSTAL"), valuesOf(smallFile(), "LANDSTAL"));
     // The re-read shows the saved vehicle again.
     QCOMPARE(slotText(0), QStringLiteral("1234,5"));
-    QCOMPARE(test::readBytes(m_dir->filePath(QStringLiteral("mein.cfg"))), smallFile());
+    QCOMPARE(test::readBytes(work(QStringLiteral("mein.cfg"))), smallFile());
 }
 
 void TestMainWindow::saveBeforeAnyLocationWritesNothing()
 {
     load(smallFile());
     QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
-    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("handling.cfg"))));
+    QVERIFY(!QFile::exists(work(QStringLiteral("handling.cfg"))));
     QCOMPARE(m_window->editor().buffer().bytes(), smallFile());
 
     // A range from the file loaded before does not fit the new one either.
     pick(QStringLiteral("Combo1"), 0);
     load(QByteArray("LANDSTAL") + smallFile());
     QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
-    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("handling.cfg"))));
+    QVERIFY(!QFile::exists(work(QStringLiteral("handling.cfg"))));
     QVERIFY(m_messages.shown.isEmpty());
 }
 
@@ -430,8 +415,8 @@ void TestMainWindow::turboThenSave()
     QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
 
     QList<QByteArray> expected = valuesOf(smallFile(), "LANDSTAL");
-    const std::pair<int, QByteArray> turbo[] = {{8, "2.5"},  {12, "500"},  {13, "70"}, {14, "4"},
-                                                {15, "P"},   {16, "20.0"}, {18, "1"}};
+    const std::pair<int, QByteArray> turbo[] = {{8, "2.5"}, {12, "500"},  {13, "70"}, {14, "4"},
+                                                {15, "P"},  {16, "20.0"}, {18, "1"}};
     for (const auto &[slot, text] : turbo)
         expected[slot] = text;
     QCOMPARE(valuesOf(savedFile(), "LANDSTAL"), expected);
@@ -468,11 +453,14 @@ void TestMainWindow::presetLeavesChoiceListsAlone()
 {
     load(smallFile());
     pick(QStringLiteral("Combo1"), 0);
-    QCOMPARE(control<QComboBox>(QStringLiteral("combo_antrieb"))->currentText(), QStringLiteral("Rear"));
+    QCOMPARE(control<QComboBox>(QStringLiteral("combo_antrieb"))->currentText(),
+             QStringLiteral("Rear"));
     control<QAction>(QStringLiteral("turbo"))->trigger();
     QCOMPARE(slotText(14), QStringLiteral("4"));
-    QCOMPARE(control<QComboBox>(QStringLiteral("combo_antrieb"))->currentText(), QStringLiteral("Rear"));
-    QCOMPARE(control<QComboBox>(QStringLiteral("combo_abs"))->currentText(), QStringLiteral("Nein"));
+    QCOMPARE(control<QComboBox>(QStringLiteral("combo_antrieb"))->currentText(),
+             QStringLiteral("Rear"));
+    QCOMPARE(control<QComboBox>(QStringLiteral("combo_abs"))->currentText(),
+             QStringLiteral("Nein"));
     QCOMPARE(slotText(99), QStringLiteral("LANDSTAL"));
 }
 

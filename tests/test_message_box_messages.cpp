@@ -59,7 +59,7 @@ class TestMessageBoxMessages : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void message_data();
     void message();
     void question_data();

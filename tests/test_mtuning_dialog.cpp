@@ -3,6 +3,7 @@
 #include "test_support.h"
 #include "tuning/multituning.h"
 #include "ui/main_window.h"
+#include "window_fixture.h"
 
 #include <QAction>
 #include <QLabel>
@@ -21,10 +22,9 @@ namespace {
 const QString application = u"GTA Tarvik"_s;
 const QString section = u"Multituning"_s;
 
-
 } // namespace
 
-class TestMtuningDialog : public QObject
+class TestMtuningDialog : public QObject, public test::WindowFixture
 {
     Q_OBJECT
 
@@ -63,42 +63,27 @@ private:
     }
     bool storeIsEmpty() const
     {
-        for (const auto &setting : multituning::settings) {
-            if (!m_store->getSetting(application, section, setting.key.toString()).isEmpty())
+        for (const settings::Address &address : settings::multituning) {
+            if (!m_store->getSetting(address).isEmpty())
                 return false;
         }
         return true;
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<SettingsStore> m_store;
-    test::RecordingMessages m_messages;
-    std::unique_ptr<MainWindow> m_window;
     QPointer<QWidget> m_dialog;
 };
 
 void TestMtuningDialog::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    QDir(m_dir->path()).mkdir(u"settings"_s);
-    m_store = std::make_unique<SettingsStore>(m_dir->filePath(u"settings"_s));
-    m_messages.shown.clear();
-    m_window = std::make_unique<MainWindow>(m_messages, *m_store);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-
-    QVERIFY(QFile::copy(test::dataPath(u"handling-complete.cfg"_s), m_dir->filePath(u"mein.cfg"_s)));
-    QVERIFY(m_window->editor().loadFile(m_dir->path(), u"mein.cfg"_s));
-    m_window->enableEditingControls();
-    m_window->editor().setStatusText(m_dir->filePath(u"mein.cfg"_s));
+    createWindow();
+    loadIntoWindow(test::readBytes(test::dataPath(u"handling-complete.cfg"_s)), u"mein.cfg"_s);
+    // What the open dialog's OK shows, so that the batch has something to give back.
+    m_window->findChild<QLabel *>(u"stat"_s)->setText(work(u"mein.cfg"_s));
 }
 
 void TestMtuningDialog::cleanup()
 {
-    m_window.reset();
-    m_store.reset();
-    m_dir.reset();
+    destroyWindow();
 }
 
 QWidget *TestMtuningDialog::open()
@@ -149,8 +134,10 @@ void TestMtuningDialog::opensWithStoredOrStartTexts_data()
 {
     QTest::addColumn<bool>("stored");
     QTest::addColumn<QStringList>("rows");
-    QTest::newRow("nothing stored") << false << QStringList{u"2.5"_s, u"500"_s, u"70"_s, u"0"_s, u"-1.4"_s, u"20"_s};
-    QTest::newRow("stored texts") << true << QStringList{u"1,5"_s, u" 300"_s, u"x"_s, u"0.5"_s, u"-2"_s, u"9"_s};
+    QTest::newRow("nothing stored")
+        << false << QStringList{u"2.5"_s, u"500"_s, u"70"_s, u"0"_s, u"-1.4"_s, u"20"_s};
+    QTest::newRow("stored texts") << true << QStringList{u"1,5"_s, u" 300"_s, u"x"_s,
+                                                         u"0.5"_s, u"-2"_s,   u"9"_s};
 }
 
 void TestMtuningDialog::opensWithStoredOrStartTexts()
@@ -158,9 +145,12 @@ void TestMtuningDialog::opensWithStoredOrStartTexts()
     QFETCH(bool, stored);
     QFETCH(QStringList, rows);
     if (stored) {
-        for (std::size_t i = 0; i < multituning::settings.size(); ++i)
-            m_store->saveSetting(application, section, multituning::settings[i].key.toString(),
-                                 rows[static_cast<qsizetype>(i)]);
+        // The keys of the rows from top to bottom.
+        const QStringList keys{u"Grip Multiplikator"_s,  u"Höchstgeschwindigkeit"_s,
+                               u"Beschleunigung"_s,      u"Schadenmultiplikator"_s,
+                               u"Massenmittelpunkt Z"_s, u"Bremsstärke"_s};
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            QVERIFY(m_store->saveSetting(application, section, keys[i], rows[i]));
     }
     QVERIFY(open());
     const int boxes[] = {5, 0, 1, 2, 3, 4};
@@ -180,13 +170,12 @@ void TestMtuningDialog::okStoresRunsTheBatchAndCloses()
     QCOMPARE(m_store->getSetting(application, section, u"Grip Multiplikator"_s), u"2.5"_s);
     QCOMPARE(m_store->getSetting(application, section, u"Massenmittelpunkt Z"_s), u"-1.4"_s);
     QCOMPARE(m_store->getSetting(application, section, u"Bremsstärke"_s), u"20"_s);
-    const QList<QByteArray> values =
-        valuesOf(test::readBytes(m_dir->filePath(u"handling.cfg"_s)), "BLOODRB");
+    const QList<QByteArray> values = valuesOf(test::readBytes(work(u"handling.cfg"_s)), "BLOODRB");
     QCOMPARE(values.value(8), QByteArray("2.5"));
     QCOMPARE(values.value(6), QByteArray("-1.4"));
     QCOMPARE(values.value(24), QByteArray("99999999"));
     QCOMPARE(m_window->findChild<QProgressBar *>(u"ProgressBar1"_s)->value(), 100);
-    QCOMPARE(m_window->findChild<QLabel *>(u"stat"_s)->text(), m_dir->filePath(u"mein.cfg"_s));
+    QCOMPARE(m_window->findChild<QLabel *>(u"stat"_s)->text(), work(u"mein.cfg"_s));
     QCOMPARE(m_window->findChild<QLineEdit *>(u"Text(99)"_s)->text(), u"LANDSTAL"_s);
 
     QVERIFY(open());
@@ -212,7 +201,7 @@ void TestMtuningDialog::leavingStoresNothing()
         QTest::mouseClick(m_dialog->findChild<QPushButton *>(u"Command2"_s), Qt::LeftButton);
     QTRY_VERIFY(!m_dialog);
     QVERIFY(storeIsEmpty());
-    QVERIFY(!QFile::exists(m_dir->filePath(u"handling.cfg"_s)));
+    QVERIFY(!QFile::exists(work(u"handling.cfg"_s)));
     QVERIFY(m_messages.shown.isEmpty());
     QVERIFY(open());
     QCOMPARE(box(0)->text(), u"500"_s);
@@ -246,7 +235,7 @@ void TestMtuningDialog::valueThatIsNotOneTokenIsRefused()
     QVERIFY(m_dialog && m_dialog->isVisible());
     QVERIFY(storeIsEmpty());
     QCOMPARE(m_window->editor().buffer().bytes(), before);
-    QVERIFY(!QFile::exists(m_dir->filePath(u"handling.cfg"_s)));
+    QVERIFY(!QFile::exists(work(u"handling.cfg"_s)));
 }
 
 void TestMtuningDialog::showingAgainOnlyRaises()

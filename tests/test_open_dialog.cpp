@@ -3,6 +3,7 @@
 #include "test_support.h"
 #include "ui/main_window.h"
 #include "ui/twips.h"
+#include "window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QtTest>
 
 using namespace tarvik;
+using test::clickCloseBox;
 
 namespace {
 
@@ -50,16 +52,9 @@ QModelIndex rowNamed(const QAbstractItemView *view, const QString &name)
     return QModelIndex();
 }
 
-// What the window system sends when the user clicks the close box.
-void clickCloseBox(QWidget *window)
-{
-    QCloseEvent event;
-    QCoreApplication::sendEvent(window->windowHandle(), &event);
-}
-
 } // namespace
 
-class TestOpenDialog : public QObject
+class TestOpenDialog : public QObject, public test::WindowFixture
 {
     Q_OBJECT
 
@@ -83,17 +78,6 @@ private Q_SLOTS:
     void driveListMovesTheDirectoryList();
 
 private:
-    template <typename T> T *control(const QString &name) const
-    {
-        T *widget = m_window->findChild<T *>(name);
-        if (!widget)
-            qWarning("no control %s", qPrintable(name));
-        return widget;
-    }
-    QString work(const QString &name = QString()) const
-    {
-        return name.isEmpty() ? m_work->path() : m_work->filePath(name);
-    }
     QString stored() const { return m_store->getSetting(application, section, gtaPath); }
     QString statusPanel() const;
     QDialog *openDialog() const;
@@ -105,11 +89,6 @@ private:
     void doubleClickDirectory(const QString &name);
     void clickTab(const QString &caption);
 
-    std::unique_ptr<QTemporaryDir> m_work;
-    std::unique_ptr<QTemporaryDir> m_settingsDir;
-    std::unique_ptr<SettingsStore> m_store;
-    test::RecordingMessages m_messages;
-    std::unique_ptr<MainWindow> m_window;
     QPointer<QDialog> m_dialog;
     QString m_oldCurrent;
 };
@@ -117,26 +96,16 @@ private:
 void TestOpenDialog::init()
 {
     m_oldCurrent = QDir::currentPath();
-    m_work = std::make_unique<QTemporaryDir>();
-    m_settingsDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_work->isValid() && m_settingsDir->isValid());
+    createWindow();
     QVERIFY(QFile::copy(test::dataPath(QStringLiteral("handling-tabbed.cfg")),
                         work(QStringLiteral("mein.cfg"))));
-    m_store = std::make_unique<SettingsStore>(m_settingsDir->path());
-    m_messages.shown.clear();
-    m_window = std::make_unique<MainWindow>(m_messages, *m_store);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
 void TestOpenDialog::cleanup()
 {
     QDir::setCurrent(m_oldCurrent);
-    m_window.reset(); // takes an open dialog with it
+    destroyWindow();
     QVERIFY(m_dialog.isNull());
-    m_store.reset();
-    m_settingsDir.reset();
-    m_work.reset();
 }
 
 QString TestOpenDialog::statusPanel() const
@@ -321,17 +290,7 @@ void TestOpenDialog::wholeRoad()
 void TestOpenDialog::dialogWindow()
 {
     clickLoad();
-    QCOMPARE(m_dialog->windowTitle(), QStringLiteral("öffnen..."));
-    QCOMPARE(m_dialog->geometry(), twipsRect(2760, 3750, 5370, 3900));
-    QCOMPARE(m_dialog->minimumSize(), m_dialog->maximumSize());
-    const Qt::WindowFlags flags = m_dialog->windowFlags();
-    QVERIFY(flags & Qt::WindowCloseButtonHint);
-    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-    // Owned by the main window, which keeps it out of the task bar, yet usable while the main
-    // window is disabled.
-    QCOMPARE(m_dialog->windowHandle()->transientParent(), m_window->windowHandle());
-    QVERIFY(!m_window->isEnabled());
-    QVERIFY(m_dialog->isEnabled());
+    verifyOwnedDialog(m_dialog, QStringLiteral("öffnen..."), twipsRect(2760, 3750, 5370, 3900));
     QVERIFY(m_dialog->findChild<QListView *>(QStringLiteral("File1"))->isEnabled());
 
     const QImage picture = m_dialog->grab().toImage();
@@ -362,7 +321,7 @@ void TestOpenDialog::dialogWindow()
     QTest::keyClick(m_dialog, Qt::Key_Escape);
     QTest::keyClick(ok, Qt::Key_Escape);
     QVERIFY(m_dialog && m_dialog->isVisible());
-    QVERIFY(!m_window->editor().hasLoadedFile());
+    QVERIFY(!m_window->editor().file().isLoaded());
     QVERIFY(!m_window->isEnabled());
 }
 
@@ -448,7 +407,7 @@ void TestOpenDialog::leavingWithoutOkChangesNothing()
     QVERIFY(m_window->isVisible());
     QVERIFY(m_window->isEnabled());
     QTRY_COMPARE(QApplication::activeWindow(), m_window.get());
-    QVERIFY(!m_window->editor().hasLoadedFile());
+    QVERIFY(!m_window->editor().file().isLoaded());
     QCOMPARE(m_window->editor().buffer().text(), bufferBefore);
     QCOMPARE(statusPanel(), statusBefore);
     QVERIFY(!control<QWidget>(QStringLiteral("Combo1"))->isEnabled());
@@ -502,7 +461,7 @@ void TestOpenDialog::failedLoadChangesNothing()
     QVERIFY2(m_messages.shown[0].text.contains(named), qPrintable(m_messages.shown[0].text));
     QVERIFY(m_dialog && m_dialog->isVisible());
     QVERIFY(!m_window->isEnabled());
-    QCOMPARE(m_window->editor().hasLoadedFile(), loadedBefore);
+    QCOMPARE(m_window->editor().file().isLoaded(), loadedBefore);
     QCOMPARE(m_window->editor().buffer().text(), bufferBefore);
     QCOMPARE(statusPanel(), statusBefore);
     QCOMPARE(stored(), storedBefore);
@@ -598,7 +557,7 @@ void TestOpenDialog::directoryListGoesDownAndUp()
 
     // No file selected after the move: OK loads nothing.
     clickOk();
-    QVERIFY(!m_window->editor().hasLoadedFile());
+    QVERIFY(!m_window->editor().file().isLoaded());
     QCOMPARE(m_messages.shown.size(), 1);
 }
 

@@ -81,7 +81,7 @@ class TestSettingsStore : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void absentReadsEmpty_data();
     void absentReadsEmpty();
     void roundTrip_data();

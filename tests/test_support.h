@@ -1,11 +1,16 @@
 #pragma once
 
 #include "document/field_table.h"
+#include "document/handling_editor.h"
 #include "document/messages.h"
+#include "settings/settings_store.h"
 
+#include <QDir>
 #include <QFile>
 #include <QList>
+#include <QSignalSpy>
 #include <QString>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace tarvik::test {
@@ -103,5 +108,63 @@ inline QList<QByteArray> valuesOf(const QByteArray &file, const QByteArray &name
     }
     return {};
 }
+
+// One editor on a file in a temporary directory of its own, with a settings store of its own.
+struct Session
+{
+    Session() { QVERIFY(dir.isValid() && storeDir.isValid()); }
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    bool load(const QByteArray &bytes, const QString &name = QStringLiteral("handling.cfg"),
+              const QString &subdirectory = QString())
+    {
+        const QString directory = subdirectory.isEmpty() ? dir.path() : dir.filePath(subdirectory);
+        original = bytes;
+        if (!QDir().mkpath(directory) || !writeBytes(directory + u'/' + name, bytes))
+            return false;
+        return editor.loadFile(directory, name);
+    }
+    bool loadFixture(const QString &fixture, const QString &name = QStringLiteral("handling.cfg"))
+    {
+        return load(readBytes(dataPath(fixture)), name);
+    }
+
+    void pick(QStringView name) { editor.pickVehicle(vehicleIndexOf(name)); }
+
+    // What "save changes" does, or the batch's write of one vehicle.
+    void write(HandlingEditor::Saving saving = HandlingEditor::Saving::Yes)
+    {
+        if (saving == HandlingEditor::Saving::Yes)
+            editor.saveChanges();
+        else
+            editor.writeBack();
+    }
+
+    // handling.cfg in the session's directory.
+    QByteArray saved() const { return readBytes(path(QStringLiteral("handling.cfg"))); }
+
+    QTemporaryDir dir;
+    QTemporaryDir storeDir;
+    SettingsStore settings{storeDir.path()};
+    RecordingMessages messages;
+    HandlingEditor editor{messages};
+    QByteArray original; // what the last load wrote
+};
+
+// Whether the tab strip would be on: it follows every location of the editor.
+class TabStripProbe
+{
+public:
+    explicit TabStripProbe(HandlingEditor &editor)
+    {
+        QObject::connect(&editor, &HandlingEditor::searched, &editor,
+                         [this](bool found) { m_enabled = found; });
+    }
+    bool isEnabled() const { return m_enabled; }
+
+private:
+    bool m_enabled = true;
+};
 
 } // namespace tarvik::test

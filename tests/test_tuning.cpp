@@ -1,7 +1,6 @@
 #include "document/car_locator.h"
 #include "document/field_table.h"
 #include "document/handling_editor.h"
-#include "document/numeric_value.h"
 #include "settings/settings_store.h"
 #include "test_support.h"
 #include "tuning/multituning.h"
@@ -80,7 +79,6 @@ struct Snapshot
         text = editor.buffer().text();
         range = editor.textStart() + u'|' + editor.textEnd() + u'|'
                 + QString::number(editor.rangeFits());
-        status = editor.statusText();
     }
     bool operator==(const Snapshot &) const = default;
 
@@ -88,37 +86,31 @@ struct Snapshot
     QList<int> choices;
     QString text;
     QString range;
-    QString status;
 };
 
-struct Session
+using test::Session;
+
+void store(Session &s, const QStringList &values)
 {
-    Session() { QVERIFY(dir.isValid() && storeDir.isValid()); }
+    for (qsizetype i = 0; i < settingKeys.size(); ++i)
+        QVERIFY(s.settings.saveSetting(application, section, settingKeys[i], values[i]));
+}
 
-    bool loadFixture(const QString &fixture, const QString &name = u"handling.cfg"_s)
-    {
-        original = test::readBytes(test::dataPath(fixture));
-        return test::writeBytes(dir.filePath(name), original) && editor.loadFile(dir.path(), name);
-    }
-    void pick(QStringView name) { editor.pickVehicle(vehicleIndexOf(name)); }
-    void store(const QStringList &values)
-    {
-        for (qsizetype i = 0; i < settingKeys.size(); ++i)
-            QVERIFY(settings.saveSetting(application, section, settingKeys[i], values[i]));
-    }
-    void write()
-    {
-        editor.buildCarLine(numericValue(editor.textStart()), numericValue(editor.textEnd()), 32,
-                            -1);
-    }
-    QByteArray saved() const { return test::readBytes(dir.filePath(u"handling.cfg"_s)); }
+// What the batch reported through its progress, and when it said it was through.
+struct ProgressLog
+{
+    explicit ProgressLog(const RecordingMessages &messages)
+        : progress{[this](const QString &status, float value) {
+                       statuses.append(status);
+                       values.append(value);
+                   },
+                   [this, &messages] { messagesWhenDone = messages.shown.size(); }}
+    {}
 
-    QTemporaryDir dir;
-    QTemporaryDir storeDir;
-    SettingsStore settings{storeDir.path()};
-    RecordingMessages messages;
-    HandlingEditor editor{messages};
-    QByteArray original;
+    QStringList statuses;
+    QList<float> values;
+    qsizetype messagesWhenDone = -1;
+    multituning::Progress progress;
 };
 
 } // namespace
@@ -128,7 +120,7 @@ class TestTuning : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void presetTable_data();
     void presetTable();
     void presetOnLocatedVehicle_data();
@@ -316,17 +308,14 @@ void TestTuning::batch()
     QFETCH(QStringList, missing);
     Session s;
     QVERIFY(s.loadFixture(fixture, u"input.cfg"_s));
-    s.store(stored);
+    store(s, stored);
     if (!picked.isEmpty())
         s.pick(picked);
     QCOMPARE(s.editor.vehicleIndex(), picked.isEmpty() ? -1 : vehicleIndexOf(picked));
-    const QString remembered = s.dir.filePath(u"input.cfg"_s);
-    s.editor.setStatusText(remembered);
     s.messages.shown.clear();
-    QSignalSpy progress(&s.editor, &HandlingEditor::progressChanged);
-    QSignalSpy status(&s.editor, &HandlingEditor::statusTextChanged);
+    ProgressLog log(s.messages);
 
-    multituning::tuning(s.editor, s.settings);
+    multituning::tuning(s.editor, s.settings, log.progress);
 
     // Messages: one per missing vehicle, then the save.
     QStringList expectedMessages(missing.size(), notFoundText);
@@ -365,26 +354,19 @@ void TestTuning::batch()
         QVERIFY(!written.contains(name));
 
     // Progress after each vehicle, worked out in double and shown in single precision.
-    QCOMPARE(progress.count(), 79);
-    for (int i = 0; i < progress.count(); ++i) {
-        const float value = progress[i][0].toFloat();
-        QCOMPARE(value, static_cast<float>(i * (100.0 / 78)));
-    }
-    QCOMPARE(progress.first()[0].toFloat(), 0.0f);
-    QVERIFY(progress[39][0].toFloat() == 50.0f);
-    QVERIFY(progress.last()[0].toFloat() == 100.0f);
-    QVERIFY(s.editor.progress() == 100.0f);
+    QCOMPARE(log.values.size(), 79);
+    for (int i = 0; i < log.values.size(); ++i)
+        QCOMPARE(log.values[i], static_cast<float>(i * (100.0 / 78)));
+    QCOMPARE(log.values.first(), 0.0f);
+    QVERIFY(log.values[39] == 50.0f);
+    QVERIFY(log.values.last() == 100.0f);
 
-    // Status panel 1: each vehicle in list order, then the text from before.
+    // Status panel 1: each vehicle in list order; the batch is through before the save.
     QStringList expectedStatus;
     for (QStringView name : fields::vehicles)
         expectedStatus.append(name.toString() + u" wird modifiziert..."_s);
-    expectedStatus.append(remembered);
-    QStringList shownStatus;
-    for (const QList<QVariant> &change : status)
-        shownStatus.append(change[0].toString());
-    QCOMPARE(shownStatus, expectedStatus);
-    QCOMPARE(s.editor.statusText(), remembered);
+    QCOMPARE(log.statuses, expectedStatus);
+    QCOMPARE(log.messagesWhenDone, missing.size());
 
     // The record ends on the picked vehicle, with its batch values.
     if (!picked.isEmpty()) {
@@ -399,7 +381,7 @@ void TestTuning::batchTwiceEqualsOnce()
 {
     Session s;
     QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
-    s.store(standardValues);
+    store(s, standardValues);
     s.pick(u"PONY");
 
     multituning::tuning(s.editor, s.settings);
@@ -431,12 +413,12 @@ void TestTuning::batchRefusesValuesThatAreNotOneToken()
     QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
     QStringList stored = standardValues;
     stored[which] = value;
-    s.store(stored);
+    store(s, stored);
     s.pick(u"LANDSTAL");
     s.messages.shown.clear();
-    const QString statusBefore = s.editor.statusText();
+    ProgressLog log(s.messages);
 
-    multituning::tuning(s.editor, s.settings);
+    multituning::tuning(s.editor, s.settings, log.progress);
 
     // One refusal, before anything is touched: no message per vehicle, no save.
     QCOMPARE(s.editor.buffer().bytes(), s.original);
@@ -444,7 +426,8 @@ void TestTuning::batchRefusesValuesThatAreNotOneToken()
     QCOMPARE(s.messages.shown.size(), 1);
     QCOMPARE(s.messages.shown[0].icon, MessageIcon::Critical);
     QVERIFY2(s.messages.shown[0].text.contains(caption), qPrintable(s.messages.shown[0].text));
-    QCOMPARE(s.editor.statusText(), statusBefore);
+    QCOMPARE(log.statuses, QStringList());
+    QCOMPARE(log.messagesWhenDone, -1);
 }
 
 // Another program rewrote handling.cfg after the load: the batch asks once, before its one save.
@@ -460,7 +443,7 @@ void TestTuning::batchAsksOnceBeforeOverwritingForeignChanges()
     QFETCH(bool, answer);
     Session s;
     QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
-    s.store(standardValues);
+    store(s, standardValues);
     s.pick(u"IDAHO");
     const QByteArray theirs = s.original + "; von einem anderen Programm\r\n";
     QVERIFY(test::writeBytes(s.dir.filePath(u"handling.cfg"_s), theirs));

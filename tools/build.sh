@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian or Ubuntu machine, builds Tarvik, then runs it ("run") or its tests ("test").
+# TARVIK_PRESET picks a preset of CMakePresets.json (default: "default"; CI uses "ci" and
+# "sanitize"); TARVIK_CMAKE_ARGS adds configure options.
 set -euo pipefail
 
 mode=${1:-run}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${TARVIK_BUILD_DIR:-$root/build}
+preset=${TARVIK_PRESET:-default}
 packages=(cmake g++ make qt6-base-dev fonts-liberation)
 
 missing=()
@@ -19,16 +21,22 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S "$root" -B "$build" ${TARVIK_CMAKE_ARGS:-}
-cmake --build "$build" --parallel "$(nproc)"
+cd "$root"
+# shellcheck disable=SC2086 # the options are meant to split
+cmake --preset "$preset" ${TARVIK_CMAKE_ARGS:-}
+cmake --build --preset "$preset" --parallel "$(nproc)"
 
 case "$mode" in
 run)
+    # Where the preset builds: CMakePresets.json says the same.
+    case "$preset" in
+    sanitize) build=$root/build-sanitize ;;
+    *) build=$root/build ;;
+    esac
     exec "$build/src/tarvik"
     ;;
 test)
-    cd "$build"
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"
+    ctest --preset "$preset" --parallel "$(nproc)"
     ;;
 *)
     echo "usage: $0 [run|test]" >&2

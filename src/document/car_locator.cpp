@@ -1,5 +1,7 @@
 #include "car_locator.h"
 
+#include <algorithm>
+
 namespace tarvik {
 
 namespace {
@@ -20,10 +22,9 @@ bool endsLine(QStringView text, qsizetype offset)
 } // namespace
 
 // Only an occurrence that is the first token of its line counts, so that "TRAIN" never lands in
-// "AIRTRAIN", "SABRE" never in "SABRE1", and a comment never becomes a vehicle. Looking at line
-// starts alone is also much faster than searching every character. Returns the 1-based position
-// of the first such occurrence of carname, 0 if there is none, or LimitPassed once the lines
-// start beyond the scan limit, where nothing can be located.
+// "AIRTRAIN", "SABRE" never in "SABRE1", and a comment never becomes a vehicle. Returns the
+// 1-based position of the first such occurrence of carname, 0 if there is none, or LimitPassed
+// when the text goes on beyond the scan limit, where nothing can be located.
 qsizetype CarLocator::findOwnLine(QStringView text, QStringView carname)
 {
     qsizetype lead = 0;
@@ -37,46 +38,38 @@ qsizetype CarLocator::findOwnLine(QStringView text, QStringView carname)
             return 0;
     }
 
-    // The next carriage return at or after the line looked at, -1 when there is none: searched
-    // for apart from the line feeds, since either can end a line.
-    qsizetype nextCr = text.indexOf(u'\r');
-    for (qsizetype lineStart = 0; lineStart < text.size();) {
-        if (lineStart >= ScanLimit)
-            return LimitPassed;
-        qsizetype first = lineStart;
-        while (first < text.size() && isBlankOrTab(text[first]))
-            ++first;
-        const qsizetype after = first + identifier.size();
+    // An identifier that begins past the limit can never be read to its end: the search stops
+    // there, which is what keeps a vehicle that is not in a large file cheap.
+    const QStringView searched = text.first(std::min(text.size(), ScanLimit + identifier.size()));
+    for (qsizetype at = searched.indexOf(identifier); at >= 0;
+         at = searched.indexOf(identifier, at + 1)) {
+        const qsizetype after = at + identifier.size();
+        if (after >= text.size() || !(isSeparator(text[after]) || text[after] == u'\n'))
+            continue;
+        qsizetype lineStart = at;
+        while (lineStart > 0 && isBlankOrTab(text[lineStart - 1]))
+            --lineStart;
+        // A carriage return here has no line feed after it: it ended the line before.
+        if (lineStart > 0 && text[lineStart - 1] != u'\n' && text[lineStart - 1] != u'\r')
+            continue;
         // Blanks that carname starts with must stand in front of the identifier, too.
-        if (first - lead >= lineStart && after < text.size()
-            && text.sliced(first, identifier.size()) == identifier
-            && (isSeparator(text[after]) || text[after] == u'\n')
-            && text.sliced(first - lead, lead) == carname.first(lead)) {
-            return first - lead + 1;
-        }
-        const qsizetype lineFeed = text.indexOf(u'\n', first);
-        if (nextCr >= 0 && nextCr < first)
-            nextCr = text.indexOf(u'\r', first);
-        while (nextCr >= 0 && (lineFeed < 0 || nextCr < lineFeed) && !endsLine(text, nextCr))
-            nextCr = text.indexOf(u'\r', nextCr + 1);
-        const qsizetype end =
-            nextCr >= 0 && (lineFeed < 0 || nextCr < lineFeed) ? nextCr : lineFeed;
-        if (end < 0)
-            break;
-        lineStart = end + 1;
+        if (at - lead >= lineStart && text.sliced(at - lead, lead) == carname.first(lead))
+            return at - lead + 1;
     }
-    return 0;
+    return searched.size() < text.size() ? LimitPassed : 0;
 }
 
-CarLocation CarLocator::locate(QStringView text, QStringView carname, int maxParams)
+CarLocation CarLocator::locate(QStringView text, QStringView carname, int maxParams,
+                               qsizetype ownLine)
 {
     CarLocation result;
-    const qsizetype p = findOwnLine(text, carname);
+    const qsizetype p = ownLine > 0 ? ownLine : findOwnLine(text, carname);
     if (p == 0)
         return result;
     result.outcome = CarLocation::Outcome::Incomplete;
     if (p == LimitPassed)
         return result;
+    result.position = p;
 
     const int wanted = qBound(0, maxParams, static_cast<int>(result.tokens.size()));
     qsizetype i = p - 1;

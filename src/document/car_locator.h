@@ -18,6 +18,7 @@ struct CarLocation
     Outcome outcome = Outcome::NotFound;
     int tokenCount = 0;
     std::array<QStringView, 33> tokens;
+    qsizetype position = 0;  // p, where carname was found; 0 if it was not
     qsizetype textStart = 0; // p + L - 1
     qsizetype textEnd = 0;   // position of the separator that completed the last token
 };
@@ -29,9 +30,13 @@ public:
     // A location whose last separator lies beyond this position is refused.
     static constexpr qsizetype ScanLimit = 100000;
 
-    // The tokens point into text, which must outlive the result.
-    static CarLocation locate(QStringView text, QStringView carname, int maxParams);
-    static CarLocation locate(QString &&text, QStringView carname, int maxParams) = delete;
+    // The tokens point into text, which must outlive the result. A caller that knows where
+    // carname's own line is, from an earlier location in the same text, passes its 1-based
+    // position and saves the search.
+    static CarLocation locate(QStringView text, QStringView carname, int maxParams,
+                              qsizetype ownLine = 0);
+    static CarLocation locate(QString &&text, QStringView carname, int maxParams,
+                              qsizetype ownLine = 0) = delete;
 
     // Blank, tab and carriage return separate tokens.
     static bool isSeparator(QChar c) { return c == u' ' || c == u'\t' || c == u'\r'; }

@@ -18,9 +18,10 @@ int CarRecord::storageIndex(int index)
     return index == IdentifierSlot ? ValueCount : index;
 }
 
-QString CarRecord::slot(int index) const
+const QString &CarRecord::slot(int index) const
 {
-    return hasSlot(index) ? m_slots[storageIndex(index)] : QString();
+    static const QString none;
+    return hasSlot(index) ? m_slots[storageIndex(index)] : none;
 }
 
 bool CarRecord::setSlot(int index, const QString &text)

@@ -16,7 +16,7 @@ public:
 
     static bool hasSlot(int index);
     // Empty text for an index without a slot.
-    QString slot(int index) const;
+    const QString &slot(int index) const;
     // Returns false, and changes nothing, for an index without a slot.
     bool setSlot(int index, const QString &text);
 

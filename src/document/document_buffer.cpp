@@ -13,7 +13,7 @@ QString DocumentBuffer::tooLarge()
 {
     return QStringLiteral("Die Datei ist größer als %1 MiB; eine Handling-Datei ist nur einige "
                           "Kilobyte groß.")
-        .arg(MaxFileSize / (1024 * 1024));
+        .arg(MaxFileSize / (qint64(1024) * 1024));
 }
 
 bool DocumentBuffer::loadFile(const QString &path, QString *errorText)

@@ -11,7 +11,7 @@ class DocumentBuffer
 public:
     // Real handling files hold some tens of kilobytes; anything this large is no handling file,
     // and reading it would only cost memory.
-    static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+    static constexpr qint64 MaxFileSize = qint64(16) * 1024 * 1024;
 
     DocumentBuffer();
 

@@ -1,53 +1,42 @@
 #include "handling_editor.h"
 
 #include "car_locator.h"
-#include "file_state.h"
 #include "messages.h"
-#include "save_file.h"
-
-#include <QDir>
 
 namespace tarvik {
 
 HandlingEditor::HandlingEditor(Messages &messages, QObject *parent)
     : QObject(parent)
     , m_messages(messages)
+    , m_file(messages)
 {
     m_choicePositions.fill(NoPosition);
 }
 
-QString HandlingEditor::joinPath(const QString &directory, const QString &fileName)
-{
-    return directory + QDir::separator() + fileName;
-}
-
 bool HandlingEditor::loadFile(const QString &directory, const QString &fileName, QString *errorText)
 {
-    if (fileName.isEmpty()) {
-        if (errorText)
-            *errorText = QStringLiteral("Es wurde keine Datei ausgewählt.");
+    if (!m_file.load(directory, fileName, errorText))
         return false;
-    }
-    if (!m_buffer.loadFile(joinPath(directory, fileName), errorText))
-        return false;
-    m_fileLoaded = true;
-    m_loadedDirectory = directory;
     m_rangeFits = false;
-    m_savedState = FileState::of(savePath());
-    emit fileLoaded();
+    m_ownLines.clear();
     return true;
 }
 
-QString HandlingEditor::savePath() const
+QString HandlingEditor::textStart() const
 {
-    return joinPath(m_loadedDirectory, QStringLiteral("handling.cfg"));
+    return m_located ? QString::number(m_lineStart) : QStringLiteral("Text1");
+}
+
+QString HandlingEditor::textEnd() const
+{
+    return m_located ? QString::number(m_lineEnd) : QStringLiteral("Text1");
 }
 
 void HandlingEditor::setSlot(int index, const QString &text)
 {
     if (m_record.slot(index) == text || !m_record.setSlot(index, text))
         return;
-    emit slotChanged(index, text);
+    Q_EMIT slotChanged(index, text);
 }
 
 void HandlingEditor::setChoicePosition(int list, int position)
@@ -55,7 +44,7 @@ void HandlingEditor::setChoicePosition(int list, int position)
     auto &current = m_choicePositions[static_cast<std::size_t>(list)];
     if (current != position) {
         current = position;
-        emit choicePositionChanged(list, position);
+        Q_EMIT choicePositionChanged(list, position);
     }
 }
 
@@ -65,7 +54,9 @@ void HandlingEditor::pickChoice(int list, int position)
     if (position < 0 || position >= static_cast<int>(choices.entries.size()))
         return;
     setChoicePosition(list, position);
-    setSlot(choices.codeSlot, choices.entries[static_cast<std::size_t>(position)].code.toString());
+    const QStringView code = choices.entries[static_cast<std::size_t>(position)].code;
+    if (m_record.slot(choices.codeSlot) != code)
+        setSlot(choices.codeSlot, code.toString());
 }
 
 void HandlingEditor::pickVehicle(int index)
@@ -74,43 +65,24 @@ void HandlingEditor::pickVehicle(int index)
         return;
     if (m_vehicleIndex != index) {
         m_vehicleIndex = index;
-        emit vehicleIndexChanged(index);
+        Q_EMIT vehicleIndexChanged(index);
     }
-    getCarSuper(fields::vehicles[static_cast<std::size_t>(index)].toString(), 33);
-}
-
-void HandlingEditor::setTabStripEnabled(bool enabled)
-{
-    if (m_tabStripEnabled != enabled) {
-        m_tabStripEnabled = enabled;
-        emit tabStripEnabledChanged(enabled);
-    }
-}
-
-void HandlingEditor::setStatusText(const QString &text)
-{
-    if (m_statusText != text) {
-        m_statusText = text;
-        emit statusTextChanged(text);
-    }
-}
-
-void HandlingEditor::setProgress(float value)
-{
-    m_progress = value;
-    emit progressChanged(value);
+    getCarSuper(fields::vehicles[static_cast<std::size_t>(index)].toString(), LineTokens);
 }
 
 void HandlingEditor::getCarSuper(const QString &carname, qint16 maxParams)
 {
-    const CarLocation location = CarLocator::locate(m_buffer.text(), carname, maxParams);
+    const CarLocation location =
+        CarLocator::locate(buffer().text(), carname, maxParams, m_ownLines.value(carname));
+    if (location.position > 0 && location.position <= CarLocator::ScanLimit)
+        m_ownLines.insert(carname, location.position);
     if (location.outcome == CarLocation::Outcome::NotFound) {
         m_messages.show(QStringLiteral("Auto konnte nicht gefunden werden!"),
                         MessageIcon::Critical);
-        setTabStripEnabled(false);
+        Q_EMIT searched(false);
         return;
     }
-    setTabStripEnabled(true);
+    Q_EMIT searched(true);
     // A location that failed halfway leaves the previous vehicle whole: no mixture of two lines.
     if (location.outcome == CarLocation::Outcome::Incomplete) {
         m_messages.show(QStringLiteral("Konnte Auto nicht finden!"), MessageIcon::Critical);
@@ -118,13 +90,17 @@ void HandlingEditor::getCarSuper(const QString &carname, qint16 maxParams)
     }
 
     for (int k = 0; k < location.tokenCount; ++k) {
-        setSlot(k == 0 ? CarRecord::IdentifierSlot : k - 1,
-                location.tokens[static_cast<std::size_t>(k)].toString());
+        const int index = k == 0 ? CarRecord::IdentifierSlot : k - 1;
+        const QStringView token = location.tokens[static_cast<std::size_t>(k)];
+        // The re-read after a write finds what the slots already hold: no copy for that.
+        if (m_record.slot(index) != token)
+            setSlot(index, token.toString());
     }
-    m_textStart = QString::number(location.textStart);
-    m_textEnd = QString::number(location.textEnd);
+    m_lineStart = location.textStart;
+    m_lineEnd = location.textEnd;
+    m_located = true;
     m_rangeFits = true;
-    emit lineRangeChanged();
+    Q_EMIT lineRangeChanged();
 
     // Each position set counts as a pick, so every code slot matches the entry shown.
     for (int list = 0; list < static_cast<int>(fields::choiceLists.size()); ++list) {
@@ -143,7 +119,8 @@ int HandlingEditor::firstInvalidSlot() const
     return -1;
 }
 
-void HandlingEditor::buildCarLine(double lineStart, double lineEnd, qint16 maxParams, qint16 saving)
+void HandlingEditor::buildCarLine(qsizetype lineStart, qsizetype lineEnd, qint16 maxParams,
+                                  Saving saving)
 {
     // A range that was not worked out on the current text would cut into the wrong place.
     if (!m_rangeFits)
@@ -171,45 +148,26 @@ void HandlingEditor::buildCarLine(double lineStart, double lineEnd, qint16 maxPa
         line += m_record.slot(k);
     }
 
-    const auto start = static_cast<qsizetype>(qRound64(lineStart));
-    const auto end = static_cast<qsizetype>(qRound64(lineEnd));
-    if (m_buffer.setSelStart(start) && m_buffer.setSelLength(end - (start + 1)))
-        m_buffer.setSelText(line);
+    DocumentBuffer &text = m_file.buffer();
+    if (text.setSelStart(lineStart) && text.setSelLength(lineEnd - (lineStart + 1))) {
+        const qsizetype growth = line.size() - text.selLength();
+        text.setSelText(line);
+        for (qsizetype &position : m_ownLines) {
+            if (position > lineStart)
+                position += growth;
+        }
+    }
     m_rangeFits = false;
 
-    if (saving == -1)
-        saveFile(savePath(), m_buffer.text());
+    if (saving == Saving::Yes)
+        m_file.save();
 
     // Without a pick in the vehicle list, the vehicle just written is the one to show again.
     const QString carname =
         m_vehicleIndex == NoPosition
             ? m_record.slot(CarRecord::IdentifierSlot)
             : fields::vehicles[static_cast<std::size_t>(m_vehicleIndex)].toString();
-    getCarSuper(carname, 33);
-}
-
-bool HandlingEditor::saveFile(const QString &filePath, const QString &textToSave)
-{
-    // Whatever another program wrote there since the load, or since our last save, would be lost.
-    const bool target = m_fileLoaded && filePath == savePath();
-    if (target && FileState::of(filePath) != m_savedState
-        && !m_messages.ask(QStringLiteral("handling.cfg wurde seit dem Laden von einem anderen "
-                                          "Programm geändert. Trotzdem speichern?\n%1")
-                               .arg(QDir::toNativeSeparators(filePath)))) {
-        return false;
-    }
-    const QString reason = writeFileAtomically(filePath, textToSave.toLatin1());
-    if (!reason.isEmpty()) {
-        m_messages.show(
-            QStringLiteral("handling.cfg konnte nicht gespeichert werden!\n%1").arg(reason),
-            MessageIcon::Critical);
-        return false;
-    }
-    if (target)
-        m_savedState = FileState::of(filePath);
-    m_messages.show(QStringLiteral("handling.cfg wurde erfolgreich gespeichert!"),
-                    MessageIcon::Information);
-    return true;
+    getCarSuper(carname, LineTokens);
 }
 
 } // namespace tarvik

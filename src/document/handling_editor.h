@@ -1,10 +1,10 @@
 #pragma once
 
 #include "car_record.h"
-#include "document_buffer.h"
 #include "field_table.h"
-#include "file_state.h"
+#include "handling_file.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <array>
@@ -13,33 +13,38 @@ namespace tarvik {
 
 class Messages;
 
-// All editing state of the program: the loaded text, the record of the vehicle shown, its line
-// range, the choice-list positions and the status texts. The main window shows and edits it;
-// the locator, the writer, the presets and the batch work on it.
+// The vehicle being edited in the loaded file: its record, where its line lies, and the
+// choice-list positions. The locator, the writer, the presets and the batch work on it; the
+// main window shows and edits it.
 class HandlingEditor : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int NoPosition = -1;
+    // The identifier and the 32 values of a line.
+    static constexpr qint16 LineTokens = CarRecord::ValueCount + 1;
+    // The highest slot the writer joins: 0 to 31, as index 32 has no slot.
+    static constexpr qint16 JoinedSlots = CarRecord::ValueCount;
+
+    enum class Saving { No, Yes };
 
     explicit HandlingEditor(Messages &messages, QObject *parent = nullptr);
 
     Messages &messages() const { return m_messages; }
-    const DocumentBuffer &buffer() const { return m_buffer; }
+    const HandlingFile &file() const { return m_file; }
+    HandlingFile &file() { return m_file; }
+    const DocumentBuffer &buffer() const { return m_file.buffer(); }
 
-    // On failure nothing changes and errorText says why.
+    // On failure nothing changes and errorText says why. A loaded file ends the fit of the range.
     bool loadFile(const QString &directory, const QString &fileName, QString *errorText = nullptr);
-    static QString joinPath(const QString &directory, const QString &fileName);
-    bool hasLoadedFile() const { return m_fileLoaded; }
-    // Where a save writes: handling.cfg beside the file this editor loaded.
-    QString savePath() const;
 
     QString slot(int index) const { return m_record.slot(index); }
     void setSlot(int index, const QString &text);
 
-    QString textStart() const { return m_textStart; }
-    QString textEnd() const { return m_textEnd; }
+    // The range as the hidden boxes show it: decimal text, "Text1" until the first location.
+    QString textStart() const;
+    QString textEnd() const;
     // True from a successful location until the buffer next changes or another file loads.
     bool rangeFits() const { return m_rangeFits; }
 
@@ -51,34 +56,26 @@ public:
     // A pick in the vehicle list: hands the entry to the locator.
     void pickVehicle(int index);
 
-    bool isTabStripEnabled() const { return m_tabStripEnabled; }
-    void setTabStripEnabled(bool enabled);
-
-    QString statusText() const { return m_statusText; }
-    void setStatusText(const QString &text);
-    float progress() const { return m_progress; }
-    void setProgress(float value);
-
     QString getLetterAt(qsizetype from, qsizetype length) const
     {
-        return m_buffer.getLetterAt(from, length);
+        return buffer().getLetterAt(from, length);
     }
     void getCarSuper(const QString &carname, qint16 maxParams);
-    void buildCarLine(double lineStart, double lineEnd, qint16 maxParams, qint16 saving);
-    // Shows the success message, or the reason of the failure; the old file stays whole then.
-    // Asks first when another program changed the save target since the load or the last save,
-    // and writes nothing on "Nein".
-    bool saveFile(const QString &filePath, const QString &textToSave);
+    void buildCarLine(qsizetype lineStart, qsizetype lineEnd, qint16 maxParams, Saving saving);
 
-signals:
+    // "save changes": the vehicle back into its line through its own range, then the file.
+    void saveChanges() { buildCarLine(m_lineStart, m_lineEnd, JoinedSlots, Saving::Yes); }
+    // The batch's step: the same without the save.
+    void writeBack() { buildCarLine(m_lineStart, m_lineEnd, JoinedSlots, Saving::No); }
+
+Q_SIGNALS:
     void slotChanged(int index, const QString &text);
     void lineRangeChanged();
     void choicePositionChanged(int list, int position);
     void vehicleIndexChanged(int index);
-    void tabStripEnabledChanged(bool enabled);
-    void statusTextChanged(const QString &text);
-    void progressChanged(float value);
-    void fileLoaded();
+    // After every location: false when no line of the vehicle was found at all, which is when
+    // the tab strip goes off.
+    void searched(bool found);
 
 private:
     void setChoicePosition(int list, int position);
@@ -86,19 +83,18 @@ private:
     int firstInvalidSlot() const;
 
     Messages &m_messages;
-    DocumentBuffer m_buffer;
+    HandlingFile m_file;
     CarRecord m_record;
-    QString m_textStart = QStringLiteral("Text1");
-    QString m_textEnd = QStringLiteral("Text1");
+    qsizetype m_lineStart = 0;
+    qsizetype m_lineEnd = 0;
+    bool m_located = false; // a range was ever written; before that it reads "Text1"
     bool m_rangeFits = false;
     std::array<int, fields::choiceLists.size()> m_choicePositions;
     int m_vehicleIndex = NoPosition;
-    bool m_tabStripEnabled = true;
-    bool m_fileLoaded = false;
-    QString m_loadedDirectory;
-    FileState m_savedState; // of savePath(), at the load or our last save
-    QString m_statusText;
-    float m_progress = 0;
+    // Where each name located since the load has its own line. A write changes one line after
+    // its identifier and adds no line, so the lines stay where they were, shifted by the change
+    // in length: the re-read after a write, and the batch, need no search.
+    QHash<QString, qsizetype> m_ownLines;
 };
 
 } // namespace tarvik

@@ -35,7 +35,7 @@ QString writeOnce(const QString &path, const QByteArray &bytes)
         return reasonOf(file, errno);
     if (file.write(bytes) != bytes.size() || !file.flush()
         || file.error() != QFileDevice::NoError) {
-        const QString reason = reasonOf(file, errno);
+        QString reason = reasonOf(file, errno);
         file.cancelWriting();
         return reason;
     }

@@ -1,10 +1,38 @@
 #include "ini_document.h"
 
+#include <array>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace tarvik {
 
 namespace {
+
+// The backslash escapes of control characters, both ways.
+struct Escape
+{
+    char16_t letter;
+    char16_t character;
+};
+
+constexpr std::array<Escape, 7> escapes{{
+    {u'a', u'\a'},
+    {u'b', u'\b'},
+    {u'f', u'\f'},
+    {u'n', u'\n'},
+    {u'r', u'\r'},
+    {u't', u'\t'},
+    {u'v', u'\v'},
+}};
+
+const Escape *escapeOf(char16_t c, char16_t Escape::*side)
+{
+    for (const Escape &escape : escapes) {
+        if (escape.*side == c)
+            return &escape;
+    }
+    return nullptr;
+}
 
 bool isBlank(char16_t c)
 {
@@ -125,28 +153,11 @@ qsizetype unescapeOne(QStringView text, qsizetype i, QString &result)
     if (i >= text.size())
         return i;
     const char16_t c = text[i].unicode();
+    if (const Escape *escape = escapeOf(c, &Escape::letter)) {
+        result += QChar(escape->character);
+        return i + 1;
+    }
     switch (c) {
-    case u'a':
-        result += u'\a';
-        return i + 1;
-    case u'b':
-        result += u'\b';
-        return i + 1;
-    case u'f':
-        result += u'\f';
-        return i + 1;
-    case u'n':
-        result += u'\n';
-        return i + 1;
-    case u'r':
-        result += u'\r';
-        return i + 1;
-    case u't':
-        result += u'\t';
-        return i + 1;
-    case u'v':
-        result += u'\v';
-        return i + 1;
     case u'\\':
     case u'"':
     case u'\'':
@@ -261,33 +272,17 @@ QByteArray escapedValue(const QString &value)
             continue;
         }
         afterNumber = false;
+        if (const Escape *escape = escapeOf(c, &Escape::character)) {
+            result += '\\';
+            result += char(escape->letter);
+            continue;
+        }
         switch (c) {
         case u'\\':
             result += "\\\\";
             break;
         case u'"':
             result += "\\\"";
-            break;
-        case u'\a':
-            result += "\\a";
-            break;
-        case u'\b':
-            result += "\\b";
-            break;
-        case u'\f':
-            result += "\\f";
-            break;
-        case u'\n':
-            result += "\\n";
-            break;
-        case u'\r':
-            result += "\\r";
-            break;
-        case u'\t':
-            result += "\\t";
-            break;
-        case u'\v':
-            result += "\\v";
             break;
         case u',':
         case u';':
@@ -354,7 +349,8 @@ qsizetype IniDocument::readLine(const QByteArray &bytes, qsizetype start, const 
     Line line;
     if (first == content.size()) {
         line.kind = Kind::Blank;
-    } else if (content[first] == ';') {
+    } else if (content[first] == ';' || (content[first] == '#' && equals < 0)) {
+        // A '#' starts a comment only where the line holds no '='.
         line.kind = Kind::Comment;
     } else if (content[first] == '[') {
         // QSettings takes a header without its closing bracket as well, and reports an error.
@@ -366,8 +362,6 @@ qsizetype IniDocument::readLine(const QByteArray &bytes, qsizetype start, const 
         const QString key = QString::fromUtf8(content.first(equals).trimmed());
         line.kind = key.isEmpty() ? Kind::Unparsed : Kind::Entry;
         line.name = normalized(group + u'/' + unescapedName(key));
-    } else if (content[first] == '#') {
-        line.kind = Kind::Comment;
     } else {
         line.kind = Kind::Unparsed;
     }

@@ -89,6 +89,26 @@ QString SettingsStore::getSetting(const QString &application, const QString &sec
     return bytes ? IniDocument(*bytes).value(section, key) : QString();
 }
 
+QStringList SettingsStore::getSettings(std::span<const settings::Address> addresses) const
+{
+    const QString application = settings::Application.toString();
+    QStringList values;
+    if (usesRegistry()) {
+        QSettings &store = registry(application);
+        store.sync();
+        for (const settings::Address &address : addresses)
+            values.append(
+                store.value(address.section.toString() + u'/' + address.key.toString()).toString());
+        return values;
+    }
+    // One read of the file: values that belong together never come from two of its states.
+    const std::optional<QByteArray> bytes = readStore(iniPath(application));
+    const IniDocument document(bytes.value_or(QByteArray()));
+    for (const settings::Address &address : addresses)
+        values.append(document.value(address.section.toString(), address.key.toString()));
+    return values;
+}
+
 bool SettingsStore::saveSetting(const QString &application, const QString &section,
                                 const QString &key, const QString &value)
 {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "setting_keys.h"
+
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <memory>
+#include <span>
 
 class QSettings;
 
@@ -29,6 +33,20 @@ public:
     // False when the store could not be written; what was stored before is then kept.
     bool saveSetting(const QString &application, const QString &section, const QString &key,
                      const QString &value);
+
+    // The program's own addresses, under its application name.
+    QString getSetting(const settings::Address &address) const
+    {
+        return getSetting(settings::Application.toString(), address.section.toString(),
+                          address.key.toString());
+    }
+    // Several of them at one moment of the store, in the order given.
+    QStringList getSettings(std::span<const settings::Address> addresses) const;
+    bool saveSetting(const settings::Address &address, const QString &value)
+    {
+        return saveSetting(settings::Application.toString(), address.section.toString(),
+                           address.key.toString(), value);
+    }
 
     // The file or registry path that holds an application's settings.
     QString location(const QString &application) const;

@@ -4,7 +4,6 @@
 #include "document/field_table.h"
 #include "document/handling_editor.h"
 #include "document/messages.h"
-#include "document/numeric_value.h"
 #include "settings/settings_store.h"
 
 namespace tarvik::multituning {
@@ -14,56 +13,65 @@ float progressAfter(int i, int n)
     return static_cast<float>(i * (100.0 / (n - 1)));
 }
 
-bool storedValuesAreWhole(HandlingEditor &editor, const SettingsStore &store)
+Values readValues(const SettingsStore &store)
 {
-    // A value that is not one token would be refused once for every vehicle: refuse it once.
-    for (const BatchStep &step : batch) {
-        if (step.settingKey.isEmpty())
-            continue;
-        const QString value = store.getSetting(Application.toString(), Section.toString(),
-                                               step.settingKey.toString());
-        if (!CarRecord::isWholeValue(value)) {
-            const fields::Field *field = fields::fieldForSlot(step.slot);
-            editor.messages().show(
-                QStringLiteral("Der gespeicherte Multituning-Wert für „%1“ ist kein einzelner "
-                               "Wert. Es wurde nichts geändert.")
-                    .arg(field ? field->caption.toString() : step.settingKey.toString()),
-                MessageIcon::Critical);
-            return false;
-        }
-    }
-    return true;
+    const QStringList stored = store.getSettings(settings::multituning);
+    Values values;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = stored.value(static_cast<qsizetype>(i));
+    return values;
 }
 
-void writeEveryVehicle(HandlingEditor &editor, const SettingsStore &store)
+std::optional<Values> readWholeValues(const SettingsStore &store, Messages &messages)
 {
-    const QString remembered = editor.statusText();
+    const Values values = readValues(store);
+    // A value that is not one token would be refused once for every vehicle: refuse it once.
+    for (const BatchStep &step : batch) {
+        if (step.value == Fixed
+            || CarRecord::isWholeValue(values[static_cast<std::size_t>(step.value)]))
+            continue;
+        const fields::Field *field = fields::fieldForSlot(step.slot);
+        messages.show(QStringLiteral("Der gespeicherte Multituning-Wert für „%1“ ist kein "
+                                     "einzelner Wert. Es wurde nichts geändert.")
+                          .arg(field ? field->caption.toString()
+                                     : settings::multituning[static_cast<std::size_t>(step.value)]
+                                           .key.toString()),
+                      MessageIcon::Critical);
+        return std::nullopt;
+    }
+    return values;
+}
+
+void writeEveryVehicle(HandlingEditor &editor, const Values &values, const Progress &progress)
+{
     const int n = static_cast<int>(fields::vehicles.size());
     for (int i = 0; i < n; ++i) {
         const QString carname = fields::vehicles[static_cast<std::size_t>(i)].toString();
-        editor.getCarSuper(carname, 33);
+        editor.getCarSuper(carname, HandlingEditor::LineTokens);
         for (const BatchStep &step : batch) {
-            editor.setSlot(step.slot,
-                           step.settingKey.isEmpty()
-                               ? step.fixedText.toString()
-                               : store.getSetting(Application.toString(), Section.toString(),
-                                                  step.settingKey.toString()));
+            editor.setSlot(step.slot, step.value == Fixed
+                                          ? step.fixedText.toString()
+                                          : values[static_cast<std::size_t>(step.value)]);
         }
-        editor.buildCarLine(numericValue(editor.textStart()), numericValue(editor.textEnd()), 32,
-                            0);
-        editor.setProgress(progressAfter(i, n));
-        editor.setStatusText(carname + QStringLiteral(" wird modifiziert..."));
+        editor.writeBack();
+        if (progress.vehicleWritten)
+            progress.vehicleWritten(carname + QStringLiteral(" wird modifiziert..."),
+                                    progressAfter(i, n));
     }
-    editor.setStatusText(remembered);
+    if (progress.vehiclesWritten)
+        progress.vehiclesWritten();
 }
 
-void tuning(HandlingEditor &editor, const SettingsStore &store)
+void tuning(HandlingEditor &editor, const SettingsStore &store, const Progress &progress)
 {
     // Without a loaded file a save would write the start-up text over the user's file.
-    if (!editor.hasLoadedFile() || !storedValuesAreWhole(editor, store))
+    if (!editor.file().isLoaded())
         return;
-    writeEveryVehicle(editor, store);
-    editor.saveFile(editor.savePath(), editor.buffer().text());
+    const std::optional<Values> values = readWholeValues(store, editor.messages());
+    if (!values)
+        return;
+    writeEveryVehicle(editor, *values, progress);
+    editor.file().save();
 }
 
 } // namespace tarvik::multituning

@@ -2,8 +2,6 @@
 
 #include "owned_dialog.h"
 
-class QLabel;
-
 namespace tarvik {
 
 // The form "infodialog": the about picture and an OK button. Created for one opening, deleted
@@ -13,13 +11,7 @@ class AboutDialog : public OwnedDialog
     Q_OBJECT
 
 public:
-    explicit AboutDialog(MainWindow &main);
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
-private:
-    QLabel *m_image = nullptr;
+    explicit AboutDialog(QWidget &owner);
 };
 
 } // namespace tarvik

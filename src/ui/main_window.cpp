@@ -1,9 +1,9 @@
 #include "main_window.h"
 
 #include "about_dialog.h"
-#include "document/field_table.h"
+#include "choice_box.h"
 #include "document/handling_editor.h"
-#include "document/numeric_value.h"
+#include "main_window_layout.h"
 #include "mtuning_dialog.h"
 #include "open_dialog.h"
 #include "tuning/presets.h"
@@ -11,9 +11,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -26,58 +24,19 @@
 #include <QTime>
 #include <QTimer>
 
-// The pictures live in this static library: without a reference the linker would drop them.
-static void initResources()
-{
-    Q_INIT_RESOURCE(resources);
-}
-
 namespace tarvik {
 
 namespace {
 
 const QColor controlColour(0xFF, 0xC0, 0xFF);
 
-// How the rows of one frame are laid out, in twips.
-struct FrameLayout
-{
-    int height;
-    int labelWidth;
-    int choiceWidth;
-    int choiceHintLeft;
-    int choiceHintWidth;
-    std::array<int, 8> hintWidths; // 0: the common width of 1815
-};
-
-// In tab order: engine, aufhängung, bremsen, allgemein, dimensionen.
-constexpr std::array<FrameLayout, 5> frameLayouts{{
-    {3375, 2295, 1815, 3960, 735, {}},
-    {2895, 1815, 0, 0, 0, {}},
-    {1575, 1815, 1815, 3960, 855, {}},
-    {2655, 1815, 1575, 3720, 615, {}},
-    {3015, 2295, 0, 0, 0, {1575, 1815, 1695, 1695, 1815, 1695, 1935}},
-}};
-
-struct LabelWidth
-{
-    QStringView caption;
-    int width;
-};
-
-constexpr std::array<LabelWidth, 4> labelWidthExceptions{{
-    {u"Tiefe (z)", 735},
-    {u"Gänge", 2895},
-    {u"Antrieb", 2655},
-    {u"Motortyp", 3015},
-}};
-
 int labelWidth(const fields::Field &field)
 {
-    for (const LabelWidth &exception : labelWidthExceptions) {
+    for (const layout::LabelWidth &exception : layout::labelWidthExceptions) {
         if (exception.caption == field.caption)
             return exception.width;
     }
-    return frameLayouts[static_cast<std::size_t>(field.tab)].labelWidth;
+    return layout::frames[static_cast<std::size_t>(field.tab)].labelWidth;
 }
 
 void paint(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
@@ -106,38 +65,6 @@ QLineEdit *hiddenBox(QWidget *parent, const QString &name, const QString &text, 
     return box;
 }
 
-// Only a pick from the list counts: Enter in a combo box's text field must not pick the
-// entry whose text was typed.
-class EnterSwallower : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter)
-                return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-QComboBox *choiceBox(QWidget *parent, const QString &name, const QRect &rect)
-{
-    auto *combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->setEditable(true);
-    // Typing into the text field must never add, complete or pick an entry.
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setCompleter(nullptr);
-    combo->lineEdit()->installEventFilter(new EnterSwallower(combo));
-    combo->setGeometry(rect);
-    return combo;
-}
-
 QString slotName(int slot)
 {
     return QStringLiteral("Text(%1)").arg(slot);
@@ -162,7 +89,6 @@ MainWindow::MainWindow(Messages &messages, SettingsStore &settings, QWidget *par
     , m_settings(settings)
     , m_editor(new HandlingEditor(messages, this))
 {
-    initResources();
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Tarvik - Handling-Editor für GTA Vice City, vom Tarvik-Team"));
     QFont font = QApplication::font();
@@ -192,7 +118,7 @@ void MainWindow::buildWindow()
 {
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
-    m_client->setFixedSize(twipsSize(9120, 5310));
+    m_client->setFixedSize(twipsSize(layout::ClientWidth, layout::ClientHeight));
     m_client->setAutoFillBackground(true);
     paint(m_client, QPalette::Window, Qt::black);
     setCentralWidget(m_client);
@@ -202,6 +128,16 @@ void MainWindow::buildWindow()
     m_image->setGeometry(twipsRect(-480, 360, 3855, 2175));
     m_image->setScaledContents(true);
 
+    buildSearchAndFileControls();
+    buildTabStrip();
+    buildFrames();
+    buildHiddenBoxes();
+    buildBars();
+    m_image->lower();
+}
+
+void MainWindow::buildSearchAndFileControls()
+{
     m_search = new QPushButton(QStringLiteral("Suche nach"), m_client);
     m_search->setObjectName(QStringLiteral("btn_search"));
     m_search->setGeometry(twipsRect(360, 2520, 1455, 255));
@@ -211,7 +147,8 @@ void MainWindow::buildWindow()
     m_searchText->setObjectName(QStringLiteral("Text1"));
     m_searchText->setGeometry(twipsRect(1920, 2520, 1095, 285));
 
-    m_vehicles = choiceBox(m_client, QStringLiteral("Combo1"), twipsRect(360, 3000, 2655, 315));
+    m_vehicles = new ChoiceBox(QStringLiteral("Combo1"), m_client);
+    m_vehicles->setGeometry(twipsRect(360, 3000, 2655, 315));
     connect(m_vehicles, &QComboBox::activated, m_editor, &HandlingEditor::pickVehicle);
 
     QFont buttonFont(QStringLiteral("Arial"), 12, QFont::Bold);
@@ -225,7 +162,7 @@ void MainWindow::buildWindow()
     m_saveButton->setObjectName(QStringLiteral("Command2"));
     m_saveButton->setGeometry(twipsRect(360, 4080, 2655, 495));
     m_saveButton->setFont(buttonFont);
-    connect(m_saveButton, &QPushButton::clicked, this, &MainWindow::save);
+    connect(m_saveButton, &QPushButton::clicked, m_editor, &HandlingEditor::saveChanges);
 
     for (QWidget *widget : {static_cast<QWidget *>(m_search), static_cast<QWidget *>(m_load),
                             static_cast<QWidget *>(m_saveButton)}) {
@@ -234,7 +171,10 @@ void MainWindow::buildWindow()
     paint(m_searchText, QPalette::Base, controlColour);
     paint(m_vehicles, QPalette::Base, controlColour);
     paint(m_vehicles, QPalette::Button, controlColour);
+}
 
+void MainWindow::buildTabStrip()
+{
     m_tabStrip = new QTabWidget(m_client);
     m_tabStrip->setObjectName(QStringLiteral("TabStrip1"));
     m_tabStrip->setGeometry(twipsRect(3360, 480, 5535, 4095));
@@ -248,46 +188,6 @@ void MainWindow::buildWindow()
     m_tabStrip->setUsesScrollButtons(false);
     m_tabStrip->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 6px; }"));
     connect(m_tabStrip, &QTabWidget::currentChanged, this, &MainWindow::switchTab);
-
-    buildFrames();
-
-    m_identifierBox =
-        hiddenBox(m_client, slotName(99), m_editor->slot(99), twipsRect(7080, 240, 1695, 195));
-    m_identifierBox->setFrame(false);
-    m_slotBoxes[29] =
-        hiddenBox(m_client, slotName(29), m_editor->slot(29), twipsRect(840, 3240, 975, 285));
-    m_textStart = hiddenBox(m_client, QStringLiteral("text_start"), m_editor->textStart(),
-                            twipsRect(840, 3600, 975, 285));
-    m_textEnd = hiddenBox(m_client, QStringLiteral("text_end"), m_editor->textEnd(),
-                          twipsRect(840, 3960, 975, 285));
-
-    m_progress = new QProgressBar(m_client);
-    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
-    m_progress->setGeometry(twipsRect(0, 4800, 9135, 255));
-    m_progress->setRange(0, 100);
-    m_progress->setValue(0);
-    m_progress->setTextVisible(false);
-    useSystemColours(m_progress);
-
-    auto *statusBar = new QStatusBar(m_client);
-    statusBar->setObjectName(QStringLiteral("StatusBar1"));
-    statusBar->setGeometry(twipsRect(0, 5055, 9120, 255));
-    statusBar->setSizeGripEnabled(false);
-    useSystemColours(statusBar);
-    // Panel "stat" first, then the two that show the vehicle and the time; start-up puts them
-    // into the bar.
-    for (int i = 0; i < 3; ++i) {
-        auto *panel = new QLabel(statusBar);
-        panel->setFrameShape(QFrame::Panel);
-        panel->setFrameShadow(QFrame::Sunken);
-        if (i == 0)
-            panel->setObjectName(QStringLiteral("stat"));
-        else
-            panel->setMinimumWidth(twips(1440));
-        m_panels.append(panel);
-    }
-
-    m_image->lower();
 }
 
 void MainWindow::buildFrames()
@@ -296,44 +196,93 @@ void MainWindow::buildFrames()
     for (std::size_t t = 0; t < fields::tabs.size(); ++t) {
         auto *frame = new QGroupBox(fields::tabs[t].caption.toString(), m_client);
         frame->setObjectName(fields::tabs[t].key.toString());
-        frame->setGeometry(twipsRect(3600, 960, 5055, frameLayouts[t].height));
+        frame->setGeometry(twipsRect(layout::FrameLeft, layout::FrameTop, layout::FrameWidth,
+                                     layout::frames[t].height));
         useSystemColours(frame);
         m_frames.append(frame);
     }
     m_choiceLists.fill(nullptr, static_cast<qsizetype>(fields::choiceLists.size()));
 
     for (const fields::Field &field : fields::table) {
-        const FrameLayout &layout = frameLayouts[static_cast<std::size_t>(field.tab)];
+        const layout::FrameLayout &frameLayout =
+            layout::frames[static_cast<std::size_t>(field.tab)];
         QGroupBox *frame = m_frames[field.tab];
-        const int top = 360 * field.row;
+        const int top = layout::RowPitch * field.row;
 
         auto *caption = new QLabel(field.caption.toString(), frame);
-        caption->setGeometry(twipsRect(120, top, labelWidth(field), 255));
+        caption->setGeometry(
+            twipsRect(layout::CaptionLeft, top, labelWidth(field), layout::CaptionHeight));
 
-        int hintLeft = 3000;
-        int hintWidth = layout.hintWidths[static_cast<std::size_t>(field.row - 1)];
+        int hintLeft = layout::HintLeft;
+        int hintWidth = frameLayout.hintWidths[static_cast<std::size_t>(field.row - 1)];
         if (hintWidth == 0)
-            hintWidth = 1815;
+            hintWidth = layout::HintWidth;
         auto *box = new QLineEdit(m_editor->slot(field.slot), frame);
         box->setObjectName(slotName(field.slot));
         m_slotBoxes[field.slot] = box;
         if (field.choiceList == fields::NoChoiceList) {
-            box->setGeometry(twipsRect(2040, top, 855, 285));
+            box->setGeometry(twipsRect(layout::BoxLeft, top, layout::BoxWidth, layout::BoxHeight));
         } else {
-            box->setGeometry(twipsRect(1200, top, 855, 285));
+            box->setGeometry(
+                twipsRect(layout::CodeBoxLeft, top, layout::BoxWidth, layout::BoxHeight));
             box->hide();
             const auto &list = fields::choiceLists[static_cast<std::size_t>(field.choiceList)];
-            QComboBox *combo = choiceBox(frame, list.name.toString(),
-                                         twipsRect(2040, top, layout.choiceWidth, 315));
+            auto *combo = new ChoiceBox(list.name.toString(), frame);
+            combo->setGeometry(
+                twipsRect(layout::BoxLeft, top, frameLayout.choiceWidth, layout::ChoiceHeight));
             const int listIndex = field.choiceList;
             connect(combo, &QComboBox::activated, m_editor,
                     [this, listIndex](int position) { m_editor->pickChoice(listIndex, position); });
             m_choiceLists[listIndex] = combo;
-            hintLeft = layout.choiceHintLeft;
-            hintWidth = layout.choiceHintWidth;
+            hintLeft = frameLayout.choiceHintLeft;
+            hintWidth = frameLayout.choiceHintWidth;
         }
         auto *hint = new QLabel(field.hint.toString(), frame);
-        hint->setGeometry(twipsRect(hintLeft, top, hintWidth, 255));
+        hint->setGeometry(twipsRect(hintLeft, top, hintWidth, layout::HintHeight));
+    }
+}
+
+void MainWindow::buildHiddenBoxes()
+{
+    m_identifierBox =
+        hiddenBox(m_client, slotName(CarRecord::IdentifierSlot),
+                  m_editor->slot(CarRecord::IdentifierSlot), twipsRect(7080, 240, 1695, 195));
+    m_identifierBox->setFrame(false);
+    m_slotBoxes[29] =
+        hiddenBox(m_client, slotName(29), m_editor->slot(29), twipsRect(840, 3240, 975, 285));
+    // They only show the range: the editor keeps it.
+    m_textStart = hiddenBox(m_client, QStringLiteral("text_start"), m_editor->textStart(),
+                            twipsRect(840, 3600, 975, 285));
+    m_textEnd = hiddenBox(m_client, QStringLiteral("text_end"), m_editor->textEnd(),
+                          twipsRect(840, 3960, 975, 285));
+}
+
+void MainWindow::buildBars()
+{
+    m_progress = new QProgressBar(m_client);
+    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progress->setGeometry(twipsRect(0, 4800, 9135, 255));
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    m_progress->setTextVisible(false);
+    useSystemColours(m_progress);
+
+    m_statusBar = new QStatusBar(m_client);
+    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusBar->setGeometry(twipsRect(0, 5055, layout::ClientWidth, 255));
+    m_statusBar->setSizeGripEnabled(false);
+    useSystemColours(m_statusBar);
+    // Panel "stat" first, then the two that show the vehicle and the time; start-up puts them
+    // into the bar.
+    for (int i = 0; i < 3; ++i) {
+        auto *panel = new QLabel(m_statusBar);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        if (i == 0)
+            panel->setObjectName(QStringLiteral("stat"));
+        else
+            panel->setMinimumWidth(twips(1440));
+        m_panels.append(panel);
     }
 }
 
@@ -379,16 +328,7 @@ void MainWindow::bindEditor()
             [this](int list, int position) { m_choiceLists[list]->setCurrentIndex(position); });
     connect(m_editor, &HandlingEditor::vehicleIndexChanged, m_vehicles,
             &QComboBox::setCurrentIndex);
-    connect(m_editor, &HandlingEditor::tabStripEnabledChanged, m_tabStrip, &QWidget::setEnabled);
-    // The batch never returns to the event loop, so progress is painted at once.
-    connect(m_editor, &HandlingEditor::statusTextChanged, this, [this](const QString &text) {
-        m_panels[0]->setText(text);
-        m_panels[0]->repaint();
-    });
-    connect(m_editor, &HandlingEditor::progressChanged, this, [this](float value) {
-        m_progress->setValue(static_cast<int>(value));
-        m_progress->repaint();
-    });
+    connect(m_editor, &HandlingEditor::searched, m_tabStrip, &QWidget::setEnabled);
 }
 
 void MainWindow::startUp()
@@ -401,21 +341,19 @@ void MainWindow::startUp()
     m_saveButton->setEnabled(false);
 
     hideAllFrames();
-    for (int t : {4, 2, 1, 0, 3})
+    for (int t : layout::HideOrder)
         m_frames[t]->setEnabled(false);
 
-    m_editor->setTabStripEnabled(false);
     m_tabStrip->setEnabled(false);
 
-    auto *statusBar = findChild<QStatusBar *>(QStringLiteral("StatusBar1"));
-    statusBar->addWidget(m_panels[0], 1);
-    statusBar->addWidget(m_panels[1]);
-    statusBar->addWidget(m_panels[2]);
-    m_editor->setStatusText(QStringLiteral("No file loaded"));
+    m_statusBar->addWidget(m_panels[0], 1);
+    m_statusBar->addWidget(m_panels[1]);
+    m_statusBar->addWidget(m_panels[2]);
+    setStatus(QStringLiteral("No file loaded"));
     m_panels[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     for (std::size_t list = 0; list < fields::choiceLists.size(); ++list) {
-        QComboBox *combo = m_choiceLists[static_cast<qsizetype>(list)];
+        ChoiceBox *combo = m_choiceLists[static_cast<qsizetype>(list)];
         for (const fields::ChoiceEntry &entry : fields::choiceLists[list].entries)
             combo->addItem(entry.text.toString());
         combo->setCurrentIndex(-1);
@@ -432,14 +370,14 @@ void MainWindow::startUp()
 
 void MainWindow::hideAllFrames()
 {
-    for (int t : {4, 2, 1, 0, 3})
+    for (int t : layout::HideOrder)
         m_frames[t]->hide();
 }
 
 void MainWindow::switchTab()
 {
     const int selected = m_tabStrip->currentIndex();
-    for (int t : {3, 0, 4, 1, 2}) {
+    for (int t : layout::SwitchOrder) {
         if (m_tabStrip->tabBar()->tabData(selected).toString() == fields::tabs[t].key) {
             hideAllFrames();
             m_frames[t]->show();
@@ -449,8 +387,8 @@ void MainWindow::switchTab()
 
 void MainWindow::enableEditingControls()
 {
-    m_editor->setTabStripEnabled(true);
-    for (int t : {4, 2, 1, 0, 3})
+    m_tabStrip->setEnabled(true);
+    for (int t : layout::HideOrder)
         m_frames[t]->setEnabled(true);
     m_presettings->menuAction()->setEnabled(true);
     m_multituning->setEnabled(true);
@@ -468,25 +406,43 @@ void MainWindow::clockTick()
 
 void MainWindow::search()
 {
-    m_editor->getCarSuper(m_searchText->text().toUpper(), 33);
+    m_editor->getCarSuper(m_searchText->text().toUpper(), HandlingEditor::LineTokens);
 }
 
-void MainWindow::save()
+// The batch never returns to the event loop, so what it shows is painted at once.
+void MainWindow::setStatus(const QString &text)
 {
-    m_editor->buildCarLine(numericValue(m_textStart->text()), numericValue(m_textEnd->text()), 32,
-                           -1);
+    m_panels[0]->setText(text);
+    m_panels[0]->repaint();
+}
+
+void MainWindow::setProgress(float value)
+{
+    m_progress->setValue(static_cast<int>(value));
+    m_progress->repaint();
 }
 
 void MainWindow::showOpenDialog()
 {
     setEnabled(false);
-    auto *dialog = new OpenDialog(*this);
+    auto *dialog = new OpenDialog(*m_editor, m_settings, m_messages, *this);
+    connect(dialog, &OpenDialog::fileLoaded, this, [this](const QString &path) {
+        enableEditingControls();
+        setStatus(path);
+    });
+    connect(dialog, &OwnedDialog::closed, this, [this] {
+        show();
+        setEnabled(true);
+        activateWindow();
+    });
     dialog->show();
 }
 
 void MainWindow::showAboutDialog()
 {
     auto *dialog = new AboutDialog(*this);
+    // Only enabled again, neither shown nor focused.
+    connect(dialog, &OwnedDialog::closed, this, [this] { setEnabled(true); });
     dialog->show();
     setEnabled(false);
 }
@@ -494,7 +450,16 @@ void MainWindow::showAboutDialog()
 void MainWindow::showMtuningDialog()
 {
     if (!m_mtuning) {
-        m_mtuning = new MtuningDialog(*this);
+        m_mtuning = new MtuningDialog(*m_editor, m_settings, m_messages, this);
+        connect(m_mtuning, &MtuningDialog::batchStarted, this,
+                [this] { m_statusBeforeBatch = m_panels[0]->text(); });
+        connect(m_mtuning, &MtuningDialog::vehicleWritten, this,
+                [this](const QString &status, float progress) {
+                    setProgress(progress);
+                    setStatus(status);
+                });
+        connect(m_mtuning, &MtuningDialog::vehiclesWritten, this,
+                [this] { setStatus(m_statusBeforeBatch); });
         m_mtuning->show();
     }
     m_mtuning->raise();

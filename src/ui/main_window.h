@@ -3,23 +3,25 @@
 #include <QMainWindow>
 #include <QPointer>
 
-class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QStatusBar;
 class QTabWidget;
 class QTimer;
 
 namespace tarvik {
 
+class ChoiceBox;
 class HandlingEditor;
 class Messages;
-class SettingsStore;
 class MtuningDialog;
+class SettingsStore;
 
-// The one window where a vehicle is edited; its controls show and edit the HandlingEditor.
+// The one window where a vehicle is edited; its controls show and edit the HandlingEditor, and
+// it keeps what is only shown: the tab strip's state, the status panels and the progress.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -29,8 +31,6 @@ public:
     ~MainWindow() override;
 
     HandlingEditor &editor() const { return *m_editor; }
-    SettingsStore &settings() const { return m_settings; }
-    Messages &messages() const { return m_messages; }
 
     // Switches on every control that start-up switched off, in the order the open dialog
     // uses once a file is loaded.
@@ -50,13 +50,18 @@ protected:
 
 private:
     void buildWindow();
+    void buildSearchAndFileControls();
+    void buildTabStrip();
     void buildFrames();
+    void buildHiddenBoxes();
+    void buildBars();
     void buildMenus();
     void startUp();
     void bindEditor();
     void clockTick();
     void search();
-    void save();
+    void setStatus(const QString &text);
+    void setProgress(float value);
 
     Messages &m_messages;
     SettingsStore &m_settings;
@@ -66,18 +71,20 @@ private:
     QLabel *m_image = nullptr;
     QPushButton *m_search = nullptr;
     QLineEdit *m_searchText = nullptr;
-    QComboBox *m_vehicles = nullptr;
+    ChoiceBox *m_vehicles = nullptr;
     QPushButton *m_load = nullptr;
     QPushButton *m_saveButton = nullptr;
     QTabWidget *m_tabStrip = nullptr;
     QList<QGroupBox *> m_frames;      // in tab order
-    QList<QComboBox *> m_choiceLists; // in the order of the choice-list table
+    QList<ChoiceBox *> m_choiceLists; // in the order of the choice-list table
     QList<QLineEdit *> m_slotBoxes;   // indexed by slot 0 to 31; slot 99 apart
     QLineEdit *m_identifierBox = nullptr;
     QLineEdit *m_textStart = nullptr;
     QLineEdit *m_textEnd = nullptr;
     QProgressBar *m_progress = nullptr;
+    QStatusBar *m_statusBar = nullptr;
     QList<QLabel *> m_panels;
+    QString m_statusBeforeBatch;
     QTimer *m_timer = nullptr;
     QMenu *m_presettings = nullptr;
     QAction *m_multituning = nullptr;

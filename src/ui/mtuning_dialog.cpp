@@ -1,9 +1,7 @@
 #include "mtuning_dialog.h"
 
 #include "document/car_record.h"
-#include "document/handling_editor.h"
 #include "document/messages.h"
-#include "main_window.h"
 #include "settings/settings_store.h"
 #include "tuning/multituning.h"
 #include "twips.h"
@@ -13,14 +11,40 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 namespace tarvik {
 
-MtuningDialog::MtuningDialog(MainWindow &main)
-    : QDialog(&main, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                         | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
-    , m_main(main)
+namespace {
+
+// One row of the dialog's frame for each remembered value, in the order they are loaded and
+// stored.
+struct Row
+{
+    settings::MultituningValue value;
+    int box; // index of the dialog's Text and label arrays
+    QStringView label;
+    QStringView startText;
+    int top; // twips inside the frame
+};
+
+constexpr std::array<Row, settings::multituning.size()> rows{{
+    {settings::Grip, 5, u"Neuer Grip Multiplikator", u"2.5", 360},
+    {settings::TopSpeed, 0, u"Neue Höchstgeschwindigkeit", u"500", 720},
+    {settings::Acceleration, 1, u"Neue Beschleunigung", u"70", 1080},
+    {settings::Damage, 2, u"Neuer Schadenmultiplikator", u"0", 1440},
+    {settings::CentreOfMassZ, 3, u"Neues Zentrum der Masse Z ", u"-1.4", 1800},
+    {settings::Brakes, 4, u"Neue Bremsstärke", u"20", 2160},
+}};
+
+} // namespace
+
+MtuningDialog::MtuningDialog(HandlingEditor &editor, SettingsStore &settings, Messages &messages,
+                             QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    , m_editor(editor)
+    , m_settings(settings)
+    , m_messages(messages)
 {
     setObjectName(QStringLiteral("Mtuning"));
     setWindowTitle(QStringLiteral("Multituning"));
@@ -41,15 +65,15 @@ MtuningDialog::MtuningDialog(MainWindow &main)
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(twipsRect(240, 720, 6375, 2535));
 
-    m_boxes.fill(nullptr, static_cast<qsizetype>(multituning::settings.size()));
-    for (const multituning::Setting &setting : multituning::settings) {
-        auto *caption = new QLabel(setting.label.toString(), frame);
-        caption->setObjectName(QStringLiteral("label(%1)").arg(setting.box));
-        caption->setGeometry(twipsRect(240, setting.topTwips, 2175, 255));
-        auto *box = new QLineEdit(setting.startText.toString(), frame);
-        box->setObjectName(QStringLiteral("Text(%1)").arg(setting.box));
-        box->setGeometry(twipsRect(3120, setting.topTwips, 1455, 285));
-        m_boxes[setting.box] = box;
+    m_boxes.fill(nullptr, static_cast<qsizetype>(rows.size()));
+    for (const Row &row : rows) {
+        auto *caption = new QLabel(row.label.toString(), frame);
+        caption->setObjectName(QStringLiteral("label(%1)").arg(row.box));
+        caption->setGeometry(twipsRect(240, row.top, 2175, 255));
+        auto *box = new QLineEdit(row.startText.toString(), frame);
+        box->setObjectName(QStringLiteral("Text(%1)").arg(row.box));
+        box->setGeometry(twipsRect(3120, row.top, 1455, 285));
+        m_boxes[row.box] = box;
     }
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
@@ -80,44 +104,43 @@ MtuningDialog::MtuningDialog(MainWindow &main)
 
 void MtuningDialog::loadBoxes()
 {
-    const SettingsStore &store = m_main.settings();
-    for (const multituning::Setting &setting : multituning::settings) {
-        const QString stored =
-            store.getSetting(multituning::Application.toString(), multituning::Section.toString(),
-                             setting.key.toString());
+    for (const Row &row : rows) {
+        const QString stored = m_settings.getSetting(settings::multituning[row.value]);
         // A user who never confirmed the dialog gets usable values instead of empty boxes.
-        m_boxes[setting.box]->setText(stored.isEmpty() ? setting.startText.toString() : stored);
+        m_boxes[row.box]->setText(stored.isEmpty() ? row.startText.toString() : stored);
     }
 }
 
 void MtuningDialog::start()
 {
     // A value that is not one token would shift every later value of every line.
-    for (const multituning::Setting &setting : multituning::settings) {
-        if (!CarRecord::isWholeValue(m_boxes[setting.box]->text())) {
-            m_main.messages().show(
+    for (const Row &row : rows) {
+        if (!CarRecord::isWholeValue(m_boxes[row.box]->text())) {
+            m_messages.show(
                 QStringLiteral("„%1“ muss genau einen Wert enthalten: nicht leer, ohne "
                                "Leerzeichen, Tabulatoren oder Zeilenumbrüche. Es wurde nichts "
                                "gespeichert und nichts geändert.")
-                    .arg(setting.label.trimmed().toString()),
+                    .arg(row.label.trimmed().toString()),
                 MessageIcon::Critical);
             return;
         }
     }
-    SettingsStore &store = m_main.settings();
-    for (const multituning::Setting &setting : multituning::settings) {
+    for (const Row &row : rows) {
         // The batch reads the values back from the store, so it must not run on stale ones.
-        if (!store.saveSetting(multituning::Application.toString(), multituning::Section.toString(),
-                               setting.key.toString(), m_boxes[setting.box]->text())) {
-            m_main.messages().show(
+        if (!m_settings.saveSetting(settings::multituning[row.value], m_boxes[row.box]->text())) {
+            m_messages.show(
                 QStringLiteral("Die Multituning-Werte konnten nicht gespeichert werden (%1). "
                                "Es wurde nichts geändert.")
-                    .arg(store.location(multituning::Application.toString())),
+                    .arg(m_settings.location(settings::Application.toString())),
                 MessageIcon::Critical);
             return;
         }
     }
-    multituning::tuning(m_main.editor(), store);
+    Q_EMIT batchStarted();
+    multituning::tuning(
+        m_editor, m_settings,
+        {[this](const QString &status, float progress) { Q_EMIT vehicleWritten(status, progress); },
+         [this] { Q_EMIT vehiclesWritten(); }});
     close();
 }
 

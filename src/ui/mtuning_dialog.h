@@ -7,15 +7,26 @@ class QLineEdit;
 
 namespace tarvik {
 
-class MainWindow;
+class HandlingEditor;
+class Messages;
+class SettingsStore;
 
-// Where the user sets the six values that the batch writes into every vehicle.
+// Where the user sets the six values that the batch writes into every vehicle; its OK runs the
+// batch.
 class MtuningDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit MtuningDialog(MainWindow &main);
+    MtuningDialog(HandlingEditor &editor, SettingsStore &settings, Messages &messages,
+                  QWidget *parent);
+
+Q_SIGNALS:
+    // The batch as it runs, so the window can show it: before the first vehicle, after each,
+    // and after the last one, before the save.
+    void batchStarted();
+    void vehicleWritten(const QString &status, float progress);
+    void vehiclesWritten();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -24,7 +35,9 @@ private:
     void loadBoxes();
     void start();
 
-    MainWindow &m_main;
+    HandlingEditor &m_editor;
+    SettingsStore &m_settings;
+    Messages &m_messages;
     QList<QLineEdit *> m_boxes; // by box index
 };
 

@@ -10,18 +10,22 @@ namespace tarvik {
 
 class DirectoryList;
 class FileList;
+class HandlingEditor;
+class Messages;
+class SettingsStore;
 
 // The form "öffnen": the user picks a handling file by drive, directory and file, and OK loads it
-// into the main window's editor. Created for one opening, deleted when it closes.
+// into the editor. Created for one opening, deleted when it closes.
 class OpenDialog : public OwnedDialog
 {
     Q_OBJECT
 
 public:
-    explicit OpenDialog(MainWindow &main);
+    OpenDialog(HandlingEditor &editor, SettingsStore &settings, Messages &messages, QWidget &owner);
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
+Q_SIGNALS:
+    // The file at path is loaded; the dialog closes right after.
+    void fileLoaded(const QString &path);
 
 private:
     void buildControls();
@@ -29,6 +33,9 @@ private:
     void driveChanged();
     void okClicked();
 
+    HandlingEditor &m_editor;
+    SettingsStore &m_settings;
+    Messages &m_messages;
     QComboBox *m_drive = nullptr;
     DirectoryList *m_directories = nullptr;
     FileList *m_files = nullptr;

@@ -1,19 +1,17 @@
 #include "owned_dialog.h"
 
-#include "main_window.h"
-
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWindow>
 
 namespace tarvik {
 
-OwnedDialog::OwnedDialog(MainWindow &main, const QString &name, const QString &caption,
+OwnedDialog::OwnedDialog(QWidget &owner, const QString &name, const QString &caption,
                          const QRect &clientArea)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                            | Qt::MSWindowsFixedSizeDialogHint)
-    , m_main(main)
 {
     setObjectName(name);
     setWindowTitle(caption);
@@ -21,12 +19,20 @@ OwnedDialog::OwnedDialog(MainWindow &main, const QString &name, const QString &c
     setGeometry(clientArea);
     setFixedSize(size());
 
-    // Owned by the main window instead, which keeps the dialog above it and out of the task bar.
-    if (!main.windowHandle())
-        main.winId();
+    // Owned by the owner's window instead, which keeps the dialog above it and out of the task
+    // bar.
+    if (!owner.windowHandle())
+        owner.winId();
     create();
-    windowHandle()->setTransientParent(main.windowHandle());
-    connect(&main, &QObject::destroyed, this, [this] { delete this; });
+    windowHandle()->setTransientParent(owner.windowHandle());
+    connect(&owner, &QObject::destroyed, this, [this] { delete this; });
+}
+
+void OwnedDialog::closeEvent(QCloseEvent *event)
+{
+    // Not QDialog's own handling, which goes through reject().
+    event->accept();
+    Q_EMIT closed();
 }
 
 void OwnedDialog::keyPressEvent(QKeyEvent *event)

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QListView>
+
+namespace tarvik {
+
+// The file list: the files of one directory that match "*.cfg".
+class FileList : public QListView
+{
+    Q_OBJECT
+    Q_PROPERTY(QString path READ path WRITE setPath)
+    Q_PROPERTY(QString selectedFileName READ selectedFileName)
+
+public:
+    explicit FileList(QWidget *parent);
+
+    QString path() const { return m_path; }
+    void setPath(const QString &path);
+    // The empty text when no file is selected.
+    QString selectedFileName() const;
+
+Q_SIGNALS:
+    void fileSelected(const QString &name);
+
+private:
+    QString m_path;
+};
+
+} // namespace tarvik

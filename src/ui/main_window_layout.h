@@ -1,0 +1,72 @@
+#pragma once
+
+#include "document/field_table.h"
+
+#include <QStringView>
+#include <array>
+
+// Where the main window's controls lie, in twips; the rows come from the field table.
+namespace tarvik::layout {
+
+inline constexpr int ClientWidth = 9120;
+inline constexpr int ClientHeight = 5310;
+
+// The five frames share one place; each has its own height.
+inline constexpr int FrameLeft = 3600;
+inline constexpr int FrameTop = 960;
+inline constexpr int FrameWidth = 5055;
+
+// One grid for the rows of every frame.
+inline constexpr int RowPitch = 360;
+inline constexpr int CaptionLeft = 120;
+inline constexpr int CaptionHeight = 255;
+inline constexpr int BoxLeft = 2040;
+inline constexpr int BoxWidth = 855;
+inline constexpr int BoxHeight = 285;
+inline constexpr int HintLeft = 3000;
+inline constexpr int HintWidth = 1815;
+inline constexpr int HintHeight = 255;
+inline constexpr int ChoiceHeight = 315;
+inline constexpr int CodeBoxLeft = 1200; // the hidden code slot behind a choice list
+
+// How the rows of one frame are laid out, where it differs from the grid.
+struct FrameLayout
+{
+    int height;
+    int labelWidth;
+    int choiceWidth;
+    int choiceHintLeft;
+    int choiceHintWidth;
+    std::array<int, 8> hintWidths; // 0: the common HintWidth
+};
+
+// In tab order: engine, aufhängung, bremsen, allgemein, dimensionen.
+inline constexpr std::array<FrameLayout, fields::tabs.size()> frames{{
+    {3375, 2295, 1815, 3960, 735, {}},
+    {2895, 1815, 0, 0, 0, {}},
+    {1575, 1815, 1815, 3960, 855, {}},
+    {2655, 1815, 1575, 3720, 615, {}},
+    {3015, 2295, 0, 0, 0, {1575, 1815, 1695, 1695, 1815, 1695, 1935}},
+}};
+
+struct LabelWidth
+{
+    QStringView caption;
+    int width;
+};
+
+inline constexpr std::array<LabelWidth, 4> labelWidthExceptions{{
+    {u"Tiefe (z)", 735},
+    {u"Gänge", 2895},
+    {u"Antrieb", 2655},
+    {u"Motortyp", 3015},
+}};
+
+// The frames, by tab index, in the order start-up hides and disables them and the open dialog
+// enables them: dimensionen, bremsen, aufhängung, engine, allgemein.
+inline constexpr std::array<int, 5> HideOrder{4, 2, 1, 0, 3};
+// The order in which the tab switch compares the selected key: allgemein, engine,
+// dimensionen, aufhängung, bremsen.
+inline constexpr std::array<int, 5> SwitchOrder{3, 0, 4, 1, 2};
+
+} // namespace tarvik::layout

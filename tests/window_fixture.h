@@ -1,0 +1,99 @@
+#pragma once
+
+#include "document/handling_editor.h"
+#include "settings/settings_store.h"
+#include "test_support.h"
+#include "ui/main_window.h"
+#include "ui/twips.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <QtTest>
+
+#include <memory>
+
+namespace tarvik::test {
+
+// What the window system sends when the user clicks the close box.
+inline void clickCloseBox(QWidget *window)
+{
+    QCloseEvent event;
+    QCoreApplication::sendEvent(window->windowHandle(), &event);
+}
+
+// The real main window, shown, on a settings store and a working directory of its own. A test
+// class derives from it and calls createWindow() in init() and destroyWindow() in cleanup().
+class WindowFixture
+{
+protected:
+    void createWindow()
+    {
+        m_work = std::make_unique<QTemporaryDir>();
+        m_settingsDir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_work->isValid() && m_settingsDir->isValid());
+        m_store = std::make_unique<SettingsStore>(m_settingsDir->path());
+        m_messages.shown.clear();
+        m_messages.asked.clear();
+        m_messages.answers.clear();
+        m_window = std::make_unique<MainWindow>(m_messages, *m_store);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    // Takes an open dialog with it.
+    void destroyWindow()
+    {
+        m_window.reset();
+        m_store.reset();
+        m_settingsDir.reset();
+        m_work.reset();
+    }
+
+    template <typename T> T *control(const QString &name) const
+    {
+        T *widget = m_window->findChild<T *>(name);
+        if (!widget)
+            qWarning("no control %s", qPrintable(name));
+        return widget;
+    }
+
+    QString work(const QString &name = QString()) const
+    {
+        return name.isEmpty() ? m_work->path() : m_work->filePath(name);
+    }
+
+    // Writes content as name into the working directory and loads it as the open dialog's OK
+    // would, editing controls included.
+    void loadIntoWindow(const QByteArray &content, const QString &name)
+    {
+        QVERIFY(writeBytes(work(name), content));
+        QString error;
+        QVERIFY2(m_window->editor().loadFile(work(), name, &error), qPrintable(error));
+        m_window->enableEditingControls();
+    }
+
+    // A dialog that the main window owns while it stays disabled: its caption and place, a fixed
+    // border with a close box only, and usable while the main window is not.
+    void verifyOwnedDialog(const QWidget *dialog, const QString &caption, const QRect &geometry)
+    {
+        QCOMPARE(dialog->windowTitle(), caption);
+        QCOMPARE(dialog->geometry(), geometry);
+        QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+        const Qt::WindowFlags flags = dialog->windowFlags();
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        // Owned by the main window, which keeps it out of the task bar.
+        QCOMPARE(dialog->windowHandle()->transientParent(), m_window->windowHandle());
+        QVERIFY(!m_window->isEnabled());
+        QVERIFY(dialog->isEnabled());
+    }
+
+    std::unique_ptr<QTemporaryDir> m_work;
+    std::unique_ptr<QTemporaryDir> m_settingsDir;
+    std::unique_ptr<SettingsStore> m_store;
+    RecordingMessages m_messages;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+} // namespace tarvik::test
