@@ -64,6 +64,8 @@ private Q_SLOTS:
     void layoutFollowsTwips_data();
     void layoutFollowsTwips();
     void colourAndFonts();
+    void everyCaptionAndHintFits_data();
+    void everyCaptionAndHintFits();
     void fileLoadSwitchesEditingOn();
     void searchUpperCasesTheSearchBox_data();
     void searchUpperCasesTheSearchBox();
@@ -214,6 +216,49 @@ void TestMainWindow::colourAndFonts()
     }
     QCOMPARE(control<QLineEdit>(QStringLiteral("Text(0)"))->font().pointSize(), 8);
     QVERIFY(m_window->windowTitle().startsWith(QStringLiteral("Tarvik")));
+    test::verifyProgramFont(m_window.get());
+    test::verifyProgramFont(control<QLineEdit>(QStringLiteral("Text(0)")));
+    test::verifyProgramFont(control<QComboBox>(QStringLiteral("combo_abs")));
+    // Menus open as windows of their own.
+    test::verifyProgramFont(control<QMenu>(QStringLiteral("presettings")));
+    test::verifyProgramFont(control<QMenu>(QStringLiteral("info")));
+}
+
+void TestMainWindow::everyCaptionAndHintFits_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("tooWideForArial");
+    // Hints wider than their label in Arial's metrics, by tab and row.
+    const QList<std::pair<int, int>> tooWide{{0, 6}, {4, 1}, {4, 4}, {4, 6}};
+    for (const fields::Field &field : fields::table) {
+        const QString where = fields::tabs[static_cast<std::size_t>(field.tab)].key.toString()
+                              + u' ' + QString::number(field.row);
+        QTest::addRow("%s caption", qPrintable(where))
+            << field.tab << field.row << field.caption.toString() << false;
+        QTest::addRow("%s hint", qPrintable(where))
+            << field.tab << field.row << field.hint.toString()
+            << tooWide.contains({field.tab, field.row});
+    }
+}
+
+void TestMainWindow::everyCaptionAndHintFits()
+{
+    QFETCH(int, tab);
+    QFETCH(int, row);
+    QFETCH(QString, text);
+    QFETCH(bool, tooWideForArial);
+    const auto *frame =
+        control<QGroupBox>(fields::tabs[static_cast<std::size_t>(tab)].key.toString());
+    QVERIFY(frame);
+    const QLabel *label = nullptr;
+    for (const QLabel *candidate :
+         frame->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (candidate->text() == text && candidate->y() == twips(360 * row))
+            label = candidate;
+    }
+    test::verifyTextFits(label, tooWideForArial);
 }
 
 void TestMainWindow::fileLoadSwitchesEditingOn()

@@ -22,6 +22,7 @@ struct Seen
     QStringList buttons;
     QString defaultButton;
     QString escapeButton;
+    QFont font;
 };
 
 // Reads the modal box as soon as it is up, then closes it the given way.
@@ -33,6 +34,7 @@ void whenOpen(Seen &seen, const std::function<void(QMessageBox &)> &close)
         seen.caption = box->windowTitle();
         seen.text = box->text();
         seen.icon = box->icon();
+        seen.font = box->font();
         for (QAbstractButton *button : box->buttons())
             seen.buttons.append(button->text());
         seen.buttons.sort();
@@ -95,6 +97,9 @@ void TestMessageBoxMessages::message()
     QCOMPARE(seen.text, u"handling.cfg wurde erfolgreich gespeichert!"_s);
     QCOMPARE(seen.icon, shown);
     QCOMPARE(seen.buttons.size(), 1);
+    // The same font as every window, whatever the desktop's default is.
+    QCOMPARE(seen.font.family(), u"MS Sans Serif"_s);
+    QCOMPARE(seen.font.pointSize(), 8);
 }
 
 void TestMessageBoxMessages::question_data()
@@ -131,6 +136,7 @@ void TestMessageBoxMessages::question()
     QCOMPARE(seen.buttons, (QStringList{u"Ja"_s, u"Nein"_s}));
     QCOMPARE(seen.defaultButton, u"Nein"_s);
     QCOMPARE(seen.escapeButton, u"Nein"_s);
+    QCOMPARE(seen.font.family(), u"MS Sans Serif"_s);
 }
 
 } // namespace tarvik

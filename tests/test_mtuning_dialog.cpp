@@ -33,6 +33,8 @@ private Q_SLOTS:
     void cleanup();
 
     void layoutAndCaptions();
+    void labelsFit_data();
+    void labelsFit();
     void focusOrder();
     void opensWithStoredOrStartTexts_data();
     void opensWithStoredOrStartTexts();
@@ -113,6 +115,23 @@ void TestMtuningDialog::layoutAndCaptions()
     QVERIFY(box(5)->y() < box(0)->y());
     QVERIFY(box(3)->y() < box(4)->y());
     QVERIFY(m_window->isEnabled());
+    // A window of its own: it does not inherit the main window's font.
+    test::verifyProgramFont(m_dialog);
+    test::verifyProgramFont(m_dialog->findChild<QPushButton *>(u"Command1"_s));
+}
+
+void TestMtuningDialog::labelsFit_data()
+{
+    QTest::addColumn<int>("index");
+    for (int index = 0; index < 6; ++index)
+        QTest::addRow("label(%d)", index) << index;
+}
+
+void TestMtuningDialog::labelsFit()
+{
+    QFETCH(int, index);
+    QVERIFY(open());
+    test::verifyTextFits(m_dialog->findChild<QLabel *>(u"label(%1)"_s.arg(index)), false);
 }
 
 void TestMtuningDialog::focusOrder()

@@ -8,6 +8,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontInfo>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
@@ -21,6 +23,29 @@ inline void clickCloseBox(QWidget *window)
 {
     QCloseEvent event;
     QCoreApplication::sendEvent(window->windowHandle(), &event);
+}
+
+// Every window and message box shows one font, whatever the desktop's default is.
+inline void verifyProgramFont(const QWidget *widget)
+{
+    QCOMPARE(widget->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(widget->font().pointSize(), 8);
+}
+
+// Whether a label's text fits its width in the font it is drawn in. A few texts are wider than
+// their label in Arial's metrics, which Liberation Sans shares; the layout stays as it is.
+inline void verifyTextFits(const QLabel *label, bool tooWideForArial)
+{
+    QVERIFY(label);
+    const QString family = QFontInfo(label->font()).family();
+    const int needed = label->fontMetrics().horizontalAdvance(label->text());
+    if (tooWideForArial && (family == u"Arial" || family == u"Liberation Sans"))
+        QEXPECT_FAIL("", "too wide in Arial's metrics", Continue);
+    QVERIFY2(needed <= label->contentsRect().width(),
+             qPrintable(QStringLiteral("%1 in %2: %3 px in %4")
+                            .arg(label->text(), family)
+                            .arg(needed)
+                            .arg(label->contentsRect().width())));
 }
 
 // The real main window, shown, on a settings store and a working directory of its own. A test
@@ -87,6 +112,8 @@ protected:
         QCOMPARE(dialog->windowHandle()->transientParent(), m_window->windowHandle());
         QVERIFY(!m_window->isEnabled());
         QVERIFY(dialog->isEnabled());
+        // A window of its own: it does not inherit the main window's font.
+        verifyProgramFont(dialog);
     }
 
     std::unique_ptr<QTemporaryDir> m_work;

@@ -6,6 +6,7 @@
 #include "main_window_layout.h"
 #include "mtuning_dialog.h"
 #include "open_dialog.h"
+#include "program_font.h"
 #include "tuning/presets.h"
 #include "twips.h"
 
@@ -91,9 +92,7 @@ MainWindow::MainWindow(Messages &messages, SettingsStore &settings, QWidget *par
 {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Tarvik - Handling-Editor für GTA Vice City, vom Tarvik-Team"));
-    QFont font = QApplication::font();
-    font.setPointSize(8);
-    setFont(font);
+    setFont(programFont());
 
     buildWindow();
     buildMenus();
@@ -290,6 +289,8 @@ void MainWindow::buildMenus()
 {
     m_presettings = menuBar()->addMenu(QStringLiteral("Voreinstellungen"));
     m_presettings->setObjectName(QStringLiteral("presettings"));
+    // A menu opens as a window of its own, which inherits no font.
+    m_presettings->setFont(programFont());
     for (const presets::Preset &preset : presets::table) {
         QAction *action = m_presettings->addAction(preset.caption.toString());
         action->setObjectName(preset.name.toString());
@@ -303,6 +304,7 @@ void MainWindow::buildMenus()
 
     QMenu *info = menuBar()->addMenu(QStringLiteral("Info"));
     info->setObjectName(QStringLiteral("info"));
+    info->setFont(programFont());
     QAction *about = info->addAction(QStringLiteral("über Tarvik"));
     about->setObjectName(QStringLiteral("tarvik_info"));
     connect(about, &QAction::triggered, this, &MainWindow::showAboutDialog);

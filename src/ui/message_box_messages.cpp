@@ -1,5 +1,7 @@
 #include "message_box_messages.h"
 
+#include "program_font.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -29,6 +31,7 @@ void MessageBoxMessages::show(const QString &text, MessageIcon icon)
 {
     QMessageBox box(boxIcon(icon), QStringLiteral("Tarvik"), text, QMessageBox::Ok,
                     QApplication::activeWindow());
+    box.setFont(programFont());
     box.exec();
 }
 
@@ -36,6 +39,7 @@ bool MessageBoxMessages::ask(const QString &text)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Tarvik"), text, QMessageBox::NoButton,
                     QApplication::activeWindow());
+    box.setFont(programFont());
     QPushButton *yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
     box.setDefaultButton(no);
