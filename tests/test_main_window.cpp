@@ -19,6 +19,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace tarvik;
 using namespace Qt::StringLiterals;
 using test::valuesOf;
@@ -49,6 +52,31 @@ QByteArray smallFile()
     return text;
 }
 
+// The contrast of two colours as WCAG defines it: 1 for equal colours, 21 for black on white.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &colour) {
+        const auto linear = [](double channel) {
+            return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF())
+               + 0.0722 * linear(colour.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A desktop with a dark theme: light text on dark ground.
+QPalette darkPalette()
+{
+    QPalette palette(QColor(0x35, 0x35, 0x35));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, Qt::white);
+    palette.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
+    return palette;
+}
+
 } // namespace
 
 class TestMainWindow : public QObject, public test::WindowFixture
@@ -66,6 +94,8 @@ private Q_SLOTS:
     void colourAndFonts();
     void everyCaptionAndHintFits_data();
     void everyCaptionAndHintFits();
+    void pinkControlsKeepBlackText_data();
+    void pinkControlsKeepBlackText();
     void fileLoadSwitchesEditingOn();
     void searchUpperCasesTheSearchBox_data();
     void searchUpperCasesTheSearchBox();
@@ -259,6 +289,48 @@ void TestMainWindow::everyCaptionAndHintFits()
             label = candidate;
     }
     test::verifyTextFits(label, tooWideForArial);
+}
+
+void TestMainWindow::pinkControlsKeepBlackText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("dark");
+    for (const char *name : {"btn_search", "Text1", "Combo1", "Command1", "Command2"}) {
+        QTest::addRow("%s, light desktop", name) << QString::fromLatin1(name) << false;
+        QTest::addRow("%s, dark desktop", name) << QString::fromLatin1(name) << true;
+    }
+}
+
+void TestMainWindow::pinkControlsKeepBlackText()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, dark);
+    const QPalette desktop = QApplication::palette();
+    const auto restore = qScopeGuard([&desktop] { QApplication::setPalette(desktop); });
+    if (dark) {
+        destroyWindow();
+        QApplication::setPalette(darkPalette());
+        createWindow();
+    }
+    load(smallFile());
+    pick(QStringLiteral("Combo1"), 0);
+
+    // Where the text is drawn: the ground at its right end, and text that stands out from it.
+    const QColor pink(0xFF, 0xC0, 0xFF);
+    auto *widget = control<QWidget>(name);
+    QVERIFY(widget);
+    if (auto *combo = qobject_cast<QComboBox *>(widget))
+        widget = combo->lineEdit();
+    const QImage picture = widget->grab().toImage();
+    const QRect inside = picture.rect().adjusted(3, 3, -3, -3);
+    const QColor ground = picture.pixelColor(inside.right(), inside.center().y());
+    QVERIFY2(contrast(ground, pink) < 1.1, qPrintable(ground.name()));
+    double strongest = 1;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            strongest = std::max(strongest, contrast(picture.pixelColor(x, y), ground));
+    }
+    QVERIFY2(strongest >= 4.5, qPrintable(QString::number(strongest)));
 }
 
 void TestMainWindow::fileLoadSwitchesEditingOn()

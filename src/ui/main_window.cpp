@@ -30,6 +30,7 @@ namespace tarvik {
 namespace {
 
 const QColor controlColour(0xFF, 0xC0, 0xFF);
+const QColor disabledText(0x80, 0x80, 0x80);
 
 int labelWidth(const fields::Field &field)
 {
@@ -45,6 +46,26 @@ void paint(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
     QPalette palette = widget->palette();
     palette.setColor(role, colour);
     widget->setPalette(palette);
+}
+
+// Pink with black text on every desktop, dark themes included. The palette serves the styles that
+// honour it; native styles that draw buttons and boxes their own way honour only a style sheet.
+void paintPink(QWidget *widget)
+{
+    QPalette palette = widget->palette();
+    for (QPalette::ColorRole role : {QPalette::Button, QPalette::Base})
+        palette.setColor(role, controlColour);
+    for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text}) {
+        palette.setColor(role, Qt::black);
+        palette.setColor(QPalette::Disabled, role, disabledText);
+    }
+    widget->setPalette(palette);
+    widget->setStyleSheet(
+        QStringLiteral("QPushButton, QLineEdit, QComboBox { background-color: %1; color: black; }"
+                       "QPushButton { border: 2px outset %1; }"
+                       "QPushButton:pressed { border-style: inset; }"
+                       "*:disabled { color: %2; }")
+            .arg(controlColour.name(), disabledText.name()));
 }
 
 // The window is black, but frames and bars keep the system's colours. A palette that resolves no
@@ -163,13 +184,9 @@ void MainWindow::buildSearchAndFileControls()
     m_saveButton->setFont(buttonFont);
     connect(m_saveButton, &QPushButton::clicked, m_editor, &HandlingEditor::saveChanges);
 
-    for (QWidget *widget : {static_cast<QWidget *>(m_search), static_cast<QWidget *>(m_load),
-                            static_cast<QWidget *>(m_saveButton)}) {
-        paint(widget, QPalette::Button, controlColour);
-    }
-    paint(m_searchText, QPalette::Base, controlColour);
-    paint(m_vehicles, QPalette::Base, controlColour);
-    paint(m_vehicles, QPalette::Button, controlColour);
+    for (QWidget *widget :
+         std::initializer_list<QWidget *>{m_search, m_searchText, m_vehicles, m_load, m_saveButton})
+        paintPink(widget);
 }
 
 void MainWindow::buildTabStrip()
