@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 #include <algorithm>
@@ -89,6 +90,8 @@ private Q_SLOTS:
 
     void startUpLeavesOnlyLoadAndInfo();
     void clockFillsPanels();
+    void statusPanelsKeepTheirPlaces_data();
+    void statusPanelsKeepTheirPlaces();
     void layoutFollowsTwips_data();
     void layoutFollowsTwips();
     void colourAndFonts();
@@ -189,6 +192,61 @@ void TestMainWindow::clockFillsPanels()
     QVERIFY(!panels[2]->text().isEmpty());
     // The free width goes to panel 1.
     QVERIFY(panels[0]->width() > panels[1]->width());
+}
+
+void TestMainWindow::statusPanelsKeepTheirPlaces_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("elided");
+    QTest::newRow("short path") << u"C:\\Spiele\\handling.cfg"_s << false;
+    QTest::newRow("long path") << u"/home/spieler/.wine/drive_c/Program Files (x86)/Spiele/Grand "
+                                  "Theft Auto Vice City – Kopie/Sicherung/data/handling.cfg"_s
+                               << true;
+}
+
+void TestMainWindow::statusPanelsKeepTheirPlaces()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, elided);
+    load(smallFile());
+    pick(QStringLiteral("Combo1"), 0);
+    auto *bar = control<QStatusBar>(QStringLiteral("StatusBar1"));
+    const QList<QLabel *> panels =
+        bar->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(panels.size(), 3);
+    panels[0]->setText(path);
+    QTRY_COMPARE_WITH_TIMEOUT(panels[1]->text(), QStringLiteral("du modifizierst: LANDSTAL"), 3000);
+    QCoreApplication::processEvents();
+
+    // Two fixed panels on the right; the first takes what they leave.
+    QCOMPARE(panels[1]->width(), twips(1440));
+    QCOMPARE(panels[2]->width(), twips(1440));
+    QVERIFY(panels[0]->geometry().right() < panels[1]->x());
+    QVERIFY(panels[1]->geometry().right() < panels[2]->x());
+    for (const QLabel *panel : panels) {
+        // Whole, at any scale: inside the bar and high enough for a line of text.
+        QVERIFY(bar->rect().contains(panel->geometry()));
+        QVERIFY2(panel->contentsRect().height() >= panel->fontMetrics().height(),
+                 qPrintable(QStringLiteral("%1 px for %2 px of text")
+                                .arg(panel->contentsRect().height())
+                                .arg(panel->fontMetrics().height())));
+    }
+
+    // The path as it is shown: whole, or cut in its middle with the whole path as tool tip.
+    QCOMPARE(panels[0]->text(), path);
+    const QString shown = panels[0]->property("shownText").toString();
+    QVERIFY(panels[0]->fontMetrics().horizontalAdvance(shown) <= panels[0]->contentsRect().width());
+    if (elided) {
+        QVERIFY2(shown.startsWith(u"/home/") && shown.endsWith(u"handling.cfg")
+                     && shown.contains(QChar(0x2026)),
+                 qPrintable(shown));
+    } else {
+        QCOMPARE(shown, path);
+    }
+    const QPoint middle = panels[0]->rect().center();
+    QHelpEvent help(QEvent::ToolTip, middle, panels[0]->mapToGlobal(middle));
+    QCoreApplication::sendEvent(panels[0], &help);
+    QTRY_COMPARE(QToolTip::text(), elided ? path : QString());
 }
 
 void TestMainWindow::layoutFollowsTwips_data()

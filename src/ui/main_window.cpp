@@ -7,6 +7,7 @@
 #include "mtuning_dialog.h"
 #include "open_dialog.h"
 #include "program_font.h"
+#include "status_panel.h"
 #include "tuning/presets.h"
 #include "twips.h"
 
@@ -285,21 +286,31 @@ void MainWindow::buildBars()
 
     m_statusBar = new QStatusBar(m_client);
     m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
-    m_statusBar->setGeometry(twipsRect(0, 5055, layout::ClientWidth, 255));
+    m_statusBar->setGeometry(
+        twipsRect(0, layout::StatusBarTop, layout::ClientWidth, layout::StatusBarHeight));
     m_statusBar->setSizeGripEnabled(false);
     useSystemColours(m_statusBar);
-    // Panel "stat" first, then the two that show the vehicle and the time; start-up puts them
-    // into the bar.
-    for (int i = 0; i < 3; ++i) {
-        auto *panel = new QLabel(m_statusBar);
-        panel->setFrameShape(QFrame::Panel);
-        panel->setFrameShadow(QFrame::Sunken);
-        if (i == 0)
-            panel->setObjectName(QStringLiteral("stat"));
-        else
-            panel->setMinimumWidth(twips(1440));
+    // Placed by hand, not by the bar's layout: that one grows a panel with its text and adds room
+    // above the panels that the bar's height does not have at every scale. Panel "stat" first,
+    // cut in the middle so a path keeps its drive and its file; then the vehicle, cut at its
+    // start so the identifier stays whole; then the time.
+    const int height = layout::StatusBarHeight - layout::StatusPanelTop;
+    const int fixedLeft =
+        layout::ClientWidth - 2 * layout::StatusPanelWidth - layout::StatusPanelGap;
+    const std::array<std::pair<Qt::TextElideMode, QRect>, 3> panels{{
+        {Qt::ElideMiddle,
+         twipsRect(0, layout::StatusPanelTop, fixedLeft - layout::StatusPanelGap, height)},
+        {Qt::ElideLeft,
+         twipsRect(fixedLeft, layout::StatusPanelTop, layout::StatusPanelWidth, height)},
+        {Qt::ElideRight, twipsRect(layout::ClientWidth - layout::StatusPanelWidth,
+                                   layout::StatusPanelTop, layout::StatusPanelWidth, height)},
+    }};
+    for (const auto &[elide, place] : panels) {
+        auto *panel = new StatusPanel(elide, m_statusBar);
+        panel->setGeometry(place);
         m_panels.append(panel);
     }
+    m_panels[0]->setObjectName(QStringLiteral("stat"));
 }
 
 void MainWindow::buildMenus()
@@ -365,9 +376,6 @@ void MainWindow::startUp()
 
     m_tabStrip->setEnabled(false);
 
-    m_statusBar->addWidget(m_panels[0], 1);
-    m_statusBar->addWidget(m_panels[1]);
-    m_statusBar->addWidget(m_panels[2]);
     setStatus(QStringLiteral("No file loaded"));
     m_panels[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 

@@ -11,6 +11,13 @@ namespace tarvik::layout {
 inline constexpr int ClientWidth = 9120;
 inline constexpr int ClientHeight = 5310;
 
+// The status bar, and its panels: the first takes what the two fixed ones on the right leave.
+inline constexpr int StatusBarTop = 5055;
+inline constexpr int StatusBarHeight = 255;
+inline constexpr int StatusPanelTop = 30;
+inline constexpr int StatusPanelWidth = 1440;
+inline constexpr int StatusPanelGap = 30;
+
 // The five frames share one place; each has its own height.
 inline constexpr int FrameLeft = 3600;
 inline constexpr int FrameTop = 960;
