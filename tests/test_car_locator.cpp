@@ -223,7 +223,8 @@ void TestCarLocator::locatesOwnLine_data()
     QTest::addColumn<QStringList>("values");
     QTest::addColumn<qsizetype>("textStart");
     QTest::addColumn<qsizetype>("textEnd");
-    QTest::addColumn<QString>("range"); // offsets text_start up to text_end
+    QTest::addColumn<QString>("range");      // offsets text_start up to text_end
+    QTest::addColumn<QString>("identifier"); // what slot 99 receives
 
     const QString id = QStringLiteral("LANDSTAL");
     const QStringList values = lineValues();
@@ -237,7 +238,7 @@ void TestCarLocator::locatesOwnLine_data()
                       const QString &rest, const QString &after) {
         const qsizetype start = before.size() + lead.size() + id.size();
         QTest::newRow(name) << before + lead + id + rest + after << id << values << start
-                            << start + rest.size() << rest;
+                            << start + rest.size() << rest << id;
     };
 
     const QString blanks = QStringLiteral(" ") + values.join(u' ');
@@ -267,6 +268,19 @@ void TestCarLocator::locatesOwnLine_data()
     lfNext.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     addRow("line feed alone", QStringLiteral("; handling\n;\n"), QString(), blanks + u'\n', lfNext);
     addRow("line feed alone, last line", lfNext, QString(), blanks + u'\n', QString());
+
+    // Blanks after the search text are not part of the identifier: the range starts right after
+    // the identifier as it stands in the file.
+    const QString text = header + id + blanks + QStringLiteral("\r\n") + next;
+    const qsizetype start = header.size() + id.size();
+    for (const QString &typed : {id + u' ', id + QStringLiteral("  \t "),
+                                 QStringLiteral(" ") + id + QStringLiteral(" ")}) {
+        const bool lead = typed.startsWith(u' ');
+        QTest::addRow("search text \"%s\"", qPrintable(typed))
+            << (lead ? header + u' ' + text.sliced(header.size()) : text) << typed << values
+            << start + (lead ? 1 : 0) << start + (lead ? 1 : 0) + blanks.size() + 1
+            << blanks + u'\r' << id;
+    }
 }
 
 void TestCarLocator::locatesOwnLine()
@@ -277,6 +291,7 @@ void TestCarLocator::locatesOwnLine()
     QFETCH(qsizetype, textStart);
     QFETCH(qsizetype, textEnd);
     QFETCH(QString, range);
+    QFETCH(QString, identifier);
 
     test::RecordingMessages messages;
     HandlingEditor editor(messages);
@@ -286,7 +301,7 @@ void TestCarLocator::locatesOwnLine()
     editor.getCarSuper(carname, MaxParams);
 
     QCOMPARE(messages.texts(), QStringList());
-    QCOMPARE(editor.slot(CarRecord::IdentifierSlot), carname);
+    QCOMPARE(editor.slot(CarRecord::IdentifierSlot), identifier);
     QCOMPARE(valueSlots(editor), values);
     QCOMPARE(editor.textStart(), QString::number(textStart));
     QCOMPARE(editor.textEnd(), QString::number(textEnd));
@@ -399,6 +414,7 @@ void TestCarLocator::notFound_data()
     const QString comment = QStringLiteral("comment.cfg");
     QTest::newRow("lower case") << comment << QStringLiteral("IDAHO") << QStringLiteral("landstal");
     QTest::newRow("empty text") << comment << QStringLiteral("IDAHO") << QString();
+    QTest::newRow("blanks only") << comment << QStringLiteral("IDAHO") << QStringLiteral(" \t ");
     QTest::newRow("absent vehicle") << comment << QStringLiteral("IDAHO") << QStringLiteral("PONY");
     QTest::newRow("search text running into the values")
         << comment << QStringLiteral("IDAHO") << QStringLiteral("LANDSTAL 1700.0");

@@ -407,6 +407,7 @@ void TestMainWindow::searchUpperCasesTheSearchBox_data()
     QTest::newRow("lower case") << u"landstal"_s << u"LANDSTAL"_s;
     QTest::newRow("mixed case") << u"IdAhO"_s << u"IDAHO"_s;
     QTest::newRow("untouched box") << QString() << u"AUTONAME"_s;
+    QTest::newRow("blank after the name") << u"landstal "_s << u"LANDSTAL"_s;
 }
 
 void TestMainWindow::searchUpperCasesTheSearchBox()

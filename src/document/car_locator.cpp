@@ -21,16 +21,25 @@ bool endsLine(QStringView text, qsizetype offset)
 
 } // namespace
 
+QStringView CarLocator::withoutTrailingBlanks(QStringView carname)
+{
+    qsizetype size = carname.size();
+    while (size > 0 && isBlankOrTab(carname[size - 1]))
+        --size;
+    return carname.first(size);
+}
+
 // Only an occurrence that is the first token of its line counts, so that "TRAIN" never lands in
 // "AIRTRAIN", "SABRE" never in "SABRE1", and a comment never becomes a vehicle. Returns the
 // 1-based position of the first such occurrence of carname, 0 if there is none, or LimitPassed
 // when the text goes on beyond the scan limit, where nothing can be located.
 qsizetype CarLocator::findOwnLine(QStringView text, QStringView carname)
 {
+    const QStringView typed = withoutTrailingBlanks(carname);
     qsizetype lead = 0;
-    while (lead < carname.size() && isBlankOrTab(carname[lead]))
+    while (lead < typed.size() && isBlankOrTab(typed[lead]))
         ++lead;
-    const QStringView identifier = carname.sliced(lead);
+    const QStringView identifier = typed.sliced(lead);
     if (identifier.isEmpty())
         return 0;
     for (QChar c : identifier) {
@@ -97,7 +106,8 @@ CarLocation CarLocator::locate(QStringView text, QStringView carname, int maxPar
             return result;
     }
     result.outcome = CarLocation::Outcome::Located;
-    result.textStart = p + carname.size() - 1;
+    // From the identifier as it stands in the text, whatever blanks were typed after it.
+    result.textStart = p + withoutTrailingBlanks(carname).size() - 1;
     result.textEnd = i;
     return result;
 }

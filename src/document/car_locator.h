@@ -19,7 +19,7 @@ struct CarLocation
     int tokenCount = 0;
     std::array<QStringView, 33> tokens;
     qsizetype position = 0;  // p, where carname was found; 0 if it was not
-    qsizetype textStart = 0; // p + L - 1
+    qsizetype textStart = 0; // p + L - 1, L without the blanks after the name
     qsizetype textEnd = 0;   // position of the separator that completed the last token
 };
 
@@ -43,6 +43,8 @@ public:
 
 private:
     static constexpr qsizetype LimitPassed = -1;
+    // Blanks typed after a name are not part of it.
+    static QStringView withoutTrailingBlanks(QStringView carname);
     static qsizetype findOwnLine(QStringView text, QStringView carname);
 };
 
