@@ -157,6 +157,7 @@ private Q_SLOTS:
     void choiceListsFromCodes_data();
     void choiceListsFromCodes();
     void choiceListsSetInOrder();
+    void choiceListsAnnouncedWhenTheyStay();
     void completeFile_data();
     void completeFile();
     void tabbedFile_data();
@@ -693,6 +694,28 @@ void TestCarLocator::choiceListsSetInOrder()
             absWrites.append(write.at(1).toString());
     }
     QCOMPARE(absWrites, (QList<QString>{QStringLiteral("2"), QStringLiteral("1")}));
+}
+
+void TestCarLocator::choiceListsAnnouncedWhenTheyStay()
+{
+    // Two vehicles with the same codes: the second location leaves every list where it was.
+    const QString text = vehicleLine(QStringLiteral("IDAHO"), lineValues()) + QStringLiteral("\r\n")
+                         + vehicleLine(QStringLiteral("LANDSTAL"), lineValues())
+                         + QStringLiteral("\r\n");
+    test::RecordingMessages messages;
+    HandlingEditor editor(messages);
+    QVERIFY(loadText(editor, text));
+    editor.getCarSuper(QStringLiteral("IDAHO"), MaxParams);
+    QSignalSpy positions(&editor, &HandlingEditor::choicePositionChanged);
+
+    editor.getCarSuper(QStringLiteral("LANDSTAL"), MaxParams);
+
+    // Still announced, so that a list whose text was typed over shows its entry again.
+    QList<std::pair<int, int>> announced;
+    for (const QList<QVariant> &change : positions)
+        announced.append({change.at(0).toInt(), change.at(1).toInt()});
+    QCOMPARE(announced, (QList<std::pair<int, int>>{{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 2}}));
+    QCOMPARE(messages.texts(), QStringList());
 }
 
 void TestCarLocator::completeFile_data()

@@ -109,6 +109,8 @@ private Q_SLOTS:
     void failedSearchKeepsFieldsEditable();
     void choicePickWritesOnlyItsCodeSlot_data();
     void choicePickWritesOnlyItsCodeSlot();
+    void locationShowsTheEntryOverTypedText_data();
+    void locationShowsTheEntryOverTypedText();
     void typedValueIsSaved();
     void saveBeforeAnyLocationWritesNothing();
     void turboThenSave();
@@ -545,6 +547,40 @@ void TestMainWindow::choicePickWritesOnlyItsCodeSlot()
         QCOMPARE(slotText(k), k == slot ? code : slotsBefore[k]);
     QCOMPARE(m_window->editor().buffer().bytes(), before);
     QVERIFY(!QFile::exists(work(QStringLiteral("handling.cfg"))));
+}
+
+void TestMainWindow::locationShowsTheEntryOverTypedText_data()
+{
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("code");  // IDAHO's, the same as LANDSTAL's
+    QTest::addColumn<QString>("entry"); // what the code selects
+    QTest::newRow("ABS") << u"combo_abs"_s << 18 << u"0"_s << u"Nein"_s;
+    QTest::newRow("Antrieb") << u"combo_antrieb"_s << 14 << u"R"_s << u"Rear"_s;
+    QTest::newRow("Motortyp") << u"combo_motortyp"_s << 15 << u"D"_s << u"Diesel"_s;
+    QTest::newRow("Frontlichter") << u"combo_frontlichter"_s << 30 << u"2"_s << u"Groß"_s;
+    QTest::newRow("Rücklichter") << u"combo_rücklichter"_s << 31 << u"2"_s << u"Groß"_s;
+}
+
+void TestMainWindow::locationShowsTheEntryOverTypedText()
+{
+    QFETCH(QString, combo);
+    QFETCH(int, slot);
+    QFETCH(QString, code);
+    QFETCH(QString, entry);
+    load(smallFile());
+    pick(QStringLiteral("Combo1"), 0);
+    auto *box = control<QComboBox>(combo);
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("GARBAGE"));
+
+    // IDAHO has LANDSTAL's codes: the list keeps its position, and must show its entry again.
+    pick(QStringLiteral("Combo1"), 1);
+    QCOMPARE(box->currentText(), entry);
+    QCOMPARE(box->lineEdit()->text(), entry);
+    QCOMPARE(slotText(slot), code);
+    QCOMPARE(slotText(99), QStringLiteral("IDAHO"));
+    QVERIFY(m_messages.shown.isEmpty());
 }
 
 void TestMainWindow::typedValueIsSaved()

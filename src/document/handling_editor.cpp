@@ -54,6 +54,12 @@ void HandlingEditor::pickChoice(int list, int position)
     if (position < 0 || position >= static_cast<int>(choices.entries.size()))
         return;
     setChoicePosition(list, position);
+    writeCode(list, position);
+}
+
+void HandlingEditor::writeCode(int list, int position)
+{
+    const fields::ChoiceList &choices = fields::choiceLists[static_cast<std::size_t>(list)];
     const QStringView code = choices.entries[static_cast<std::size_t>(position)].code;
     if (m_record.slot(choices.codeSlot) != code)
         setSlot(choices.codeSlot, code.toString());
@@ -102,11 +108,15 @@ void HandlingEditor::getCarSuper(const QString &carname, qint16 maxParams)
     m_rangeFits = true;
     Q_EMIT lineRangeChanged();
 
-    // Each position set counts as a pick, so every code slot matches the entry shown.
+    // Each position set counts as a pick, so every code slot matches the entry shown. It is
+    // announced even where it stays: the list's text may have been typed over since.
     for (int list = 0; list < static_cast<int>(fields::choiceLists.size()); ++list) {
         const auto &choices = fields::choiceLists[static_cast<std::size_t>(list)];
-        if (const auto position = fields::positionForCode(list, m_record.slot(choices.codeSlot)))
-            pickChoice(list, *position);
+        if (const auto position = fields::positionForCode(list, m_record.slot(choices.codeSlot))) {
+            m_choicePositions[static_cast<std::size_t>(list)] = *position;
+            Q_EMIT choicePositionChanged(list, *position);
+            writeCode(list, *position);
+        }
     }
 }
 

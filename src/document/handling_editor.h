@@ -79,6 +79,8 @@ Q_SIGNALS:
 
 private:
     void setChoicePosition(int list, int position);
+    // Writes the code of a list's entry into its code slot.
+    void writeCode(int list, int position);
     // The first slot among 0 to 31 whose text would not read back as one value, or -1.
     int firstInvalidSlot() const;
 

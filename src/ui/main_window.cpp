@@ -354,8 +354,12 @@ void MainWindow::bindEditor()
         m_textStart->setText(m_editor->textStart());
         m_textEnd->setText(m_editor->textEnd());
     });
-    connect(m_editor, &HandlingEditor::choicePositionChanged, this,
-            [this](int list, int position) { m_choiceLists[list]->setCurrentIndex(position); });
+    connect(m_editor, &HandlingEditor::choicePositionChanged, this, [this](int list, int position) {
+        // The same position leaves typed text in the field: the entry replaces it.
+        ChoiceBox *combo = m_choiceLists[list];
+        combo->setCurrentIndex(position);
+        combo->setEditText(combo->itemText(position));
+    });
     connect(m_editor, &HandlingEditor::vehicleIndexChanged, m_vehicles,
             &QComboBox::setCurrentIndex);
     connect(m_editor, &HandlingEditor::searched, m_tabStrip, &QWidget::setEnabled);
