@@ -868,12 +868,16 @@ void TestCarLineWriter::staleRangeChangesNothing()
     const QStringList entries = entriesOf(s.dir.path());
     const qsizetype messages = s.messages.shown.size();
 
+    // "save changes" says why nothing was saved; the batch's write stays silent.
     s.write();
+    QCOMPARE(s.messages.shown.size(), messages + 1);
+    QCOMPARE(s.messages.shown.last().text, u"Sie müssen zuerst ein Auto auswählen!"_s);
+    QCOMPARE(s.messages.shown.last().icon, MessageIcon::Information);
     s.write(NoSave);
 
     QCOMPARE(s.editor.buffer().text(), before);
     QCOMPARE(entriesOf(s.dir.path()), entries);
-    QCOMPARE(s.messages.shown.size(), messages);
+    QCOMPARE(s.messages.shown.size(), messages + 1);
 }
 
 void TestCarLineWriter::everyVehicleOfTabbedFile()

@@ -616,7 +616,10 @@ void TestMainWindow::saveBeforeAnyLocationWritesNothing()
     load(QByteArray("LANDSTAL") + smallFile());
     QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
     QVERIFY(!QFile::exists(work(QStringLiteral("handling.cfg"))));
-    QVERIFY(m_messages.shown.isEmpty());
+    // Each click says why: edits that looked saved would be lost.
+    QCOMPARE(m_messages.texts(), QStringList(2, u"Sie müssen zuerst ein Auto auswählen!"_s));
+    for (const test::RecordingMessages::Entry &message : m_messages.shown)
+        QCOMPARE(message.icon, MessageIcon::Information);
 }
 
 void TestMainWindow::turboThenSave()

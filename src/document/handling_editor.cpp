@@ -120,6 +120,18 @@ void HandlingEditor::getCarSuper(const QString &carname, qint16 maxParams)
     }
 }
 
+void HandlingEditor::saveChanges()
+{
+    // Without a vehicle of this file there is no line to write into; a click that did nothing
+    // would look like a save.
+    if (!m_rangeFits) {
+        m_messages.show(QStringLiteral("Sie müssen zuerst ein Auto auswählen!"),
+                        MessageIcon::Information);
+        return;
+    }
+    buildCarLine(m_lineStart, m_lineEnd, JoinedSlots, Saving::Yes);
+}
+
 int HandlingEditor::firstInvalidSlot() const
 {
     for (int k = 0; k < CarRecord::ValueCount; ++k) {

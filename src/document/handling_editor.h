@@ -64,7 +64,8 @@ public:
     void buildCarLine(qsizetype lineStart, qsizetype lineEnd, qint16 maxParams, Saving saving);
 
     // "save changes": the vehicle back into its line through its own range, then the file.
-    void saveChanges() { buildCarLine(m_lineStart, m_lineEnd, JoinedSlots, Saving::Yes); }
+    // Without a vehicle located in this file it says so and writes nothing.
+    void saveChanges();
     // The batch's step: the same without the save.
     void writeBack() { buildCarLine(m_lineStart, m_lineEnd, JoinedSlots, Saving::No); }
 
