@@ -6,6 +6,7 @@
 #include "window_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -44,6 +45,8 @@ private Q_SLOTS:
     void valueThatIsNotOneTokenIsRefused_data();
     void valueThatIsNotOneTokenIsRefused();
     void showingAgainOnlyRaises();
+    void offWhileTheMainWindowIs_data();
+    void offWhileTheMainWindowIs();
 
 private:
     QWidget *open();
@@ -265,6 +268,41 @@ void TestMtuningDialog::showingAgainOnlyRaises()
     QCOMPARE(open(), first);
     QCOMPARE(box(0)->text(), u"123"_s);
     QCOMPARE(m_window->findChildren<QWidget *>(u"Mtuning"_s).size(), 1);
+}
+
+void TestMtuningDialog::offWhileTheMainWindowIs_data()
+{
+    QTest::addColumn<QString>("opener"); // what opens the other dialog
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("open dialog") << u"Command1"_s << u"öffnen"_s;
+    QTest::newRow("about dialog") << u"tarvik_info"_s << u"infodialog"_s;
+}
+
+// The open and about dialogs switch the main window off, and this dialog with it: no batch may
+// start while another file is being chosen.
+void TestMtuningDialog::offWhileTheMainWindowIs()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, dialog);
+    QVERIFY(open());
+    if (auto *button = m_window->findChild<QPushButton *>(opener))
+        QTest::mouseClick(button, Qt::LeftButton);
+    else
+        m_window->findChild<QAction *>(opener)->trigger();
+    QPointer<QWidget> other;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == dialog && widget->isVisible())
+            other = widget;
+    }
+    QVERIFY(other);
+    QVERIFY(!m_window->isEnabled());
+    QVERIFY(!m_dialog->isEnabled());
+
+    other->close();
+    QTRY_VERIFY(!other);
+    QVERIFY(m_window->isEnabled());
+    QVERIFY(m_dialog->isEnabled());
+    QVERIFY(m_messages.shown.isEmpty());
 }
 
 QTEST_MAIN(TestMtuningDialog)

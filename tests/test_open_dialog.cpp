@@ -68,6 +68,8 @@ private Q_SLOTS:
     void controlsAtTheirPlaces_data();
     void controlsAtTheirPlaces();
     void typedNameDoesNotChooseTheFile();
+    void pathOutsideLatin1_data();
+    void pathOutsideLatin1();
     void leavingWithoutOkChangesNothing_data();
     void leavingWithoutOkChangesNothing();
     void failedLoadChangesNothing_data();
@@ -380,6 +382,47 @@ void TestOpenDialog::typedNameDoesNotChooseTheFile()
     QTRY_VERIFY(m_dialog.isNull());
     QCOMPARE(m_window->editor().buffer().text().toLatin1(), mine);
     QCOMPARE(statusPanel(), QDir::toNativeSeparators(work(QStringLiteral("mein.cfg"))));
+}
+
+void TestOpenDialog::pathOutsideLatin1_data()
+{
+    QTest::addColumn<QString>("directory"); // below the work directory
+    QTest::addColumn<QString>("name");
+    QTest::newRow("directory") << QStringLiteral("Spiele/Vice City – Kopie")
+                               << QStringLiteral("handling.cfg");
+    QTest::newRow("file name") << QStringLiteral("Spiele")
+                               << QStringLiteral("handling – Kopie.cfg");
+}
+
+// Only the file's content is Latin-1: its path is the platform's text.
+void TestOpenDialog::pathOutsideLatin1()
+{
+    QFETCH(QString, directory);
+    QFETCH(QString, name);
+    QVERIFY(QDir(work()).mkpath(directory));
+    const QString where = work(directory);
+    QVERIFY(QFile::copy(work(QStringLiteral("mein.cfg")), where + u'/' + name));
+
+    clickLoad();
+    goTo(where);
+    clickFile(name);
+    clickOk();
+    QTRY_VERIFY(m_dialog.isNull());
+    QCOMPARE(m_window->editor().buffer().bytes(),
+             test::readBytes(work(QStringLiteral("mein.cfg"))));
+    QCOMPARE(statusPanel(), QDir::toNativeSeparators(where + u'/' + name));
+    QCOMPARE(stored(), QDir::toNativeSeparators(where));
+
+    m_window->editor().pickVehicle(0);
+    QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
+    QCOMPARE(m_messages.texts(), QStringList{saved});
+    QVERIFY(QFile::exists(where + QStringLiteral("/handling.cfg")));
+
+    clickLoad();
+    QCOMPARE(m_dialog->findChild<QListView *>(QStringLiteral("Dir1"))->property("path").toString(),
+             where);
+    clickCloseBox(m_dialog);
+    QTRY_VERIFY(m_dialog.isNull());
 }
 
 void TestOpenDialog::leavingWithoutOkChangesNothing_data()
