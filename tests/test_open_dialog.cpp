@@ -77,6 +77,7 @@ private Q_SLOTS:
     void startDirectory_data();
     void startDirectory();
     void directoryListGoesDownAndUp();
+    void hiddenFoldersAndFilesAppear();
     void driveListMovesTheDirectoryList();
 
 private:
@@ -602,6 +603,30 @@ void TestOpenDialog::directoryListGoesDownAndUp()
     clickOk();
     QVERIFY(!m_window->editor().file().isLoaded());
     QCOMPARE(m_messages.shown.size(), 1);
+}
+
+// Wine and Steam keep the game inside hidden folders of the home directory.
+void TestOpenDialog::hiddenFoldersAndFilesAppear()
+{
+    QVERIFY(QDir(work()).mkpath(QStringLiteral(".wine/drive_c/Spiele")));
+    QVERIFY(test::writeBytes(work(QStringLiteral(".versteckt.cfg")), "VERSTECKT\r\n"));
+    QVERIFY(test::writeBytes(work(QStringLiteral(".wine/drive_c/Spiele/handling.cfg")), "X\r\n"));
+    clickLoad();
+    goTo(work());
+    auto *directories = m_dialog->findChild<QListView *>(QStringLiteral("Dir1"));
+    auto *files = m_dialog->findChild<QListView *>(QStringLiteral("File1"));
+    QTRY_VERIFY(rowsOf(directories).contains(QStringLiteral(".wine")));
+    QTRY_COMPARE(rowsOf(files).size(), 2);
+    QVERIFY(rowsOf(files).contains(QStringLiteral(".versteckt.cfg")));
+
+    doubleClickDirectory(QStringLiteral(".wine"));
+    QCOMPARE(directories->property("path").toString(), work(QStringLiteral(".wine")));
+    doubleClickDirectory(QStringLiteral("drive_c"));
+    doubleClickDirectory(QStringLiteral("Spiele"));
+    clickFile(QStringLiteral("handling.cfg"));
+    clickOk();
+    QTRY_VERIFY(m_dialog.isNull());
+    QCOMPARE(m_window->editor().buffer().text(), QStringLiteral("X\r\n"));
 }
 
 void TestOpenDialog::driveListMovesTheDirectoryList()

@@ -23,6 +23,8 @@ private Q_SLOTS:
     void startDirectory_data();
     void startDirectory();
     void volumeRootsOfferRootAndHome();
+    void onlyUserVolumes_data();
+    void onlyUserVolumes();
 
 private:
     QString here(const QString &name = QString()) const
@@ -112,6 +114,55 @@ void TestPathHelpers::volumeRootsOfferRootAndHome()
     QCOMPARE(roots.first(), QDir::rootPath());
     QVERIFY(roots.contains(QDir::homePath()));
 #endif
+}
+
+void TestPathHelpers::onlyUserVolumes_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QByteArray>("device");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("ready");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("disk") << u"/media/spieler/Spiele"_s << QByteArray("ext4")
+                          << QByteArray("/dev/sdb1") << false << true << true;
+    QTest::newRow("Windows partition through FUSE")
+        << u"/mnt/windows"_s << QByteArray("fuseblk") << QByteArray("/dev/sda3") << false << true
+        << true;
+    QTest::newRow("network share") << u"/mnt/nas"_s << QByteArray("cifs")
+                                   << QByteArray("//nas/spiele") << false << true << true;
+    QTest::newRow("CD") << u"/media/cdrom"_s << QByteArray("iso9660") << QByteArray("/dev/sr0")
+                        << true << true << true;
+    QTest::newRow("writable image") << u"/mnt/disk"_s << QByteArray("ext4")
+                                    << QByteArray("/dev/loop9") << false << true << true;
+    QTest::newRow("drive not ready") << u"/media/usb"_s << QByteArray("vfat")
+                                     << QByteArray("/dev/sdc1") << false << false << false;
+    QTest::newRow("snap") << u"/snap/core22/1380"_s << QByteArray("squashfs")
+                          << QByteArray("/dev/loop3") << true << true << false;
+    QTest::newRow("read-only image") << u"/mnt/image"_s << QByteArray("iso9660")
+                                     << QByteArray("/dev/loop7") << true << true << false;
+    QTest::newRow("proc") << u"/proc"_s << QByteArray("proc") << QByteArray("proc") << false << true
+                          << false;
+    QTest::newRow("runtime directory") << u"/run/user/1000"_s << QByteArray("tmpfs")
+                                       << QByteArray("tmpfs") << false << true << false;
+    QTest::newRow("cgroups") << u"/sys/fs/cgroup"_s << QByteArray("cgroup2")
+                             << QByteArray("cgroup2") << false << true << false;
+    QTest::newRow("container layer")
+        << u"/var/lib/docker/overlay2/3f/merged"_s << QByteArray("overlay") << QByteArray("overlay")
+        << false << true << false;
+    QTest::newRow("document portal") << u"/run/user/1000/doc"_s << QByteArray("fuse.portal")
+                                     << QByteArray("portal") << false << true << false;
+}
+
+void TestPathHelpers::onlyUserVolumes()
+{
+    QFETCH(QString, root);
+    QFETCH(QByteArray, type);
+    QFETCH(QByteArray, device);
+    QFETCH(bool, readOnly);
+    QFETCH(bool, ready);
+    QFETCH(bool, offered);
+    QCOMPARE(paths::isUserVolume({root, type, device, readOnly, ready}), offered);
 }
 
 } // namespace tarvik

@@ -32,7 +32,8 @@ void DirectoryList::setPath(const QString &path)
     if (!paths::canList(target))
         return;
     m_path = target;
-    QDir::Filters filters = QDir::AllDirs | QDir::NoDot;
+    // Hidden ones too: Wine and Steam keep the game in folders such as ~/.wine.
+    QDir::Filters filters = QDir::AllDirs | QDir::Hidden | QDir::NoDot;
     if (QDir(target).isRoot())
         filters |= QDir::NoDotDot;
     m_model->setFilter(filters);

@@ -21,7 +21,7 @@ void FileList::setPath(const QString &path)
     QAbstractItemModel *oldModel = model();
     QItemSelectionModel *oldSelection = selectionModel();
     auto *files = new QFileSystemModel(this);
-    files->setFilter(QDir::Files);
+    files->setFilter(QDir::Files | QDir::Hidden);
     files->setNameFilters({QStringLiteral("*.cfg")});
     files->setNameFilterDisables(false);
     setModel(files);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -16,8 +17,22 @@ bool canList(const QString &path);
 // A stored directory may have gone since: the nearest one above it that still exists, else home.
 QString startDirectory(const QString &wanted);
 
+// What the drive list needs to know of a mounted volume.
+struct Volume
+{
+    QString rootPath;
+    QByteArray type;
+    QByteArray device;
+    bool readOnly = false;
+    bool ready = true;
+};
+
+// Whether a volume is a disk of the user's: ready, and neither a file system the system keeps
+// for itself nor a read-only image such as a snap.
+bool isUserVolume(const Volume &volume);
+
 // What stands for the drives: the drive letters on Windows; elsewhere the root, the home
-// directory and the mounted volumes.
+// directory and the user's volumes.
 QStringList volumeRoots();
 
 } // namespace tarvik::paths
