@@ -22,6 +22,11 @@
 #include <QWindow>
 #include <QtTest>
 
+#ifdef Q_OS_LINUX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 using namespace tarvik;
 using test::clickCloseBox;
 
@@ -78,6 +83,7 @@ private Q_SLOTS:
     void startDirectory();
     void directoryListGoesDownAndUp();
     void hiddenFoldersAndFilesAppear();
+    void folderNotInTheLocaleEncoding();
     void driveListMovesTheDirectoryList();
 
 private:
@@ -627,6 +633,54 @@ void TestOpenDialog::hiddenFoldersAndFilesAppear()
     clickOk();
     QTRY_VERIFY(m_dialog.isNull());
     QCOMPARE(m_window->editor().buffer().text(), QStringLiteral("X\r\n"));
+}
+
+// A folder copied from an old Windows disk may carry a name in its code page, which no UTF-8 text
+// holds: it must still show and be usable.
+void TestOpenDialog::folderNotInTheLocaleEncoding()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("only Linux keeps names that are not UTF-8 and reaches them by descriptor");
+#else
+    const QByteArray folder = QFile::encodeName(work()) + "/Vice City \x96 Kopie";
+    const QByteArray file = folder + "/handling.cfg";
+    const QByteArray original = test::readBytes(work(QStringLiteral("mein.cfg")));
+    QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+    const auto removeFolder = qScopeGuard([&] {
+        ::unlink(file.constData());
+        ::rmdir(folder.constData());
+    });
+    QVERIFY(test::writeNativePath(file, original));
+    const QString shown = QStringLiteral("Vice City \uFFFD Kopie");
+
+    clickLoad();
+    goTo(work());
+    auto *directories = m_dialog->findChild<QListView *>(QStringLiteral("Dir1"));
+    QTRY_VERIFY(rowsOf(directories).contains(shown));
+    doubleClickDirectory(shown);
+    QCOMPARE(directories->findChild<QLabel *>()->toolTip(), QDir::toNativeSeparators(work(shown)));
+    clickFile(QStringLiteral("handling.cfg"));
+    clickOk();
+    QTRY_VERIFY(m_dialog.isNull());
+    QCOMPARE(m_window->editor().buffer().bytes(), original);
+    QCOMPARE(statusPanel(),
+             QDir::toNativeSeparators(work(shown + QStringLiteral("/handling.cfg"))));
+
+    // The save goes into that folder.
+    m_window->editor().pickVehicle(0);
+    m_window->editor().setSlot(0, QStringLiteral("1234.5"));
+    QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
+    QCOMPARE(m_messages.texts(), QStringList{saved});
+    QCOMPARE(test::readNativePath(file), m_window->editor().buffer().bytes());
+    QVERIFY(test::readNativePath(file).contains("1234.5"));
+
+    // No text can name it again: the next opening starts in the folder above.
+    clickLoad();
+    QCOMPARE(m_dialog->findChild<QListView *>(QStringLiteral("Dir1"))->property("path").toString(),
+             work());
+    clickCloseBox(m_dialog);
+    QTRY_VERIFY(m_dialog.isNull());
+#endif
 }
 
 void TestOpenDialog::driveListMovesTheDirectoryList()

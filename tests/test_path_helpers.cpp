@@ -6,6 +6,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_LINUX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace tarvik {
@@ -22,6 +27,9 @@ private Q_SLOTS:
     void canList();
     void startDirectory_data();
     void startDirectory();
+    void subdirectoriesHiddenOnesIncluded_data();
+    void subdirectoriesHiddenOnesIncluded();
+    void folderNotInTheLocaleEncoding();
     void volumeRootsOfferRootAndHome();
     void onlyUserVolumes_data();
     void onlyUserVolumes();
@@ -101,6 +109,80 @@ void TestPathHelpers::startDirectory()
     QCOMPARE(paths::startDirectory(here(wanted)), QDir::cleanPath(here(start)));
     QCOMPARE(paths::startDirectory(QDir::toNativeSeparators(here(wanted))),
              QDir::cleanPath(here(start)));
+}
+
+void TestPathHelpers::subdirectoriesHiddenOnesIncluded_data()
+{
+    QTest::addColumn<QString>("where"); // below the temporary directory
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("paths"); // below the temporary directory
+    QTest::newRow("folders of all kinds, files left out")
+        << QString() << QStringList{u".."_s, u".wine"_s, u"alt"_s, u"Spiele"_s}
+        << QStringList{u".."_s, u".wine"_s, u"alt"_s, u"Spiele"_s};
+    QTest::newRow("one level down") << u"Spiele"_s << QStringList{u".."_s, u"Vice City – Kopie"_s}
+                                    << QStringList{QString(), u"Spiele/Vice City – Kopie"_s};
+}
+
+void TestPathHelpers::subdirectoriesHiddenOnesIncluded()
+{
+    QFETCH(QString, where);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, paths);
+    QVERIFY(QDir(here()).mkpath(u".wine/drive_c"_s));
+    QVERIFY(QDir(here()).mkpath(u"alt"_s));
+    QVERIFY(test::writeBytes(here(u"datei.cfg"_s), "x"));
+    QStringList shownNames;
+    QStringList reached;
+    for (const paths::Subdirectory &entry : paths::subdirectories(here(where))) {
+        shownNames.append(entry.name);
+        reached.append(entry.path);
+    }
+    QCOMPARE(shownNames, names);
+    for (QString &path : paths)
+        path = QDir::cleanPath(here(path));
+    QCOMPARE(reached, paths);
+    // A root has nothing above it.
+    QVERIFY(!paths::subdirectories(QDir::rootPath()).value(0).name.startsWith(u".."));
+}
+
+void TestPathHelpers::folderNotInTheLocaleEncoding()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("only Linux keeps names that are not UTF-8 and reaches them by descriptor");
+#else
+    const QByteArray folder = QFile::encodeName(here(u"Spiele"_s)) + "/Vice City \x96 Kopie";
+    QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+    QVERIFY(::mkdir((folder + "/data").constData(), 0755) == 0);
+    QVERIFY(test::writeNativePath(folder + "/handling.cfg", "x"));
+    const auto removeFolder = qScopeGuard([&] {
+        ::unlink((folder + "/handling.cfg").constData());
+        ::rmdir((folder + "/data").constData());
+        ::rmdir(folder.constData());
+    });
+
+    const QString shown = here(u"Spiele/Vice City \uFFFD Kopie"_s);
+    QString reached;
+    for (const paths::Subdirectory &entry : paths::subdirectories(here(u"Spiele"_s))) {
+        if (entry.name == u"Vice City \uFFFD Kopie")
+            reached = entry.path;
+    }
+    QVERIFY(!reached.isEmpty());
+    QVERIFY(paths::canList(reached));
+    QCOMPARE(QDir(reached).entryList(QDir::Files), QStringList{u"handling.cfg"_s});
+    QCOMPARE(paths::shownPath(reached), shown);
+    QCOMPARE(paths::shownPath(reached + u"/data"_s), shown + u"/data"_s);
+    // Up goes back to the folder it was listed in; down goes on through it.
+    const QList<paths::Subdirectory> inside = paths::subdirectories(reached);
+    QCOMPARE(inside.size(), 2);
+    QCOMPARE(inside[0].path, here(u"Spiele"_s));
+    QCOMPARE(inside[1].name, u"data"_s);
+    QCOMPARE(paths::shownPath(inside[1].path), shown + u"/data"_s);
+    // Listed again, the same way in.
+    for (const paths::Subdirectory &entry : paths::subdirectories(here(u"Spiele"_s))) {
+        if (entry.name == u"Vice City \uFFFD Kopie")
+            QCOMPARE(entry.path, reached);
+    }
+#endif
 }
 
 void TestPathHelpers::volumeRootsOfferRootAndHome()

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
+
 namespace tarvik::test {
 
 // Records every message instead of showing it, and answers questions from a list.
@@ -70,6 +72,33 @@ inline bool writeBytes(const QString &path, const QByteArray &bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
+
+#ifdef Q_OS_UNIX
+// Names that QFile cannot reach: bytes that are not valid in the locale's encoding.
+inline bool writeNativePath(const QByteArray &path, const QByteArray &bytes)
+{
+    std::FILE *file = std::fopen(path.constData(), "wb");
+    if (!file)
+        return false;
+    const bool written =
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), file)
+        == static_cast<std::size_t>(bytes.size());
+    return std::fclose(file) == 0 && written;
+}
+
+inline QByteArray readNativePath(const QByteArray &path)
+{
+    QByteArray bytes;
+    std::FILE *file = std::fopen(path.constData(), "rb");
+    if (!file)
+        return bytes;
+    char chunk[4096];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+        bytes.append(chunk, static_cast<qsizetype>(got));
+    std::fclose(file);
+    return bytes;
+}
+#endif
 
 // The position of an identifier in the vehicle list, -1 if it is not there.
 inline int vehicleIndexOf(QStringView name)

@@ -3,14 +3,24 @@
 #include "path_helpers.h"
 
 #include <QDir>
-#include <QFileSystemModel>
+#include <QFileIconProvider>
+#include <QFileSystemWatcher>
 #include <QLabel>
+#include <QStandardItemModel>
 
 namespace tarvik {
 
+namespace {
+
+// The path an entry leads to.
+constexpr int PathRole = Qt::UserRole;
+
+} // namespace
+
 DirectoryList::DirectoryList(QWidget *parent)
     : QListView(parent)
-    , m_model(new QFileSystemModel(this))
+    , m_model(new QStandardItemModel(this))
+    , m_watcher(new QFileSystemWatcher(this))
     , m_where(new QLabel(this))
 {
     setModel(m_model);
@@ -23,7 +33,8 @@ DirectoryList::DirectoryList(QWidget *parent)
     m_where->setAutoFillBackground(true);
     setViewportMargins(0, fontMetrics().height() + 4, 0, 0);
     connect(this, &QListView::activated, this,
-            [this](const QModelIndex &index) { setPath(m_model->filePath(index)); });
+            [this](const QModelIndex &index) { setPath(index.data(PathRole).toString()); });
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &DirectoryList::fill);
 }
 
 void DirectoryList::setPath(const QString &path)
@@ -31,15 +42,26 @@ void DirectoryList::setPath(const QString &path)
     const QString target = paths::tidyPath(path);
     if (!paths::canList(target))
         return;
+    if (!m_path.isEmpty())
+        m_watcher->removePath(m_path);
     m_path = target;
-    // Hidden ones too: Wine and Steam keep the game in folders such as ~/.wine.
-    QDir::Filters filters = QDir::AllDirs | QDir::Hidden | QDir::NoDot;
-    if (QDir(target).isRoot())
-        filters |= QDir::NoDotDot;
-    m_model->setFilter(filters);
-    setRootIndex(m_model->setRootPath(target));
+    m_watcher->addPath(m_path);
+    fill();
     showWhere();
     Q_EMIT pathChanged(m_path);
+}
+
+// Listed here, not by a file-system model: that one leaves out folders whose names are not valid
+// in the locale's encoding.
+void DirectoryList::fill()
+{
+    m_model->clear();
+    const QIcon folder = QFileIconProvider().icon(QFileIconProvider::Folder);
+    for (const paths::Subdirectory &entry : paths::subdirectories(m_path)) {
+        auto *item = new QStandardItem(folder, entry.name);
+        item->setData(entry.path, PathRole);
+        m_model->appendRow(item);
+    }
 }
 
 void DirectoryList::updateGeometries()
@@ -54,7 +76,7 @@ void DirectoryList::updateGeometries()
 
 void DirectoryList::showWhere()
 {
-    const QString native = QDir::toNativeSeparators(m_path);
+    const QString native = QDir::toNativeSeparators(paths::shownPath(m_path));
     m_where->setToolTip(native);
     m_where->setText(
         m_where->fontMetrics().elidedText(native, Qt::ElideLeft, m_where->width() - 6));

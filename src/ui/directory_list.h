@@ -2,8 +2,9 @@
 
 #include <QListView>
 
-class QFileSystemModel;
+class QFileSystemWatcher;
 class QLabel;
+class QStandardItemModel;
 
 namespace tarvik {
 
@@ -28,9 +29,11 @@ protected:
     void updateGeometries() override;
 
 private:
+    void fill();
     void showWhere();
 
-    QFileSystemModel *m_model;
+    QStandardItemModel *m_model;
+    QFileSystemWatcher *m_watcher;
     QLabel *m_where;
     QString m_path;
 };

@@ -115,7 +115,10 @@ void OpenDialog::okClicked()
     // The file list alone says what to load; Text1 only echoes the last file selected.
     const QString directory = QDir::toNativeSeparators(m_files->path());
     const QString fileName = m_files->selectedFileName();
-    const QString path = HandlingFile::joinPath(directory, fileName);
+    // What the user reads, and where the next opening starts: a folder reached through a
+    // descriptor has no path of its own to keep.
+    const QString shownDirectory = QDir::toNativeSeparators(paths::shownPath(m_files->path()));
+    const QString path = HandlingFile::joinPath(shownDirectory, fileName);
 
     // Loading comes first so that a failure leaves the window, the status and the store alone.
     QString reason;
@@ -126,7 +129,7 @@ void OpenDialog::okClicked()
     }
     Q_EMIT fileLoaded(path);
     // A store that cannot be written only costs the next opening its start directory.
-    m_settings.saveSetting(settings::GtaPath, directory);
+    m_settings.saveSetting(settings::GtaPath, shownDirectory);
     close();
 }
 

@@ -1,11 +1,70 @@
 #include "path_helpers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QStorageInfo>
 
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
+
 namespace tarvik::paths {
+
+namespace {
+
+// A folder whose name no text holds, reached through a descriptor.
+struct Reached
+{
+    QString parent; // where it was listed
+    QString shown;  // the path as the user reads it
+};
+
+// By the path that names the descriptor. The descriptors stay open while the program runs: a
+// path into one may be kept anywhere, by the loaded file for its save among others.
+QHash<QString, Reached> &reachedByPath()
+{
+    static QHash<QString, Reached> reached;
+    return reached;
+}
+
+QString childOf(const QString &directory, const QString &name)
+{
+    return directory.endsWith(u'/') ? directory + name : directory + u'/' + name;
+}
+
+QString parentOf(const QString &path)
+{
+    const auto found = reachedByPath().constFind(path);
+    return found != reachedByPath().cend() ? found->parent : QFileInfo(path).path();
+}
+
+#ifdef Q_OS_LINUX
+// The way into a subdirectory of parent that has no path of its own; opened once for each.
+QString reach(int parentDescriptor, const char *name, const QString &parent,
+              const QString &shownName)
+{
+    static QHash<QByteArray, QString> opened; // by the folder's native path
+    const QByteArray nativePath = QFile::encodeName(parent) + '/' + name;
+    if (const auto found = opened.constFind(nativePath); found != opened.cend())
+        return *found;
+    const int descriptor = ::openat(parentDescriptor, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return QString();
+    QString path = QStringLiteral("/proc/self/fd/%1").arg(descriptor);
+    reachedByPath().insert(path, {parent, childOf(shownPath(parent), shownName)});
+    opened.insert(nativePath, path);
+    return path;
+}
+#endif
+
+} // namespace
 
 QString tidyPath(const QString &path)
 {
@@ -28,6 +87,54 @@ QString startDirectory(const QString &wanted)
             return QDir::homePath();
         path = parent;
     }
+}
+
+QList<Subdirectory> subdirectories(const QString &path)
+{
+    QList<Subdirectory> found;
+#ifdef Q_OS_UNIX
+    // Below Qt, which leaves out every name that it could not turn back into the same bytes.
+    if (DIR *listing = ::opendir(QFile::encodeName(path).constData())) {
+        while (const dirent *entry = ::readdir(listing)) {
+            const QByteArray native(entry->d_name);
+            struct stat status = {};
+            if (native == "." || native == ".."
+                || ::fstatat(::dirfd(listing), entry->d_name, &status, 0) != 0
+                || !S_ISDIR(status.st_mode))
+                continue;
+            const QString name = QFile::decodeName(native);
+            if (QFile::encodeName(name) == native) {
+                found.append({name, childOf(path, name)});
+                continue;
+            }
+#ifdef Q_OS_LINUX
+            if (const QString reached = reach(::dirfd(listing), entry->d_name, path, name);
+                !reached.isEmpty())
+                found.append({name, reached});
+#endif
+        }
+        ::closedir(listing);
+    }
+#else
+    for (const QFileInfo &entry :
+         QDir(path).entryInfoList(QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        found.append({entry.fileName(), entry.filePath()});
+#endif
+    std::sort(found.begin(), found.end(), [](const Subdirectory &a, const Subdirectory &b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
+    if (!QDir(path).isRoot())
+        found.prepend({QStringLiteral(".."), parentOf(path)});
+    return found;
+}
+
+QString shownPath(const QString &path)
+{
+    for (auto it = reachedByPath().cbegin(); it != reachedByPath().cend(); ++it) {
+        if (path == it.key() || path.startsWith(it.key() + u'/'))
+            return it->shown + path.sliced(it.key().size());
+    }
+    return path;
 }
 
 bool isUserVolume(const Volume &volume)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,21 @@ bool canList(const QString &path);
 
 // A stored directory may have gone since: the nearest one above it that still exists, else home.
 QString startDirectory(const QString &wanted);
+
+// A subdirectory as the directory list shows it: its name, and the path that leads into it.
+struct Subdirectory
+{
+    QString name;
+    QString path;
+};
+
+// The subdirectories of path, hidden ones too, by name; ".." first unless path is a root. A
+// name that is not valid in the locale's encoding shows with replacement characters, and on
+// Linux its path leads through a descriptor held open, since no text names it.
+QList<Subdirectory> subdirectories(const QString &path);
+
+// The path as the user reads it: one through a descriptor shows where the folder lies.
+QString shownPath(const QString &path);
 
 // What the drive list needs to know of a mounted volume.
 struct Volume
