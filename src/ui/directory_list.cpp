@@ -1,6 +1,7 @@
 #include "directory_list.h"
 
 #include "path_helpers.h"
+#include "twips.h"
 
 #include <QDir>
 #include <QFileIconProvider>
@@ -14,6 +15,7 @@ namespace {
 
 // The path an entry leads to.
 constexpr int PathRole = Qt::UserRole;
+constexpr int FolderIconTwips = 240;
 
 } // namespace
 
@@ -24,6 +26,8 @@ DirectoryList::DirectoryList(QWidget *parent)
     , m_where(new QLabel(this))
 {
     setModel(m_model);
+    // Small folders, as the classic list draws them: more entries fit.
+    setIconSize(twipsSize(FolderIconTwips, FolderIconTwips));
     setEditTriggers(NoEditTriggers);
     setSelectionMode(SingleSelection);
     m_where->setObjectName(QStringLiteral("where"));
