@@ -6,6 +6,7 @@
 #include "main_window_layout.h"
 #include "mtuning_dialog.h"
 #include "open_dialog.h"
+#include "program_icon.h"
 #include "tuning/presets.h"
 #include "twips.h"
 
@@ -91,6 +92,7 @@ MainWindow::MainWindow(Messages &messages, SettingsStore &settings, QWidget *par
 {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Tarvik - Handling-Editor für GTA Vice City, vom Tarvik-Team"));
+    setWindowIcon(programIcon());
     QFont font = QApplication::font();
     font.setPointSize(8);
     setFont(font);

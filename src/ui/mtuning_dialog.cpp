@@ -2,6 +2,7 @@
 
 #include "document/car_record.h"
 #include "document/messages.h"
+#include "program_icon.h"
 #include "settings/settings_store.h"
 #include "tuning/multituning.h"
 #include "twips.h"
@@ -48,6 +49,7 @@ MtuningDialog::MtuningDialog(HandlingEditor &editor, SettingsStore &settings, Me
 {
     setObjectName(QStringLiteral("Mtuning"));
     setWindowTitle(QStringLiteral("Multituning"));
+    setWindowIcon(programIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     // The client area opens at a fixed place on the screen, not centred.
     setGeometry(twipsRect(6285, 6135, 6990, 3870));

@@ -1,5 +1,7 @@
 #include "owned_dialog.h"
 
+#include "program_icon.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -15,6 +17,7 @@ OwnedDialog::OwnedDialog(QWidget &owner, const QString &name, const QString &cap
 {
     setObjectName(name);
     setWindowTitle(caption);
+    setWindowIcon(programIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     setGeometry(clientArea);
     setFixedSize(size());
