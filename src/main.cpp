@@ -1,15 +1,42 @@
+#include "app/command_line.h"
+#include "app/program.h"
 #include "settings/settings_store.h"
 #include "ui/main_window.h"
 #include "ui/message_box_messages.h"
+#include "ui/program_icon.h"
 
 #include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
+    QCoreApplication::setApplicationName(tarvik::program::Name.toString());
+    QCoreApplication::setApplicationVersion(tarvik::program::Version.toString());
+    QGuiApplication::setDesktopFileName(tarvik::program::Id.toString());
+
+    // Read before QApplication exists, which would need a display even for --version.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const tarvik::CommandLine commandLine = tarvik::parseCommandLine(arguments);
+    if (commandLine.exitCode) {
+        std::fputs(commandLine.output.toLocal8Bit().constData(), stdout);
+        std::fputs(commandLine.errors.toLocal8Bit().constData(), stderr);
+        return *commandLine.exitCode;
+    }
+
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(tarvik::programIcon());
     tarvik::MessageBoxMessages messages;
     tarvik::SettingsStore settings;
     tarvik::MainWindow window(messages, settings);
     window.show();
+    // Once the window is up, as if the user had chosen the file at once.
+    if (!commandLine.directory.isEmpty()) {
+        QTimer::singleShot(0, &window,
+                           [&] { window.openFile(commandLine.directory, commandLine.fileName); });
+    }
     return app.exec();
 }

@@ -88,14 +88,13 @@ protected:
         return name.isEmpty() ? m_work->path() : m_work->filePath(name);
     }
 
-    // Writes content as name into the working directory and loads it as the open dialog's OK
-    // would, editing controls included.
+    // Writes content as name into the working directory and loads it through the open dialog's
+    // OK steps, editing controls, status and "GTA Path" included.
     void loadIntoWindow(const QByteArray &content, const QString &name)
     {
         QVERIFY(writeBytes(work(name), content));
-        QString error;
-        QVERIFY2(m_window->editor().loadFile(work(), name, &error), qPrintable(error));
-        m_window->enableEditingControls();
+        QVERIFY2(m_window->openFile(QDir::toNativeSeparators(work()), name),
+                 qPrintable(m_messages.texts().join(u'\n')));
     }
 
     // A dialog that the main window owns while it stays disabled: its caption and place, a fixed

@@ -6,7 +6,9 @@
 #include "main_window_layout.h"
 #include "mtuning_dialog.h"
 #include "open_dialog.h"
+#include "open_file.h"
 #include "program_font.h"
+#include "program_icon.h"
 #include "status_panel.h"
 #include "tuning/presets.h"
 #include "twips.h"
@@ -114,6 +116,7 @@ MainWindow::MainWindow(Messages &messages, SettingsStore &settings, QWidget *par
 {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Tarvik - Handling-Editor für GTA Vice City, vom Tarvik-Team"));
+    setWindowIcon(programIcon());
     setFont(programFont());
 
     buildWindow();
@@ -429,6 +432,18 @@ void MainWindow::enableEditingControls()
     m_saveButton->setEnabled(true);
 }
 
+bool MainWindow::openFile(const QString &directory, const QString &fileName)
+{
+    return openHandlingFile(*m_editor, m_settings, m_messages, directory, fileName,
+                            [this](const QString &path) { fileOpened(path); });
+}
+
+void MainWindow::fileOpened(const QString &path)
+{
+    enableEditingControls();
+    setStatus(path);
+}
+
 void MainWindow::clockTick()
 {
     m_panels[2]->setText(timeOfDay());
@@ -457,10 +472,7 @@ void MainWindow::showOpenDialog()
 {
     setEnabled(false);
     auto *dialog = new OpenDialog(*m_editor, m_settings, m_messages, *this);
-    connect(dialog, &OpenDialog::fileLoaded, this, [this](const QString &path) {
-        enableEditingControls();
-        setStatus(path);
-    });
+    connect(dialog, &OpenDialog::fileLoaded, this, &MainWindow::fileOpened);
     connect(dialog, &OwnedDialog::closed, this, [this] {
         show();
         setEnabled(true);

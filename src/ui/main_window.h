@@ -36,6 +36,9 @@ public:
     // uses once a file is loaded.
     void enableEditingControls();
 
+    // Loads a file as the open dialog's OK does: a file named on the command line.
+    bool openFile(const QString &directory, const QString &fileName);
+
     // The tab switch: shows the frame whose key the selected tab carries.
     void switchTab();
     void hideAllFrames();
@@ -57,6 +60,8 @@ private:
     void buildBars();
     void buildMenus();
     void startUp();
+    // What follows a load, from the open dialog or from openFile().
+    void fileOpened(const QString &path);
     void bindEditor();
     void clockTick();
     void search();

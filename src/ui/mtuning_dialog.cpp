@@ -3,6 +3,7 @@
 #include "document/car_record.h"
 #include "document/messages.h"
 #include "program_font.h"
+#include "program_icon.h"
 #include "settings/settings_store.h"
 #include "tuning/multituning.h"
 #include "twips.h"
@@ -51,6 +52,7 @@ MtuningDialog::MtuningDialog(HandlingEditor &editor, SettingsStore &settings, Me
     setWindowTitle(QStringLiteral("Multituning"));
     // A window of its own, which does not inherit the main window's font.
     setFont(programFont());
+    setWindowIcon(programIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     // The client area opens at a fixed place on the screen, not centred.
     setGeometry(twipsRect(6285, 6135, 6990, 3870));

@@ -1,9 +1,8 @@
 #include "open_dialog.h"
 
 #include "directory_list.h"
-#include "document/handling_editor.h"
-#include "document/messages.h"
 #include "file_list.h"
+#include "open_file.h"
 #include "path_helpers.h"
 #include "settings/settings_store.h"
 #include "twips.h"
@@ -113,24 +112,10 @@ void OpenDialog::driveChanged()
 void OpenDialog::okClicked()
 {
     // The file list alone says what to load; Text1 only echoes the last file selected.
-    const QString directory = QDir::toNativeSeparators(m_files->path());
-    const QString fileName = m_files->selectedFileName();
-    // What the user reads, and where the next opening starts: a folder reached through a
-    // descriptor has no path of its own to keep.
-    const QString shownDirectory = QDir::toNativeSeparators(paths::shownPath(m_files->path()));
-    const QString path = HandlingFile::joinPath(shownDirectory, fileName);
-
-    // Loading comes first so that a failure leaves the window, the status and the store alone.
-    QString reason;
-    if (!m_editor.loadFile(directory, fileName, &reason)) {
-        m_messages.show(QStringLiteral("„%1“ konnte nicht geladen werden:\n%2").arg(path, reason),
-                        MessageIcon::Critical);
-        return;
-    }
-    Q_EMIT fileLoaded(path);
-    // A store that cannot be written only costs the next opening its start directory.
-    m_settings.saveSetting(settings::GtaPath, shownDirectory);
-    close();
+    if (openHandlingFile(m_editor, m_settings, m_messages,
+                         QDir::toNativeSeparators(m_files->path()), m_files->selectedFileName(),
+                         [this](const QString &path) { Q_EMIT fileLoaded(path); }))
+        close();
 }
 
 } // namespace tarvik

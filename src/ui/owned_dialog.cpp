@@ -1,6 +1,7 @@
 #include "owned_dialog.h"
 
 #include "program_font.h"
+#include "program_icon.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@ OwnedDialog::OwnedDialog(QWidget &owner, const QString &name, const QString &cap
     setObjectName(name);
     setWindowTitle(caption);
     setFont(programFont());
+    setWindowIcon(programIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     setGeometry(clientArea);
     setFixedSize(size());

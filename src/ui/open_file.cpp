@@ -1,0 +1,34 @@
+#include "open_file.h"
+
+#include "document/handling_editor.h"
+#include "document/messages.h"
+#include "path_helpers.h"
+#include "settings/settings_store.h"
+
+#include <QDir>
+
+namespace tarvik {
+
+bool openHandlingFile(HandlingEditor &editor, SettingsStore &settings, Messages &messages,
+                      const QString &directory, const QString &fileName,
+                      const std::function<void(const QString &path)> &loaded)
+{
+    // What the user reads, and where the next opening starts: a folder reached through a
+    // descriptor has no path of its own to keep.
+    const QString shownDirectory =
+        QDir::toNativeSeparators(paths::shownPath(QDir::fromNativeSeparators(directory)));
+    const QString path = HandlingFile::joinPath(shownDirectory, fileName);
+    // Loading comes first so that a failure leaves the window, the status and the store alone.
+    QString reason;
+    if (!editor.loadFile(directory, fileName, &reason)) {
+        messages.show(QStringLiteral("„%1“ konnte nicht geladen werden:\n%2").arg(path, reason),
+                      MessageIcon::Critical);
+        return false;
+    }
+    loaded(path);
+    // A store that cannot be written only costs the next opening its start directory.
+    settings.saveSetting(settings::GtaPath, shownDirectory);
+    return true;
+}
+
+} // namespace tarvik

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QIcon>
+
+namespace tarvik {
+
+// The program's icon in every size it is drawn in, for each window's title bar and task bar.
+QIcon programIcon();
+
+} // namespace tarvik

@@ -1,0 +1,307 @@
+#include "app/command_line.h"
+#include "settings/setting_keys.h"
+#include "test_support.h"
+#include "ui/main_window.h"
+#include "window_fixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QStatusBar>
+#include <QtTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace tarvik;
+
+namespace {
+
+const QString usage = u"Aufruf: tarvik [Datei]\n"_s;
+const QString versionLine = u"Tarvik " TARVIK_VERSION "\n"_s;
+const QString noFile = u"No file loaded"_s;
+
+// The program as a user would start it, with a home and configuration of its own; without a
+// display unless offscreen is asked for.
+QProcessEnvironment environment(const QString &home, bool offscreen)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
+        env.remove(name);
+    if (offscreen)
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    env.insert(u"HOME"_s, home);
+    env.insert(u"XDG_CONFIG_HOME"_s, home);
+    return env;
+}
+
+} // namespace
+
+class TestCommandLine : public QObject, public test::WindowFixture
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+
+    void parse_data();
+    void parse();
+    void endsAtOnce_data();
+    void endsAtOnce();
+    void startsTheWindow_data();
+    void startsTheWindow();
+    void loadsAsTheOpenDialogsOk_data();
+    void loadsAsTheOpenDialogsOk();
+
+private:
+    QString statusPanel() const
+    {
+        return control<QStatusBar>(u"StatusBar1"_s)->findChild<QLabel *>(u"stat"_s)->text();
+    }
+    // The names of the editing controls that are on; start-up switches all of them off.
+    QStringList editingControlsOn() const;
+};
+
+void TestCommandLine::cleanup()
+{
+    destroyWindow();
+}
+
+QStringList TestCommandLine::editingControlsOn() const
+{
+    QStringList on;
+    for (const QString &name :
+         {u"TabStrip1"_s, u"dimensionen"_s, u"bremsen"_s, u"aufhängung"_s, u"engine"_s,
+          u"allgemein"_s, u"Combo1"_s, u"Text1"_s, u"btn_search"_s, u"Command2"_s}) {
+        if (control<QWidget>(name)->isEnabled())
+            on.append(name);
+    }
+    if (control<QMenu>(u"presettings"_s)->menuAction()->isEnabled())
+        on.append(u"presettings"_s);
+    if (control<QAction>(u"multituning"_s)->isEnabled())
+        on.append(u"multituning"_s);
+    return on;
+}
+
+void TestCommandLine::parse_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode"); // -1: the window starts
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("firstError"); // the errors' first line; the help follows it
+    QTest::addColumn<QString>("directory");
+    QTest::addColumn<QString>("fileName");
+
+    const QString here = QDir::toNativeSeparators(QDir::currentPath());
+    const QString sub = QDir::toNativeSeparators(QDir::current().absoluteFilePath(u"sub"_s));
+    QTest::newRow("no argument") << QStringList() << -1 << QString() << QString() << QString()
+                                 << QString();
+    QTest::newRow("--version") << QStringList{u"--version"_s} << 0 << versionLine << QString()
+                               << QString() << QString();
+    QTest::newRow("-v") << QStringList{u"-v"_s} << 0 << versionLine << QString() << QString()
+                        << QString();
+    QTest::newRow("--help") << QStringList{u"--help"_s} << 0 << usage << QString() << QString()
+                            << QString();
+    QTest::newRow("-h, before a file")
+        << QStringList{u"-h"_s, u"mein.cfg"_s} << 0 << usage << QString() << QString() << QString();
+    QTest::newRow("a file here") << QStringList{u"mein.cfg"_s} << -1 << QString() << QString()
+                                 << here << u"mein.cfg"_s;
+    QTest::newRow("a file below, untidy") << QStringList{u"./sub//x/../mein.cfg"_s} << -1
+                                          << QString() << QString() << sub << u"mein.cfg"_s;
+    QTest::newRow("an absolute file")
+        << QStringList{u"/a/b/../mein.cfg"_s} << -1 << QString() << QString()
+        << QDir::toNativeSeparators(QFileInfo(u"/a"_s).absoluteFilePath()) << u"mein.cfg"_s;
+    // Whether it is a file at all is the load's to say, as after the dialog's OK.
+    QTest::newRow("a directory") << QStringList{u"sub/"_s} << -1 << QString() << QString() << here
+                                 << u"sub"_s;
+    QTest::newRow("a file after --")
+        << QStringList{u"--"_s, u"-v"_s} << -1 << QString() << QString() << here << u"-v"_s;
+    QTest::newRow("unknown long option")
+        << QStringList{u"--frobnicate"_s} << 2 << QString()
+        << u"tarvik: unbekannte Option „--frobnicate“"_s << QString() << QString();
+    QTest::newRow("unknown short option, with a file")
+        << QStringList{u"mein.cfg"_s, u"-x"_s} << 2 << QString()
+        << u"tarvik: unbekannte Option „-x“"_s << QString() << QString();
+    QTest::newRow("unknown word after one dash")
+        << QStringList{u"-platform"_s, u"offscreen"_s} << 2 << QString()
+        << u"tarvik: unbekannte Option „-platform“"_s << QString() << QString();
+    QTest::newRow("a value where none is taken")
+        << QStringList{u"--version=2"_s} << 2 << QString()
+        << u"tarvik: Unexpected value after '--version'."_s << QString() << QString();
+    QTest::newRow("two files") << QStringList{u"a.cfg"_s, u"b.cfg"_s} << 2 << QString()
+                               << u"tarvik: nur eine Datei auf einmal"_s << QString() << QString();
+}
+
+void TestCommandLine::parse()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    QFETCH(QString, firstError);
+    QFETCH(QString, directory);
+    QFETCH(QString, fileName);
+
+    const CommandLine line = parseCommandLine(QStringList{u"tarvik"_s} + arguments);
+    QCOMPARE(line.exitCode.value_or(-1), exitCode);
+    if (output == usage)
+        QVERIFY2(line.output.startsWith(usage), qPrintable(line.output));
+    else
+        QCOMPARE(line.output, output);
+    if (firstError.isEmpty())
+        QCOMPARE(line.errors, QString());
+    else
+        QVERIFY2(line.errors.startsWith(firstError + u"\n\n"_s + usage), qPrintable(line.errors));
+    QCOMPARE(line.directory, directory);
+    QCOMPARE(line.fileName, fileName);
+}
+
+void TestCommandLine::endsAtOnce_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output"); // the start of standard output
+    QTest::addColumn<QString>("errors"); // the start of standard error
+
+    QTest::newRow("--version") << QStringList{u"--version"_s} << 0 << versionLine << QString();
+    QTest::newRow("--help") << QStringList{u"--help"_s} << 0 << usage << QString();
+    QTest::newRow("unknown option") << QStringList{u"--frobnicate"_s} << 2 << QString()
+                                    << u"tarvik: unbekannte Option „--frobnicate“\n\n"_s + usage;
+}
+
+// The real program, without any display: none of these may need one.
+void TestCommandLine::endsAtOnce()
+{
+#ifdef Q_OS_WIN
+    QSKIP("A Windows GUI program has no standard output to read.");
+#endif
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    QFETCH(QString, errors);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+
+    QProcess process;
+    process.setProcessEnvironment(environment(home.path(), false));
+    process.start(QStringLiteral(TARVIK_EXECUTABLE), arguments);
+    QVERIFY(process.waitForFinished(10000));
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), exitCode);
+    if (output.isEmpty())
+        QCOMPARE(out, QString());
+    else
+        QVERIFY2(out.startsWith(output) && (output != versionLine || out == output),
+                 qPrintable(out));
+    if (errors.isEmpty())
+        QCOMPARE(err, QString());
+    else
+        QVERIFY2(err.startsWith(errors), qPrintable(err));
+    QVERIFY(QDir(home.path()).isEmpty());
+}
+
+void TestCommandLine::startsTheWindow_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("stores");
+
+    QTest::newRow("no argument") << QStringList() << false;
+    QTest::newRow("a good file, named from its directory") << QStringList{u"mein.cfg"_s} << true;
+    QTest::newRow("a missing file") << QStringList{u"fehlt.cfg"_s} << false;
+    QTest::newRow("a directory") << QStringList{u"ordner"_s} << false;
+}
+
+// The real program, offscreen: it keeps running, and only a good file is remembered.
+void TestCommandLine::startsTheWindow()
+{
+#ifdef Q_OS_WIN
+    QSKIP("There the program keeps its settings in the registry, not in the test's home.");
+#endif
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, stores);
+    QTemporaryDir home;
+    QTemporaryDir files;
+    QVERIFY(home.isValid() && files.isValid());
+    QVERIFY(QFile::copy(test::dataPath(u"handling-complete.cfg"_s), files.filePath(u"mein.cfg"_s)));
+    QVERIFY(QDir(files.path()).mkdir(u"ordner"_s));
+    const SettingsStore store(home.path());
+
+    QProcess process;
+    process.setProcessEnvironment(environment(home.path(), true));
+    process.setWorkingDirectory(files.path());
+    process.start(QStringLiteral(TARVIK_EXECUTABLE), arguments);
+    QVERIFY(process.waitForStarted(10000));
+    if (stores) {
+        QTRY_COMPARE_WITH_TIMEOUT(store.getSetting(settings::GtaPath),
+                                  QDir::toNativeSeparators(files.path()), 10000);
+    } else {
+        // A failed load shows its message and leaves the window up; nothing to remember.
+        QVERIFY(!process.waitForFinished(1000));
+        QCOMPARE(store.getSetting(settings::GtaPath), QString());
+    }
+    QCOMPARE(process.state(), QProcess::Running);
+    process.kill();
+    QVERIFY(process.waitForFinished(10000));
+}
+
+void TestCommandLine::loadsAsTheOpenDialogsOk_data()
+{
+    QTest::addColumn<QString>("name"); // in the working directory; empty: no file named
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<bool>("loads");
+
+    const QByteArray complete = test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
+    QTest::newRow("a good file") << u"mein.cfg"_s << complete << true << true;
+    QTest::newRow("another name") << u"meine Wagen.txt"_s << complete << true << true;
+    QTest::newRow("a missing file") << u"fehlt.cfg"_s << QByteArray() << true << false;
+    QTest::newRow("a directory") << u"ordner"_s << QByteArray() << true << false;
+    QTest::newRow("a file the user may not read")
+        << u"gesperrt.cfg"_s << complete << false << false;
+    QTest::newRow("no file name") << QString() << QByteArray() << true << false;
+}
+
+// What `tarvik PATH` runs once the window is up, on the real window.
+void TestCommandLine::loadsAsTheOpenDialogsOk()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, readable);
+    QFETCH(bool, loads);
+    createWindow();
+    if (!content.isEmpty())
+        QVERIFY(test::writeBytes(work(name), content));
+    if (name == u"ordner")
+        QVERIFY(QDir(work()).mkdir(name));
+    if (!readable) {
+        QVERIFY(QFile::setPermissions(work(name), QFileDevice::Permissions()));
+        QFile probe(work(name));
+        if (probe.open(QIODevice::ReadOnly))
+            QSKIP("This user can read files without read permission.");
+    }
+    const QString directory = QDir::toNativeSeparators(work());
+    const QString path = directory + QDir::separator() + name;
+
+    QCOMPARE(m_window->openFile(directory, name), loads);
+    if (loads) {
+        QVERIFY(m_messages.shown.isEmpty());
+        QCOMPARE(m_window->editor().buffer().text().toLatin1(), content);
+        QCOMPARE(statusPanel(), path);
+        QCOMPARE(m_store->getSetting(settings::GtaPath), directory);
+        QCOMPARE(editingControlsOn().size(), 12);
+    } else {
+        // The window stays as it started.
+        QCOMPARE(m_messages.shown.size(), 1);
+        QCOMPARE(m_messages.shown[0].icon, MessageIcon::Critical);
+        const QString text = m_messages.shown[0].text;
+        const QString head = u"„%1“ konnte nicht geladen werden:\n"_s.arg(path);
+        QVERIFY2(text.startsWith(head) && text.size() > head.size(), qPrintable(text));
+        QVERIFY(!m_window->editor().file().isLoaded());
+        QCOMPARE(statusPanel(), noFile);
+        QCOMPARE(m_store->getSetting(settings::GtaPath), QString());
+        QCOMPARE(editingControlsOn(), QStringList());
+    }
+}
+
+QTEST_MAIN(TestCommandLine)
+#include "test_command_line.moc"
