@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace tarvik {
 
 DocumentBuffer::DocumentBuffer()
@@ -39,12 +41,22 @@ bool DocumentBuffer::loadFile(const QString &path, QString *errorText)
     // No QIODevice::Text: line ends must reach the buffer exactly as they are in the file.
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString());
-    // The file may grow after the look at its size: never read more than the limit allows.
-    const QByteArray content = file.read(MaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
-    if (content.size() > MaxFileSize)
-        return fail(tooLarge());
+    // The file may grow after the look at its size: never read more than the limit allows. A
+    // read of the limit at once would take 16 MiB of memory for every load, so the file is read
+    // in pieces of about its own size.
+    QByteArray content;
+    content.reserve(info.size());
+    for (;;) {
+        const qint64 room = MaxFileSize + 1 - content.size();
+        const QByteArray piece = file.read(std::min(std::max<qint64>(info.size(), 4096), room));
+        if (file.error() != QFileDevice::NoError)
+            return fail(file.errorString());
+        if (piece.isEmpty())
+            break;
+        content += piece;
+        if (content.size() > MaxFileSize)
+            return fail(tooLarge());
+    }
     m_text = QString::fromLatin1(content);
     m_selStart = 0;
     m_selLength = 0;
