@@ -1,0 +1,702 @@
+// One input: a byte n, then n control bytes, then the file. The control bytes choose the vehicle,
+// the way it is located, the edits and how the save meets the disk; every check below is worked
+// out from the rules of the file and of the save, never from the editor's own computation.
+
+#include "document/car_locator.h"
+#include "document/field_table.h"
+#include "document/handling_editor.h"
+#include "document/messages.h"
+#include "tuning/presets.h"
+
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QTemporaryDir>
+
+#include <array>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <sys/resource.h>
+
+namespace tarvik {
+namespace {
+
+constexpr int ValueCount = 32;
+constexpr int IdentifierSlot = 99;
+constexpr int AbsSlot = 18;
+
+QString printable(QStringView text)
+{
+    QString out;
+    for (QChar c : text.first(qMin<qsizetype>(text.size(), 240))) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7F && c != u'\\')
+            out += c;
+        else
+            out += QStringLiteral("\\x{%1}").arg(c.unicode(), 0, 16);
+    }
+    if (text.size() > 240)
+        out += QStringLiteral("... (%1 characters)").arg(text.size());
+    return out;
+}
+
+[[noreturn]] void fail(const char *what, const QString &detail = QString())
+{
+    std::fprintf(stderr, "\n*** tarvik fuzz: %s\n", what);
+    if (!detail.isEmpty())
+        std::fprintf(stderr, "    %s\n", detail.toLocal8Bit().constData());
+    std::fflush(stderr);
+    std::abort();
+}
+
+class Recorder : public Messages
+{
+public:
+    struct Shown
+    {
+        QString text;
+        MessageIcon icon;
+    };
+
+    void show(const QString &text, MessageIcon icon) override { shown.append({text, icon}); }
+    bool ask(const QString &text) override
+    {
+        asked.append(text);
+        return answer;
+    }
+
+    QList<Shown> shown;
+    QStringList asked;
+    bool answer = false;
+};
+
+class Controls
+{
+public:
+    Controls(const std::uint8_t *data, std::size_t size)
+        : m_data(data)
+        , m_size(size)
+    {}
+    std::uint8_t next() { return m_pos < m_size ? m_data[m_pos++] : 0; }
+
+private:
+    const std::uint8_t *m_data;
+    std::size_t m_size;
+    std::size_t m_pos = 0;
+};
+
+bool isSeparator(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r';
+}
+
+// What a value must be to come back from a single-byte file as that one value.
+bool isOneValue(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text) {
+        if (isSeparator(c) || c == u'\n' || c.unicode() > 0xFF)
+            return false;
+    }
+    return true;
+}
+
+// The locator's result, read from the rules of the file alone.
+struct Expected
+{
+    enum Kind { Located, Fails, Either };
+    Kind kind = Fails;
+    qsizetype afterIdentifier = 0;
+    qsizetype separator = 0; // the character that ends the 32nd value
+    std::array<QString, ValueCount> values;
+};
+
+Expected expectedLocation(QStringView text, QStringView identifier)
+{
+    const qsizetype n = text.size();
+    const auto endsLine = [&](qsizetype i) {
+        return text[i] == u'\n' || (text[i] == u'\r' && (i + 1 == n || text[i + 1] != u'\n'));
+    };
+    Expected result;
+    for (qsizetype lineStart = 0; lineStart < n;) {
+        qsizetype lineEnd = lineStart;
+        while (lineEnd < n && !endsLine(lineEnd))
+            ++lineEnd;
+        QList<std::pair<qsizetype, qsizetype>> tokens; // start, end
+        for (qsizetype i = lineStart; i < lineEnd && tokens.size() < 33;) {
+            while (i < lineEnd && isSeparator(text[i]))
+                ++i;
+            const qsizetype start = i;
+            while (i < lineEnd && !isSeparator(text[i]))
+                ++i;
+            if (i > start)
+                tokens.append({start, i});
+        }
+        if (!tokens.isEmpty()
+            && text.sliced(tokens[0].first, tokens[0].second - tokens[0].first) == identifier) {
+            // A value that runs into the end of the text has no character after it that a save
+            // could keep as the line's end: such a line cannot be located.
+            if (tokens.size() < 33 || tokens[32].second >= n)
+                return result;
+            result.afterIdentifier = tokens[0].second;
+            result.separator = tokens[32].second;
+            for (int k = 0; k < ValueCount; ++k) {
+                const auto &t = tokens[k + 1];
+                result.values[static_cast<std::size_t>(k)] =
+                    text.sliced(t.first, t.second - t.first).toString();
+            }
+            // The locator gives up on lines past its scan limit; how exactly is its own affair.
+            result.kind = result.separator + 2 >= CarLocator::ScanLimit ? Expected::Either
+                                                                        : Expected::Located;
+            return result;
+        }
+        lineStart = lineEnd + 1;
+    }
+    return result;
+}
+
+struct Snapshot
+{
+    std::array<QString, ValueCount + 1> values; // 0 to 31, then 99
+    QString start;
+    QString end;
+    bool fits = false;
+
+    bool operator==(const Snapshot &) const = default;
+};
+
+Snapshot snapshotOf(const HandlingEditor &editor)
+{
+    Snapshot s;
+    for (int k = 0; k < ValueCount; ++k)
+        s.values[static_cast<std::size_t>(k)] = editor.slot(k);
+    s.values[ValueCount] = editor.slot(IdentifierSlot);
+    s.start = editor.textStart();
+    s.end = editor.textEnd();
+    s.fits = editor.rangeFits();
+    return s;
+}
+
+const QString &workDirectory()
+{
+    static QTemporaryDir directory(QDir::tempPath() + QStringLiteral("/tarvik-fuzz-XXXXXX"));
+    if (!directory.isValid())
+        fail("no temporary directory", directory.errorString());
+    static const QString path = directory.path();
+    return path;
+}
+
+QString targetName()
+{
+    return QStringLiteral("handling.cfg");
+}
+
+std::optional<QByteArray> readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly))
+        fail("cannot read back", path);
+    return file.readAll();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        fail("cannot write", path);
+}
+
+// A disk that is full after a few bytes: writes past the limit fail with EFBIG instead of
+// killing the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(std::optional<rlim_t> limit)
+    {
+        if (!limit)
+            return;
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        if (getrlimit(RLIMIT_FSIZE, &m_old) != 0 || sigaction(SIGXFSZ, &ignore, &m_oldAction) != 0)
+            fail("cannot prepare the full disk");
+        rlimit small = m_old;
+        small.rlim_cur = *limit;
+        if (setrlimit(RLIMIT_FSIZE, &small) != 0)
+            fail("cannot limit the file size");
+        m_active = true;
+    }
+    ~FileSizeLimit()
+    {
+        if (m_active
+            && (setrlimit(RLIMIT_FSIZE, &m_old) != 0 || sigaction(SIGXFSZ, &m_oldAction, nullptr)))
+            fail("cannot lift the file size limit");
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    bool m_active = false;
+    rlimit m_old = {};
+    struct sigaction m_oldAction = {};
+};
+
+enum class Disk { Plain, Full, AnswerYes, AnswerNo };
+enum class Outcome { Skipped, Refused, Written };
+
+struct Session
+{
+    QString directory;
+    QString loadedName;
+    QByteArray loadedBytes;
+    Recorder messages;
+    HandlingEditor editor{messages};
+    QString located;                 // the vehicle whose range the editor holds
+    QString written;                 // the vehicle whose line the last save put into the text
+    std::optional<QByteArray> known; // handling.cfg as the editor last saw it
+
+    QString targetPath() const { return directory + QLatin1Char('/') + targetName(); }
+    std::optional<QByteArray> target() const { return readFile(targetPath()); }
+
+    // Nothing but the loaded file and the save target: no temporary file may stay behind.
+    void checkDirectory(const char *when) const
+    {
+        const QStringList entries = QDir(directory).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString &entry : entries) {
+            if (entry != loadedName && entry != targetName())
+                fail("5: a file was left behind",
+                     QString::fromLatin1(when) + QStringLiteral(": ") + entry);
+        }
+        if (loadedName != targetName()
+            && readFile(directory + QLatin1Char('/') + loadedName) != std::optional(loadedBytes)) {
+            fail("the loaded file changed, though only handling.cfg is written");
+        }
+    }
+};
+
+// Compares the editor with what the rules say a locate of name gives; before is the state the
+// locate started from and shown what it reported.
+void checkLocate(Session &s, const QString &name, const Snapshot &before,
+                 const QList<Recorder::Shown> &shown, const char *when)
+{
+    const Expected expected = expectedLocation(s.editor.buffer().text(), name);
+    const Snapshot after = snapshotOf(s.editor);
+    const QString where = QString::fromLatin1(when) + QLatin1Char(' ') + name;
+    const bool located = expected.kind == Expected::Located
+                         || (expected.kind == Expected::Either && shown.isEmpty());
+    if (!located) {
+        if (shown.size() != 1 || shown[0].icon != MessageIcon::Critical)
+            fail("a failed locate did not say so in one critical message", where);
+        if (after != before)
+            fail("6: a failed locate changed slots or range", where);
+        return;
+    }
+    if (!shown.isEmpty())
+        fail("a complete line was not located", where + QStringLiteral(": ") + shown[0].text);
+    for (int k = 0; k < ValueCount; ++k) {
+        QString value = expected.values[static_cast<std::size_t>(k)];
+        // ABS is a choice: only "0" means "Nein", anything else "Ja", and the pick writes its code.
+        if (k == AbsSlot)
+            value = value == u"0" ? QStringLiteral("0") : QStringLiteral("1");
+        if (after.values[static_cast<std::size_t>(k)] != value) {
+            fail("a located value is not the file's",
+                 where
+                     + QStringLiteral(" slot %1: '%2', file '%3'")
+                           .arg(k)
+                           .arg(printable(after.values[static_cast<std::size_t>(k)]),
+                                printable(value)));
+        }
+    }
+    if (after.values[ValueCount] != name)
+        fail("slot 99 is not the identifier",
+             where + QStringLiteral(": ") + printable(after.values[ValueCount]));
+    if (after.start != QString::number(expected.afterIdentifier)
+        || after.end != QString::number(expected.separator + 1) || !after.fits) {
+        fail("the located range is wrong", where
+                                               + QStringLiteral(": %1..%2, expected %3..%4")
+                                                     .arg(after.start, after.end)
+                                                     .arg(expected.afterIdentifier)
+                                                     .arg(expected.separator + 1));
+    }
+    s.located = name;
+}
+
+void locate(Session &s, bool byName, int index)
+{
+    const QString name = fields::vehicles[static_cast<std::size_t>(index)].toString();
+    const Snapshot before = snapshotOf(s.editor);
+    const qsizetype shown = s.messages.shown.size();
+    if (byName)
+        s.editor.getCarSuper(name, 33);
+    else
+        s.editor.pickVehicle(index);
+    if (!byName && s.editor.vehicleIndex() != index)
+        fail("a pick did not select the vehicle");
+    checkLocate(s, name, before, s.messages.shown.mid(shown), byName ? "search" : "pick");
+}
+
+constexpr std::array<QStringView, 18> goodValues{
+    {u"0", u"1", u"-1", u"0.5", u"1700.0", u"-0.15", u"99999999", u"C00B", u"F", u"4", u"P", u"2,5",
+     u"1e3", u"x", u"\u00FF", u"\u0080", u"AIRTRAIN", u"0.0000001"}};
+
+QString goodValue(std::uint8_t b)
+{
+    return goodValues[b % goodValues.size()].toString();
+}
+
+// A value that holds something a single-byte file line cannot, or something it can.
+QString insertInto(const QString &value, std::uint8_t where, QStringView what)
+{
+    QString out = value;
+    out.insert(where % (value.size() + 1), what);
+    return out;
+}
+
+void setValue(Session &s, int slot, const QString &text, std::uint8_t b)
+{
+    // ABS is edited only through its choice list, which writes "0" or "1"; any other text there
+    // would be read back as "1" and a second save would differ for a reason of its own.
+    if (slot == AbsSlot) {
+        s.editor.pickChoice(fields::AbsList, b % 2);
+        if (s.editor.slot(AbsSlot) != QStringView(b % 2 == 0 ? u"1" : u"0"))
+            fail("the ABS pick did not write its code");
+        return;
+    }
+    s.editor.setSlot(slot, text);
+    if (s.editor.slot(slot) != text)
+        fail("setSlot did not keep the text", QStringLiteral("slot %1").arg(slot));
+}
+
+void edit(Session &s, Controls &c)
+{
+    const std::uint8_t op = c.next();
+    const std::uint8_t a = c.next();
+    const std::uint8_t b = c.next();
+    const int slot = a % ValueCount;
+    const QString before = s.editor.buffer().text();
+    const bool fits = s.editor.rangeFits();
+    static constexpr std::array<QStringView, 8> insertions{
+        {u" ", u"\t", u"\r", u"\n", u"\r\n", u"\u0100", u"\u20AC", u"\U0001F697"}};
+
+    switch (op % 10) {
+    case 0:
+        setValue(s, slot, goodValue(b), b);
+        break;
+    case 1: {
+        QString raw;
+        for (int i = b % 6; i >= 0; --i)
+            raw += QLatin1Char(static_cast<char>(c.next()));
+        setValue(s, slot, raw, b);
+        break;
+    }
+    case 2:
+        setValue(s, slot, insertInto(goodValue(b), c.next(), insertions[b % insertions.size()]), b);
+        break;
+    case 3:
+        setValue(s, slot, insertInto(goodValue(b), c.next(), QStringView(u"\0", 1)), b);
+        break;
+    case 4:
+        setValue(s, slot, insertInto(goodValue(b), c.next(), QString(QChar(0x80 + b % 0x80))), b);
+        break;
+    case 5:
+        setValue(s, slot, QString(), b);
+        break;
+    case 6: {
+        const presets::Preset &preset = presets::table[a % presets::table.size()];
+        presets::apply(s.editor, preset);
+        for (const presets::Step &step : preset.steps) {
+            if (s.editor.slot(step.slot) != step.text)
+                fail("a preset step did not land", preset.name.toString());
+        }
+        break;
+    }
+    case 7: {
+        const int list = a % static_cast<int>(fields::choiceLists.size());
+        const fields::ChoiceList &choices = fields::choiceLists[static_cast<std::size_t>(list)];
+        const int position = b % static_cast<int>(choices.entries.size() + 1);
+        const Snapshot old = snapshotOf(s.editor);
+        s.editor.pickChoice(list, position);
+        if (position == static_cast<int>(choices.entries.size())) {
+            if (snapshotOf(s.editor) != old)
+                fail("a pick outside the list changed a slot");
+        } else if (s.editor.slot(choices.codeSlot)
+                       != choices.entries[static_cast<std::size_t>(position)].code
+                   || s.editor.choicePosition(list) != position) {
+            fail("a pick did not write its code", choices.name.toString());
+        }
+        break;
+    }
+    case 8:
+        setValue(s, slot, fields::vehicles[b % fields::vehicles.size()].toString(), b);
+        break;
+    default:
+        setValue(s, slot, QString(goodValue(b) + goodValue(c.next())), b);
+        break;
+    }
+    if (s.editor.buffer().text() != before || s.editor.rangeFits() != fits)
+        fail("an edit touched the buffer or the range");
+}
+
+// "save changes", and everything a user may rely on after it.
+Outcome save(Session &s, Disk disk, std::uint8_t limitSeed)
+{
+    HandlingEditor &editor = s.editor;
+    const QString before = editor.buffer().text();
+    const Snapshot state = snapshotOf(editor);
+    const std::optional<QByteArray> onDisk = s.target();
+    const qsizetype shownBefore = s.messages.shown.size();
+    const qsizetype askedBefore = s.messages.asked.size();
+    s.messages.answer = disk != Disk::AnswerNo;
+
+    int invalid = -1;
+    for (int k = 0; k < ValueCount && invalid < 0; ++k) {
+        if (!isOneValue(state.values[static_cast<std::size_t>(k)]))
+            invalid = k;
+    }
+    const bool proceeds = state.fits && invalid < 0;
+
+    qsizetype start = 0;
+    qsizetype end = 0;
+    QString line;
+    QString expected;
+    if (proceeds) {
+        bool startOk = false;
+        bool endOk = false;
+        start = state.start.toLongLong(&startOk);
+        end = state.end.toLongLong(&endOk);
+        if (!startOk || !endOk || start < 0 || start > end - 1 || end - 1 > before.size())
+            fail("the range does not lie in the text",
+                 state.start + QStringLiteral("..") + state.end);
+        for (int k = 0; k < ValueCount; ++k)
+            line += QStringLiteral("  ") + state.values[static_cast<std::size_t>(k)];
+        expected = before.first(start) + line + before.sliced(end - 1);
+    }
+    const bool expectQuestion = proceeds && onDisk != s.known;
+    const bool writes = proceeds && (!expectQuestion || s.messages.answer);
+    const bool diskFull = disk == Disk::Full && writes;
+
+    {
+        const FileSizeLimit limit(diskFull ? std::optional<rlim_t>(limitSeed % expected.size())
+                                           : std::nullopt);
+        editor.saveChanges();
+    }
+
+    const QString after = editor.buffer().text();
+    const std::optional<QByteArray> nowOnDisk = s.target();
+    const QList<Recorder::Shown> shown = s.messages.shown.mid(shownBefore);
+    const qsizetype questions = s.messages.asked.size() - askedBefore;
+    s.checkDirectory("after a save");
+    if (questions != (expectQuestion ? 1 : 0)) {
+        fail(expectQuestion ? "no question though handling.cfg changed behind the editor's back"
+                            : "a question though handling.cfg did not change");
+    }
+
+    if (!proceeds) {
+        if (after != before || nowOnDisk != onDisk)
+            fail(state.fits ? "4: a refused value changed buffer or file"
+                            : "a save without a located range changed buffer or file");
+        if (snapshotOf(editor) != state)
+            fail("a save that wrote nothing changed slots or range");
+        if (!state.fits) {
+            // The user is told to pick a vehicle first, and that is all.
+            if (shown.size() != 1 || shown[0].text != u"Sie müssen zuerst ein Auto auswählen!"
+                || shown[0].icon != MessageIcon::Information) {
+                fail("a save without a located range did not ask for a vehicle",
+                     shown.isEmpty() ? QString() : shown[0].text);
+            }
+            return Outcome::Skipped;
+        }
+        const fields::Field *field = fields::fieldForSlot(invalid);
+        // A value without a field is named by its place on the line, counted from 1.
+        const QString name =
+            field ? field->caption.toString() : QStringLiteral("Wert %1").arg(invalid + 1);
+        if (shown.size() != 1 || shown[0].icon != MessageIcon::Critical
+            || !shown[0].text.contains(QChar(0x201E) + name + QChar(0x201C))) {
+            fail("4: the refusal does not name the field",
+                 QStringLiteral("slot %1 ('%2'), expected '%3' in: %4")
+                     .arg(invalid)
+                     .arg(printable(state.values[static_cast<std::size_t>(invalid)]), name,
+                          shown.isEmpty() ? QStringLiteral("(nothing shown)") : shown[0].text));
+        }
+        return Outcome::Refused;
+    }
+
+    const QString tail = before.sliced(end - 1);
+    if (after.size() < start + tail.size() || after.first(start) != before.first(start)
+        || after.last(tail.size()) != tail) {
+        fail("1: the save changed text outside the vehicle's values",
+             QStringLiteral("range %1..%2").arg(start).arg(end));
+    }
+    if (after != expected)
+        fail("the saved line is not the values in their place", printable(after.sliced(start)));
+
+    const CarLocation readBack = CarLocator::locate(after, s.located, 33);
+    const bool nearLimit = start + line.size() + 2 >= CarLocator::ScanLimit;
+    if (readBack.outcome == CarLocation::Outcome::Located) {
+        for (int k = 0; k < ValueCount; ++k) {
+            if (readBack.tokens[static_cast<std::size_t>(k + 1)]
+                != state.values[static_cast<std::size_t>(k)]) {
+                fail("2: the saved line reads back to other values",
+                     QStringLiteral("slot %1: wrote '%2', read '%3'")
+                         .arg(k)
+                         .arg(printable(state.values[static_cast<std::size_t>(k)]),
+                              printable(readBack.tokens[static_cast<std::size_t>(k + 1)])));
+            }
+        }
+    } else if (!nearLimit) {
+        fail("2: the saved line does not read back", s.located);
+    }
+
+    qsizetype saveMessages = 0;
+    if (writes) {
+        saveMessages = 1;
+        if (shown.isEmpty())
+            fail("a save that wrote said nothing");
+        if (diskFull) {
+            static const QString prefix =
+                QStringLiteral("handling.cfg konnte nicht gespeichert werden!\n");
+            if (shown[0].icon != MessageIcon::Critical || !shown[0].text.startsWith(prefix)
+                || shown[0].text.size() == prefix.size()) {
+                fail("5: a failed save did not give its reason", shown[0].text);
+            }
+            if (nowOnDisk != onDisk)
+                fail("5: a failed save did not leave the old file whole");
+        } else {
+            if (shown[0].icon != MessageIcon::Information)
+                fail("a save that should succeed failed", shown[0].text);
+            if (nowOnDisk != after.toLatin1())
+                fail("the file is not the buffer after a save");
+            s.known = nowOnDisk;
+        }
+    } else if (nowOnDisk != onDisk) {
+        fail("7: \"Nein\" wrote the file");
+    }
+
+    // The editor shows the vehicle picked in the list again, or else the one just written.
+    const int pick = editor.vehicleIndex();
+    const QString shownNext = pick == HandlingEditor::NoPosition
+                                  ? s.located
+                                  : fields::vehicles[static_cast<std::size_t>(pick)].toString();
+    s.written = s.located;
+    Snapshot relocateFrom = state;
+    relocateFrom.fits = false;
+    checkLocate(s, shownNext, relocateFrom, shown.mid(saveMessages), "after the save");
+    return Outcome::Written;
+}
+
+QByteArray padding(std::uint8_t seed)
+{
+    // Puts the first vehicles right at the locator's scan limit.
+    const qsizetype size = CarLocator::ScanLimit - 300 + 2 * seed;
+    QByteArray pad;
+    pad.reserve(size);
+    while (pad.size() < size) {
+        const qsizetype line = qMin<qsizetype>(64, size - pad.size());
+        pad += QByteArray(line - 1, ';') + '\n';
+    }
+    return pad;
+}
+
+void clearDirectory(const QString &path)
+{
+    QDir dir(path);
+    for (const QString &entry :
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!dir.remove(entry) && !QDir(dir.filePath(entry)).removeRecursively())
+            fail("cannot clear the work directory", entry);
+    }
+}
+
+void run(const std::uint8_t *data, std::size_t size)
+{
+    if (size == 0)
+        return;
+    const std::size_t headerSize = qMin<std::size_t>(data[0] % 64, size - 1);
+    Controls c(data + 1, headerSize);
+    const std::uint8_t flags = c.next();
+    const int vehicle = c.next() % static_cast<int>(fields::vehicles.size());
+    const int other = c.next() % static_cast<int>(fields::vehicles.size());
+    const std::uint8_t seed = c.next();
+    const int edits = c.next() % 8;
+
+    QByteArray file(reinterpret_cast<const char *>(data + 1 + headerSize),
+                    static_cast<qsizetype>(size - 1 - headerSize));
+    if (flags & 0x10)
+        file.prepend(padding(seed));
+
+    Session s;
+    s.directory = workDirectory();
+    s.loadedName = (flags & 0x08) ? QStringLiteral("geladen.cfg") : targetName();
+    s.loadedBytes = file;
+    clearDirectory(s.directory);
+    writeFile(s.directory + QLatin1Char('/') + s.loadedName, file);
+    s.known = s.target();
+
+    QString why;
+    if (!s.editor.loadFile(s.directory, s.loadedName, &why))
+        fail("a plain file did not load", why);
+    if (s.editor.buffer().text() != QString::fromLatin1(file))
+        fail("the buffer is not the file, byte for byte");
+
+    if (flags & 0x02)
+        locate(s, flags & 0x04, other);
+    locate(s, flags & 0x01, vehicle);
+    for (int i = 0; i < edits; ++i)
+        edit(s, c);
+
+    Disk disk = Disk::Plain;
+    switch ((flags >> 5) & 3) {
+    case 1:
+        disk = Disk::Full;
+        break;
+    case 2:
+        disk = Disk::AnswerYes;
+        break;
+    case 3:
+        disk = Disk::AnswerNo;
+        break;
+    }
+    if (disk == Disk::AnswerYes || disk == Disk::AnswerNo) {
+        const std::optional<QByteArray> current = s.target();
+        if ((flags & 0x80) && current) {
+            if (!QFile::remove(s.targetPath()))
+                fail("cannot remove handling.cfg");
+        } else {
+            writeFile(s.targetPath(),
+                      current.value_or(QByteArray()) + "; von einem anderen Programm\n");
+        }
+    }
+
+    Outcome outcome = save(s, disk, seed);
+    if (outcome == Outcome::Refused) {
+        for (int k = 0; k < ValueCount; ++k) {
+            if (!isOneValue(s.editor.slot(k)))
+                s.editor.setSlot(k, QStringLiteral("0"));
+        }
+        outcome = save(s, disk, seed);
+    }
+    if (outcome != Outcome::Written)
+        return;
+
+    const QString written = s.editor.buffer().text();
+    const bool sameVehicle = s.editor.rangeFits() && s.editor.slot(IdentifierSlot) == s.written;
+    if (save(s, Disk::AnswerYes, seed) == Outcome::Written && sameVehicle
+        && s.editor.buffer().text() != written) {
+        fail("3: a second save without a change changed the text",
+             printable(s.editor.buffer().text()));
+    }
+}
+
+} // namespace
+} // namespace tarvik
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    tarvik::run(data, size);
+    return 0;
+}
