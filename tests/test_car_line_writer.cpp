@@ -11,11 +11,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
 #include <limits>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -394,8 +397,13 @@ void TestCarLineWriter::failedSave()
     QFETCH(Breakage, breakage);
     const bool readOnly =
         breakage == Breakage::ReadOnlyDirectory || breakage == Breakage::ReadOnlyHandling;
+#ifdef Q_OS_UNIX
     if (readOnly && geteuid() == 0)
         QSKIP("File permissions do not stop root from writing.");
+#else
+    if (breakage == Breakage::ReadOnlyDirectory)
+        QSKIP("Windows ignores the read-only attribute of directories.");
+#endif
 
     Session s;
     const QString directory = s.path(u"spiel"_s);
@@ -516,6 +524,9 @@ void TestCarLineWriter::saveThatRunsOutOfSpace_data()
 
 void TestCarLineWriter::saveThatRunsOutOfSpace()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Needs fork() and setrlimit() to run out of space.");
+#else
     QFETCH(qsizetype, fileSize);
     QFETCH(int, limit);
     Session s;
@@ -577,6 +588,7 @@ void TestCarLineWriter::saveThatRunsOutOfSpace()
     QCOMPARE(s.messages.texts(), QStringList{successText});
     QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), s.editor.buffer().bytes());
     QVERIFY(test::readBytes(s.path(u"handling.cfg"_s)).contains("LANDSTAL  1234.5  2.00"));
+#endif
 }
 
 // What another program does to the save target between the load and the save.

@@ -288,6 +288,9 @@ void TestDocumentBuffer::unreadableFileKeepsContent()
 {
     const QString path = writeFile(QStringLiteral("locked.cfg"), QByteArray("IDAHO 1\r\n"));
     QVERIFY(!path.isEmpty());
+#ifndef Q_OS_UNIX
+    QSKIP("Windows file attributes cannot take away read access.");
+#endif
     QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
     QFile probe(path);
     if (probe.open(QIODevice::ReadOnly))

@@ -7,11 +7,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -226,6 +229,9 @@ void TestSettingsStore::secondStoreSeesWritesAtOnce()
 // Another running copy of the program: a forked process with a store of its own.
 void TestSettingsStore::secondProcessSeesWritesAtOnce()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Needs fork().");
+#else
     QTemporaryDir dir;
     SettingsStore here(dir.path());
     QVERIFY(here.saveSetting(app, u"Multituning"_s, u"Beschleunigung"_s, u"70"_s));
@@ -247,6 +253,7 @@ void TestSettingsStore::secondProcessSeesWritesAtOnce()
         QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         QCOMPARE(here.getSetting(app, u"Multituning"_s, u"Beschleunigung"_s), value);
     }
+#endif
 }
 
 namespace {
@@ -272,8 +279,13 @@ void TestSettingsStore::unwritableStore_data()
 void TestSettingsStore::unwritableStore()
 {
     QFETCH(Unwritable, how);
+#ifdef Q_OS_UNIX
     if (how == Unwritable::ReadOnlyDirectory && geteuid() == 0)
         QSKIP("File permissions do not stop root from writing.");
+#else
+    if (how == Unwritable::ReadOnlyDirectory)
+        QSKIP("Windows ignores the read-only attribute of directories.");
+#endif
     QTemporaryDir dir;
     QString storeDirectory = dir.path();
     switch (how) {
@@ -327,6 +339,9 @@ void TestSettingsStore::fullDiskKeepsStoredValues_data()
 // A file that outgrows the buffer of a buffered writer, on a disk that fills up during the save.
 void TestSettingsStore::fullDiskKeepsStoredValues()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Needs fork() and setrlimit() to run out of space.");
+#else
     QFETCH(bool, newKey);
     QFETCH(bool, oneByteShort);
     QTemporaryDir dir;
@@ -376,11 +391,15 @@ void TestSettingsStore::fullDiskKeepsStoredValues()
     QCOMPARE(store.getSetting(app, u"Settings"_s, key), value);
     QCOMPARE(test::readBytes(storeFile(dir)).size(), newSize);
     QVERIFY(!newKey || test::readBytes(storeFile(dir)).contains(addedLine));
+#endif
 }
 
 // Copies of the program that save at the same moment: each one's values survive the others.
 void TestSettingsStore::parallelWritersLoseNothing()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Needs fork().");
+#else
     QTemporaryDir dir;
     constexpr int writers = 4;
     constexpr int keysEach = 15;
@@ -413,6 +432,7 @@ void TestSettingsStore::parallelWritersLoseNothing()
         }
     }
     QCOMPARE(entriesOf(dir.path()), QStringList{app + u".ini"_s});
+#endif
 }
 
 void TestSettingsStore::keepsEveryOtherByte_data()
