@@ -111,6 +111,8 @@ build_qt() {
                        -o "Dir::Etc::SourceParts=$apt/sources.list.d"
                        -o "Dir::State::Lists=$apt/lists"
                        -o "Dir::Cache=$apt/cache")
+    # apt's download user cannot enter a root's home; say so rather than be warned each time.
+    [ "$(id -u)" -ne 0 ] || apt_private+=(-o "APT::Sandbox::User=root")
     # A third-party source without deb-src fails its part of the update; Debian's is enough.
     apt-get "${apt_private[@]}" update || true
     (cd "$work" && apt-get "${apt_private[@]}" source --download-only "qt6-base=$qt_package_version")

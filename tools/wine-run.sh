@@ -29,7 +29,8 @@ mkdir -p "$unix_home"
     flock 9
     if [ ! -f "$prefix/system.reg" ]; then
         HOME=$unix_home timeout 300 wineboot -i >/dev/null 2>&1
-        HOME=$unix_home timeout 60 wineserver -w
+        # The registry reaches the disk when the wineserver ends; a later run only updates it.
+        HOME=$unix_home timeout 60 wineserver -w || true
     fi
 } 9>"$prefix.lock"
 
