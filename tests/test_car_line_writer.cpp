@@ -369,7 +369,8 @@ void TestCarLineWriter::savesBesideTheLoadedFile()
     if (handlingExists)
         QVERIFY(test::writeBytes(directory + u"/handling.cfg"_s, "alt\r\n"));
     QVERIFY(s.load(original, name, subdirectory));
-    QCOMPARE(s.editor.file().savePath(), directory + u"/handling.cfg"_s);
+    QCOMPARE(QDir::fromNativeSeparators(s.editor.file().savePath()),
+             directory + u"/handling.cfg"_s);
     s.pick(u"PEREN");
     s.editor.setSlot(12, u"199.5"_s);
 

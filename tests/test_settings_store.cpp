@@ -457,8 +457,14 @@ void TestSettingsStore::keepsEveryOtherByte_data()
     QTest::newRow("new section at the end")
         << QByteArray("[Settings]\nGTA%20Path=x\n") << u"Multituning"_s << u"Beschleunigung"_s
         << u"70"_s << QByteArray("[Settings]\nGTA%20Path=x\n\n[Multituning]\nBeschleunigung=70\n");
+    // A new file gets the platform's line end.
+#ifdef Q_OS_WIN
+    const QByteArray newLine = "\r\n";
+#else
+    const QByteArray newLine = "\n";
+#endif
     QTest::newRow("empty file") << QByteArray() << u"Settings"_s << u"GTA Path"_s << u"x"_s
-                                << QByteArray("[Settings]\nGTA%20Path=x\n");
+                                << "[Settings]" + newLine + "GTA%20Path=x" + newLine;
     QTest::newRow("last line without line end")
         << QByteArray("[Settings]\nGTA%20Path=x") << u"Settings"_s << u"Neu"_s << u"1"_s
         << QByteArray("[Settings]\nGTA%20Path=x\nNeu=1\n");
@@ -649,6 +655,10 @@ void TestSettingsStore::compatibleWithQSettings()
     QFETCH(QString, section);
     QFETCH(QString, key);
     QFETCH(QString, value);
+#ifdef Q_OS_WIN
+    if (section == u"general")
+        QSKIP("QSettings on Windows does not tell keys apart by case: general is its General.");
+#endif
     const QString address = section + u'/' + key;
 
     QTemporaryDir written;
@@ -686,6 +696,9 @@ void TestSettingsStore::defaultPlace_data()
 // Only the place is asked for: nothing is read from or written to the user's own store.
 void TestSettingsStore::defaultPlace()
 {
+#ifdef Q_OS_WIN
+    QSKIP("On Windows the default place is the registry.");
+#endif
     QFETCH(bool, xdgSet);
     QTemporaryDir home;
     const QByteArray oldHome = qgetenv("HOME");
