@@ -185,14 +185,12 @@ for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
     esac
 done
 
-# --no-zstd: the host's rcc would compress with zstd, which this Qt cannot read.
 cmake -S "$root" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_FIND_ROOT_PATH="$qt" \
     -DCMAKE_PREFIX_PATH="$qt" \
     -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR="$host_qt_cmake" \
-    -DCMAKE_AUTORCC_OPTIONS=--no-zstd \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=$root/tools/wine-run.sh;$wine_prefix;$qt/bin:$runtime_dirs" \
     ${TARVIK_CMAKE_ARGS:-}
 cmake --build "$build" --parallel "$jobs"
