@@ -203,12 +203,12 @@ test)
     QT_QPA_FONTDIR=/usr/share/fonts/truetype/liberation ctest --output-on-failure --parallel "$jobs"
     ;;
 package)
-    version=$(cat "$build/tarvik-version.txt")
+    { read -r version; read -r exe; } <"$build/tarvik-package.txt"
     name=tarvik-$version-windows-x64
     stage=$build/package/$name
     rm -rf "$build/package"
     mkdir -p "$stage/platforms" "$stage/styles"
-    cp "$build/src/tarvik.exe" "$stage/"
+    cp "$exe" "$stage/"
     cp "$qt"/bin/Qt6Core.dll "$qt"/bin/Qt6Gui.dll "$qt"/bin/Qt6Widgets.dll "$stage/"
     cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
     if [ -f "$qt/plugins/styles/qwindowsvistastyle.dll" ]; then
