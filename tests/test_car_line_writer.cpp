@@ -4,6 +4,7 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMap>
 #include <QSet>
@@ -12,12 +13,16 @@
 #include <QtTest>
 
 #include <limits>
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include "windows_support.h"
 #endif
 
 using namespace Qt::Literals::StringLiterals;
@@ -75,6 +80,7 @@ enum class Breakage {
     ParentIsFile,
     ReadOnlyDirectory,
     ReadOnlyHandling,
+    HeldByAnotherProgram,
 };
 
 // How the line range comes to not fit the text.
@@ -111,6 +117,7 @@ private Q_SLOTS:
     void savesBesideTheLoadedFile();
     void failedSave_data();
     void failedSave();
+    void saveWaitsForAProgramThatHoldsTheFile();
     void saveThatRunsOutOfSpace_data();
     void saveThatRunsOutOfSpace();
     void changedBehindOurBack_data();
@@ -391,6 +398,10 @@ void TestCarLineWriter::failedSave_data()
     QTest::newRow("directory replaced by a file") << Breakage::ParentIsFile;
     QTest::newRow("read-only directory") << Breakage::ReadOnlyDirectory;
     QTest::newRow("read-only handling.cfg") << Breakage::ReadOnlyHandling;
+#ifdef Q_OS_WIN
+    // Longer than every try together: a game or a scanner that does not let go.
+    QTest::newRow("handling.cfg held by another program") << Breakage::HeldByAnotherProgram;
+#endif
 }
 
 void TestCarLineWriter::failedSave()
@@ -398,6 +409,7 @@ void TestCarLineWriter::failedSave()
     QFETCH(Breakage, breakage);
     const bool readOnly =
         breakage == Breakage::ReadOnlyDirectory || breakage == Breakage::ReadOnlyHandling;
+    const bool oldTarget = readOnly || breakage == Breakage::HeldByAnotherProgram;
 #ifdef Q_OS_UNIX
     if (readOnly && geteuid() == 0)
         QSKIP("File permissions do not stop root from writing.");
@@ -411,7 +423,7 @@ void TestCarLineWriter::failedSave()
     const QString target = directory + u"/handling.cfg"_s;
     const QByteArray old = "alt\r\n";
     QVERIFY(QDir().mkpath(directory));
-    if (readOnly)
+    if (oldTarget)
         QVERIFY(test::writeBytes(target, old));
     QVERIFY(s.load(test::readBytes(test::dataPath(u"handling-complete.cfg"_s)), u"input.cfg"_s,
                    u"spiel"_s));
@@ -419,6 +431,9 @@ void TestCarLineWriter::failedSave()
     s.editor.setSlot(0, u"1234.5"_s);
 
     const QFile::Permissions writable = QFile::permissions(directory);
+#ifdef Q_OS_WIN
+    std::optional<test::HeldFile> held;
+#endif
     switch (breakage) {
     case Breakage::HandlingIsDirectory:
         QVERIFY(QDir().mkdir(target));
@@ -435,6 +450,12 @@ void TestCarLineWriter::failedSave()
         break;
     case Breakage::ReadOnlyHandling:
         QVERIFY(QFile::setPermissions(target, QFile::ReadOwner));
+        break;
+    case Breakage::HeldByAnotherProgram:
+#ifdef Q_OS_WIN
+        held.emplace(target, 60000, test::HeldFile::Sharing::Read);
+        QVERIFY(held->isHeld());
+#endif
         break;
     }
     const QStringList entriesBefore = entriesOf(s.dir.path());
@@ -466,6 +487,7 @@ void TestCarLineWriter::failedSave()
         break;
     case Breakage::ReadOnlyDirectory:
     case Breakage::ReadOnlyHandling:
+    case Breakage::HeldByAnotherProgram:
         QCOMPARE(test::readBytes(target), old);
         break;
     }
@@ -492,12 +514,46 @@ void TestCarLineWriter::failedSave()
     case Breakage::ReadOnlyHandling:
         QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
         break;
+    case Breakage::HeldByAnotherProgram:
+#ifdef Q_OS_WIN
+        held->letGo();
+#endif
+        break;
     }
     s.messages.shown.clear();
     s.write();
     QCOMPARE(s.messages.texts(), QStringList{successText});
     QCOMPARE(test::readBytes(target), s.editor.buffer().bytes());
     QVERIFY(test::readBytes(target).contains("LANDSTAL  1234.5  2.00"));
+}
+
+// A game or a virus scanner that holds handling.cfg for a moment, sharing it for reading only.
+void TestCarLineWriter::saveWaitsForAProgramThatHoldsTheFile()
+{
+#ifndef Q_OS_WIN
+    QSKIP("Only Windows keeps a file that another program holds open from being replaced.");
+#else
+    Session s;
+    QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
+    s.pick(u"LANDSTAL");
+    s.editor.setSlot(0, u"1234.5"_s);
+    // Let go between the first try and the last, with room for a slow start either way.
+    test::HeldFile held(s.path(u"handling.cfg"_s), 200, test::HeldFile::Sharing::Read);
+    QVERIFY(held.isHeld());
+    QElapsedTimer clock;
+    clock.start();
+
+    s.write();
+
+    const qint64 took = clock.elapsed();
+    QVERIFY(held.isLetGo());
+    QCOMPARE(s.messages.texts(), QStringList{successText});
+    QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), s.editor.buffer().bytes());
+    QVERIFY(s.saved().contains("LANDSTAL  1234.5  2.00"));
+    QCOMPARE(entriesOf(s.dir.path()), QStringList{u"handling.cfg"_s});
+    // The first try met the held file: the save waited for a second one.
+    QVERIFY2(took >= 200, qPrintable(QString::number(took)));
+#endif
 }
 
 // The complete fixture cut at a line end and padded with a comment to exactly size bytes.

@@ -9,6 +9,9 @@
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
+#ifdef Q_OS_WIN
+#include "windows_support.h"
+#endif
 
 namespace tarvik {
 
@@ -288,13 +291,18 @@ void TestDocumentBuffer::unreadableFileKeepsContent()
 {
     const QString path = writeFile(QStringLiteral("locked.cfg"), QByteArray("IDAHO 1\r\n"));
     QVERIFY(!path.isEmpty());
-#ifndef Q_OS_UNIX
-    QSKIP("Windows file attributes cannot take away read access.");
-#endif
+#ifdef Q_OS_WIN
+    // Windows file attributes cannot take away read access; a program that holds the file open
+    // and shares nothing can.
+    test::HeldFile held(path, 60000, test::HeldFile::Sharing::Nothing);
+    QVERIFY(held.isHeld());
+    QVERIFY(!QFile(path).open(QIODevice::ReadOnly));
+#else
     QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
     QFile probe(path);
     if (probe.open(QIODevice::ReadOnly))
         QSKIP("This user can read files without read permission.");
+#endif
 
     DocumentBuffer buffer;
     QString why;
