@@ -15,6 +15,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_WIN
+#include "windows_support.h"
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -226,10 +229,31 @@ void TestSettingsStore::secondStoreSeesWritesAtOnce()
     }
 }
 
-// Another running copy of the program: a forked process with a store of its own.
+// Another running copy of the program: a forked process with a store of its own, or on Windows
+// the helper writing the registry.
 void TestSettingsStore::secondProcessSeesWritesAtOnce()
 {
-#ifndef Q_OS_UNIX
+#ifdef Q_OS_WIN
+    if (!test::inBuildsWinePrefix())
+        QSKIP("Writes the registry: only in the Wine prefix of a build.");
+    SettingsStore here;
+    QVERIFY(here.saveSetting(settings::GtaPath, u"C:\\"_s));
+    QCOMPARE(here.getSetting(settings::GtaPath), u"C:\\"_s);
+
+    for (int i = 0; i < 5; ++i) {
+        QStringList values{u"C:\\Spiele\\Vice City – Kopie %1"_s.arg(i)};
+        for (std::size_t k = 0; k < settings::multituning.size(); ++k)
+            values.append(u"%1,%2"_s.arg(k).arg(i));
+        QVERIFY(test::runHelper(QStringList{u"program-settings"_s} + values));
+        QCOMPARE(here.getSetting(settings::GtaPath), values.first());
+        QCOMPARE(here.getSettings(settings::multituning), values.mid(1));
+    }
+    // And the other way round.
+    QVERIFY(here.saveSetting(settings::multituning[settings::Brakes], u"2,5"_s));
+    const std::optional<QByteArray> read = test::runHelper({u"program-settings"_s});
+    QVERIFY(read);
+    QCOMPARE(QString::fromUtf8(*read).split(u'\n').value(1 + settings::Brakes), u"2,5"_s);
+#elif !defined(Q_OS_UNIX)
     QSKIP("Needs fork().");
 #else
     QTemporaryDir dir;
@@ -398,7 +422,7 @@ void TestSettingsStore::fullDiskKeepsStoredValues()
 void TestSettingsStore::parallelWritersLoseNothing()
 {
 #ifndef Q_OS_UNIX
-    QSKIP("Needs fork().");
+    QSKIP("Needs fork(); on Windows the store is the registry, which writes each value alone.");
 #else
     QTemporaryDir dir;
     constexpr int writers = 4;
