@@ -359,16 +359,19 @@ void TestCarLineWriter::reRead()
 
 void TestCarLineWriter::savesBesideTheLoadedFile_data()
 {
+    QTest::addColumn<QString>("subdirectory");
     QTest::addColumn<bool>("handlingExists");
-    QTest::newRow("no handling.cfg yet") << false;
-    QTest::newRow("handling.cfg replaced") << true;
+    QTest::newRow("no handling.cfg yet") << u"Vice City Ä"_s << false;
+    QTest::newRow("handling.cfg replaced") << u"Vice City Ä"_s << true;
+    QTest::newRow("blanks, dash and umlauts two levels down")
+        << u"Spiele/Vice City – Kopie"_s << true;
 }
 
 void TestCarLineWriter::savesBesideTheLoadedFile()
 {
+    QFETCH(QString, subdirectory);
     QFETCH(bool, handlingExists);
     Session s;
-    const QString subdirectory = u"Vice City Ä"_s;
     const QString name = u"mein händling.cfg"_s;
     const QByteArray original = test::readBytes(test::dataPath(u"handling-tabbed.cfg"_s));
     const QString directory = s.path(subdirectory);
@@ -387,7 +390,12 @@ void TestCarLineWriter::savesBesideTheLoadedFile()
     QCOMPARE(test::readBytes(directory + u"/handling.cfg"_s), s.editor.buffer().bytes());
     QCOMPARE(test::readBytes(directory + u'/' + name), original);
     QCOMPARE(entriesOf(directory), (QStringList{u"handling.cfg"_s, name}));
-    QCOMPARE(entriesOf(s.dir.path()), QStringList{subdirectory});
+    QCOMPARE(entriesOf(s.dir.path()), QStringList{subdirectory.section(u'/', 0, 0)});
+#ifdef Q_OS_WIN
+    // C:\...\Spiele\Vice City – Kopie, as a player's copy of the game would be.
+    QVERIFY2(QDir::toNativeSeparators(s.editor.file().savePath()).startsWith(u"C:\\"),
+             qPrintable(s.editor.file().savePath()));
+#endif
 }
 
 void TestCarLineWriter::failedSave_data()
