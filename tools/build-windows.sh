@@ -26,7 +26,7 @@ host_qt_cmake=/usr/lib/x86_64-linux-gnu/cmake
 
 packages=(cmake ninja-build make qt6-base-dev qt6-base-dev-tools xz-utils
           g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-          wine wine64 xvfb xauth zip unzip fonts-liberation)
+          wine wine64 fonts-wine xvfb xauth zip unzip fonts-liberation)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \

@@ -32,6 +32,15 @@ mkdir -p "$unix_home"
         # The registry reaches the disk when the wineserver ends; a later run only updates it.
         HOME=$unix_home timeout 60 wineserver -w || true
     fi
+    # Debian's Wine does not look into its own font folder: without Tahoma there, MS Shell Dlg,
+    # the dialog font of every Windows program, falls to a math font in which Qt's line edits
+    # show no text at all.
+    fonts=$prefix/drive_c/windows/Fonts
+    for font in /usr/share/wine/fonts/*.ttf; do
+        if [ -f "$font" ] && [ ! -e "$fonts/${font##*/}" ]; then
+            cp "$font" "$fonts/"
+        fi
+    done
 } 9>"$prefix.lock"
 
 # Wine hides the Unix QT_* variables from Windows programs but passes WINEQT_* on as QT_*.
