@@ -2,6 +2,9 @@
 #include "document/field_table.h"
 #include "document/handling_editor.h"
 #include "test_support.h"
+#ifdef Q_OS_WIN
+#include "windows_support.h"
+#endif
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,9 +23,6 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#endif
-#ifdef Q_OS_WIN
-#include "windows_support.h"
 #endif
 
 using namespace Qt::Literals::StringLiterals;

@@ -1,5 +1,8 @@
 #include "document/document_buffer.h"
 #include "test_support.h"
+#ifdef Q_OS_WIN
+#include "windows_support.h"
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -8,9 +11,6 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
-#endif
-#ifdef Q_OS_WIN
-#include "windows_support.h"
 #endif
 
 namespace tarvik {

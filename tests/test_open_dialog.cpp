@@ -4,6 +4,9 @@
 #include "ui/main_window.h"
 #include "ui/twips.h"
 #include "window_fixture.h"
+#ifdef Q_OS_WIN
+#include "windows_support.h"
+#endif
 
 #include <QAction>
 #include <QApplication>
@@ -21,10 +24,6 @@
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
-
-#ifdef Q_OS_WIN
-#include "windows_support.h"
-#endif
 
 using namespace tarvik;
 using test::clickCloseBox;

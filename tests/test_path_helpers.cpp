@@ -1,14 +1,13 @@
 #include "test_support.h"
 #include "ui/path_helpers.h"
+#ifdef Q_OS_WIN
+#include "windows_support.h"
+#endif
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#ifdef Q_OS_WIN
-#include "windows_support.h"
-#endif
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,5 +1,8 @@
 #include "settings/settings_store.h"
 #include "test_support.h"
+#ifdef Q_OS_WIN
+#include "windows_support.h"
+#endif
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,9 +17,6 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#endif
-#ifdef Q_OS_WIN
-#include "windows_support.h"
 #endif
 
 using namespace Qt::Literals::StringLiterals;
