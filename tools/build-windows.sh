@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Cross-builds Tarvik for 64-bit Windows on Debian 12, then runs the whole test suite under Wine
-# ("test") or packs tarvik-<version>-windows-x64.zip ("package").
+# Cross-builds Tarvik for 64-bit Windows on Debian 12 and runs the whole test suite under Wine
+# ("test"); "package" then packs tarvik-<version>-windows-x64.zip, only from a build that passed.
 #
 # Debian ships no Qt for Windows, so the first run builds qtbase from Debian's own source package
 # (the version of the host Qt, whose moc, rcc and uic the cross build uses) into a cache outside
@@ -195,13 +195,13 @@ cmake -S "$root" -B "$build" \
     ${TARVIK_CMAKE_ARGS:-}
 cmake --build "$build" --parallel "$jobs"
 
+# The offscreen platform on Windows finds no fonts of Wine's: the tests' text would have no
+# width. Liberation is metric-compatible with Arial, as on the Linux build.
+(cd "$build" && QT_QPA_FONTDIR=/usr/share/fonts/truetype/liberation \
+    ctest --output-on-failure --parallel "$jobs")
+
 case "$mode" in
-test)
-    cd "$build"
-    # The offscreen platform on Windows finds no fonts of Wine's: the tests' text would have no
-    # width. Liberation is metric-compatible with Arial, as on the Linux build.
-    QT_QPA_FONTDIR=/usr/share/fonts/truetype/liberation ctest --output-on-failure --parallel "$jobs"
-    ;;
+test) ;;
 package)
     { read -r version; read -r exe; } <"$build/tarvik-package.txt"
     name=tarvik-$version-windows-x64
