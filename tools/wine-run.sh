@@ -32,15 +32,16 @@ mkdir -p "$unix_home"
         # The registry reaches the disk when the wineserver ends; a later run only updates it.
         HOME=$unix_home timeout 60 wineserver -w || true
     fi
-    # Debian's Wine does not look into its own font folder: without Tahoma there, MS Shell Dlg,
-    # the dialog font of every Windows program, falls to a math font in which Qt's line edits
-    # show no text at all.
-    fonts=$prefix/drive_c/windows/Fonts
-    for font in /usr/share/wine/fonts/*.ttf; do
-        if [ -f "$font" ] && [ ! -e "$fonts/${font##*/}" ]; then
-            cp "$font" "$fonts/"
-        fi
-    done
+    # Debian's Wine does not look into its own font folder and has no Arial: every Windows font
+    # name, MS Shell Dlg of every dialog included, fell to a math font in which Qt's line edits
+    # show no text at all. Wine's Tahoma goes into the prefix, and Liberation Sans, Arial's
+    # metric twin, stands in for Arial, as fontconfig makes it stand in on Linux.
+    if [ ! -f "$prefix/.tarvik-fonts" ]; then
+        cp /usr/share/wine/fonts/*.ttf "$prefix/drive_c/windows/Fonts/"
+        HOME=$unix_home timeout 60 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' \
+            /v Arial /t REG_SZ /d 'Liberation Sans' /f >/dev/null
+        : >"$prefix/.tarvik-fonts"
+    fi
 } 9>"$prefix.lock"
 
 # Wine hides the Unix QT_* variables from Windows programs but passes WINEQT_* on as QT_*.
