@@ -2,8 +2,12 @@
 #include "document/field_table.h"
 #include "document/handling_editor.h"
 #include "test_support.h"
+#ifdef Q_OS_WIN
+#include "windows_support.h"
+#endif
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMap>
 #include <QSet>
@@ -11,11 +15,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
 #include <limits>
+#include <optional>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -72,6 +80,7 @@ enum class Breakage {
     ParentIsFile,
     ReadOnlyDirectory,
     ReadOnlyHandling,
+    HeldByAnotherProgram,
 };
 
 // How the line range comes to not fit the text.
@@ -108,6 +117,7 @@ private Q_SLOTS:
     void savesBesideTheLoadedFile();
     void failedSave_data();
     void failedSave();
+    void saveWaitsForAProgramThatHoldsTheFile();
     void saveThatRunsOutOfSpace_data();
     void saveThatRunsOutOfSpace();
     void changedBehindOurBack_data();
@@ -349,16 +359,19 @@ void TestCarLineWriter::reRead()
 
 void TestCarLineWriter::savesBesideTheLoadedFile_data()
 {
+    QTest::addColumn<QString>("subdirectory");
     QTest::addColumn<bool>("handlingExists");
-    QTest::newRow("no handling.cfg yet") << false;
-    QTest::newRow("handling.cfg replaced") << true;
+    QTest::newRow("no handling.cfg yet") << u"Vice City Ä"_s << false;
+    QTest::newRow("handling.cfg replaced") << u"Vice City Ä"_s << true;
+    QTest::newRow("blanks, dash and umlauts two levels down")
+        << u"Spiele/Vice City – Kopie"_s << true;
 }
 
 void TestCarLineWriter::savesBesideTheLoadedFile()
 {
+    QFETCH(QString, subdirectory);
     QFETCH(bool, handlingExists);
     Session s;
-    const QString subdirectory = u"Vice City Ä"_s;
     const QString name = u"mein händling.cfg"_s;
     const QByteArray original = test::readBytes(test::dataPath(u"handling-tabbed.cfg"_s));
     const QString directory = s.path(subdirectory);
@@ -366,7 +379,8 @@ void TestCarLineWriter::savesBesideTheLoadedFile()
     if (handlingExists)
         QVERIFY(test::writeBytes(directory + u"/handling.cfg"_s, "alt\r\n"));
     QVERIFY(s.load(original, name, subdirectory));
-    QCOMPARE(s.editor.file().savePath(), directory + u"/handling.cfg"_s);
+    QCOMPARE(QDir::fromNativeSeparators(s.editor.file().savePath()),
+             directory + u"/handling.cfg"_s);
     s.pick(u"PEREN");
     s.editor.setSlot(12, u"199.5"_s);
 
@@ -376,7 +390,12 @@ void TestCarLineWriter::savesBesideTheLoadedFile()
     QCOMPARE(test::readBytes(directory + u"/handling.cfg"_s), s.editor.buffer().bytes());
     QCOMPARE(test::readBytes(directory + u'/' + name), original);
     QCOMPARE(entriesOf(directory), (QStringList{u"handling.cfg"_s, name}));
-    QCOMPARE(entriesOf(s.dir.path()), QStringList{subdirectory});
+    QCOMPARE(entriesOf(s.dir.path()), QStringList{subdirectory.section(u'/', 0, 0)});
+#ifdef Q_OS_WIN
+    // C:\...\Spiele\Vice City – Kopie, as a player's copy of the game would be.
+    QVERIFY2(QDir::toNativeSeparators(s.editor.file().savePath()).startsWith(u"C:\\"),
+             qPrintable(s.editor.file().savePath()));
+#endif
 }
 
 void TestCarLineWriter::failedSave_data()
@@ -387,6 +406,10 @@ void TestCarLineWriter::failedSave_data()
     QTest::newRow("directory replaced by a file") << Breakage::ParentIsFile;
     QTest::newRow("read-only directory") << Breakage::ReadOnlyDirectory;
     QTest::newRow("read-only handling.cfg") << Breakage::ReadOnlyHandling;
+#ifdef Q_OS_WIN
+    // Longer than every try together: a game or a scanner that does not let go.
+    QTest::newRow("handling.cfg held by another program") << Breakage::HeldByAnotherProgram;
+#endif
 }
 
 void TestCarLineWriter::failedSave()
@@ -394,15 +417,21 @@ void TestCarLineWriter::failedSave()
     QFETCH(Breakage, breakage);
     const bool readOnly =
         breakage == Breakage::ReadOnlyDirectory || breakage == Breakage::ReadOnlyHandling;
+    const bool oldTarget = readOnly || breakage == Breakage::HeldByAnotherProgram;
+#ifdef Q_OS_UNIX
     if (readOnly && geteuid() == 0)
         QSKIP("File permissions do not stop root from writing.");
+#else
+    if (breakage == Breakage::ReadOnlyDirectory)
+        QSKIP("Windows ignores the read-only attribute of directories.");
+#endif
 
     Session s;
     const QString directory = s.path(u"spiel"_s);
     const QString target = directory + u"/handling.cfg"_s;
     const QByteArray old = "alt\r\n";
     QVERIFY(QDir().mkpath(directory));
-    if (readOnly)
+    if (oldTarget)
         QVERIFY(test::writeBytes(target, old));
     QVERIFY(s.load(test::readBytes(test::dataPath(u"handling-complete.cfg"_s)), u"input.cfg"_s,
                    u"spiel"_s));
@@ -410,6 +439,9 @@ void TestCarLineWriter::failedSave()
     s.editor.setSlot(0, u"1234.5"_s);
 
     const QFile::Permissions writable = QFile::permissions(directory);
+#ifdef Q_OS_WIN
+    std::optional<test::HeldFile> held;
+#endif
     switch (breakage) {
     case Breakage::HandlingIsDirectory:
         QVERIFY(QDir().mkdir(target));
@@ -426,6 +458,12 @@ void TestCarLineWriter::failedSave()
         break;
     case Breakage::ReadOnlyHandling:
         QVERIFY(QFile::setPermissions(target, QFile::ReadOwner));
+        break;
+    case Breakage::HeldByAnotherProgram:
+#ifdef Q_OS_WIN
+        held.emplace(target, 60000, test::HeldFile::Sharing::Read);
+        QVERIFY(held->isHeld());
+#endif
         break;
     }
     const QStringList entriesBefore = entriesOf(s.dir.path());
@@ -457,6 +495,7 @@ void TestCarLineWriter::failedSave()
         break;
     case Breakage::ReadOnlyDirectory:
     case Breakage::ReadOnlyHandling:
+    case Breakage::HeldByAnotherProgram:
         QCOMPARE(test::readBytes(target), old);
         break;
     }
@@ -483,12 +522,46 @@ void TestCarLineWriter::failedSave()
     case Breakage::ReadOnlyHandling:
         QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
         break;
+    case Breakage::HeldByAnotherProgram:
+#ifdef Q_OS_WIN
+        held->letGo();
+#endif
+        break;
     }
     s.messages.shown.clear();
     s.write();
     QCOMPARE(s.messages.texts(), QStringList{successText});
     QCOMPARE(test::readBytes(target), s.editor.buffer().bytes());
     QVERIFY(test::readBytes(target).contains("LANDSTAL  1234.5  2.00"));
+}
+
+// A game or a virus scanner that holds handling.cfg for a moment, sharing it for reading only.
+void TestCarLineWriter::saveWaitsForAProgramThatHoldsTheFile()
+{
+#ifndef Q_OS_WIN
+    QSKIP("Only Windows keeps a file that another program holds open from being replaced.");
+#else
+    Session s;
+    QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
+    s.pick(u"LANDSTAL");
+    s.editor.setSlot(0, u"1234.5"_s);
+    // Let go between the first try and the last, with room for a slow start either way.
+    test::HeldFile held(s.path(u"handling.cfg"_s), 200, test::HeldFile::Sharing::Read);
+    QVERIFY(held.isHeld());
+    QElapsedTimer clock;
+    clock.start();
+
+    s.write();
+
+    const qint64 took = clock.elapsed();
+    QVERIFY(held.isLetGo());
+    QCOMPARE(s.messages.texts(), QStringList{successText});
+    QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), s.editor.buffer().bytes());
+    QVERIFY(s.saved().contains("LANDSTAL  1234.5  2.00"));
+    QCOMPARE(entriesOf(s.dir.path()), QStringList{u"handling.cfg"_s});
+    // The first try met the held file: the save waited for a second one.
+    QVERIFY2(took >= 200, qPrintable(QString::number(took)));
+#endif
 }
 
 // The complete fixture cut at a line end and padded with a comment to exactly size bytes.
@@ -516,6 +589,9 @@ void TestCarLineWriter::saveThatRunsOutOfSpace_data()
 
 void TestCarLineWriter::saveThatRunsOutOfSpace()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Needs fork() and setrlimit() to run out of space.");
+#else
     QFETCH(qsizetype, fileSize);
     QFETCH(int, limit);
     Session s;
@@ -577,6 +653,7 @@ void TestCarLineWriter::saveThatRunsOutOfSpace()
     QCOMPARE(s.messages.texts(), QStringList{successText});
     QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), s.editor.buffer().bytes());
     QVERIFY(test::readBytes(s.path(u"handling.cfg"_s)).contains("LANDSTAL  1234.5  2.00"));
+#endif
 }
 
 // What another program does to the save target between the load and the save.

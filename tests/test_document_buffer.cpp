@@ -1,5 +1,8 @@
 #include "document/document_buffer.h"
 #include "test_support.h"
+#ifdef Q_OS_WIN
+#include "windows_support.h"
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -288,10 +291,18 @@ void TestDocumentBuffer::unreadableFileKeepsContent()
 {
     const QString path = writeFile(QStringLiteral("locked.cfg"), QByteArray("IDAHO 1\r\n"));
     QVERIFY(!path.isEmpty());
+#ifdef Q_OS_WIN
+    // Windows file attributes cannot take away read access; a program that holds the file open
+    // and shares nothing can.
+    test::HeldFile held(path, 60000, test::HeldFile::Sharing::Nothing);
+    QVERIFY(held.isHeld());
+    QVERIFY(!QFile(path).open(QIODevice::ReadOnly));
+#else
     QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
     QFile probe(path);
     if (probe.open(QIODevice::ReadOnly))
         QSKIP("This user can read files without read permission.");
+#endif
 
     DocumentBuffer buffer;
     QString why;

@@ -4,6 +4,9 @@
 #include "ui/main_window.h"
 #include "ui/twips.h"
 #include "window_fixture.h"
+#ifdef Q_OS_WIN
+#include "windows_support.h"
+#endif
 
 #include <QAction>
 #include <QApplication>
@@ -216,22 +219,33 @@ void TestOpenDialog::pickInList(const QString &comboName, const QString &entry)
 
 void TestOpenDialog::wholeRoad_data()
 {
+    QTest::addColumn<QString>("folder"); // below the working directory
     QTest::addColumn<QString>("absEntry");
     QTest::addColumn<QByteArray>("absCode");
-    QTest::newRow("ABS off") << QStringLiteral("Nein") << QByteArray("0");
-    QTest::newRow("ABS on") << QStringLiteral("Ja") << QByteArray("1");
+    QTest::newRow("ABS off") << QString() << QStringLiteral("Nein") << QByteArray("0");
+    QTest::newRow("ABS on") << QString() << QStringLiteral("Ja") << QByteArray("1");
+    QTest::newRow("blanks, dash and umlaut in the path")
+        << QStringLiteral("Spiele/Vice City – Kopie/Jörg") << QStringLiteral("Ja")
+        << QByteArray("1");
 }
 
 void TestOpenDialog::wholeRoad()
 {
+    QFETCH(QString, folder);
     QFETCH(QString, absEntry);
     QFETCH(QByteArray, absCode);
-    const QByteArray original = test::readBytes(work(QStringLiteral("mein.cfg")));
-    const QString chosen = QDir::toNativeSeparators(work(QStringLiteral("mein.cfg")));
+    const QString game = work(folder);
+    if (!folder.isEmpty()) {
+        QVERIFY(QDir().mkpath(game));
+        QVERIFY(
+            QFile::rename(work(QStringLiteral("mein.cfg")), game + QStringLiteral("/mein.cfg")));
+    }
+    const QByteArray original = test::readBytes(game + QStringLiteral("/mein.cfg"));
+    const QString chosen = QDir::toNativeSeparators(game + QStringLiteral("/mein.cfg"));
 
     clickLoad();
     QVERIFY(!m_window->isEnabled());
-    goTo(work());
+    goTo(game);
     clickFile(QStringLiteral("mein.cfg"));
     QCOMPARE(m_dialog->findChild<QLineEdit *>(QStringLiteral("Text1"))->text(),
              QStringLiteral("mein.cfg"));
@@ -246,15 +260,15 @@ void TestOpenDialog::wholeRoad()
     QVERIFY(control<QMenu>(QStringLiteral("presettings"))->menuAction()->isEnabled());
     QVERIFY(control<QAction>(QStringLiteral("multituning"))->isEnabled());
     QCOMPARE(statusPanel(), chosen);
-    QCOMPARE(stored(), QDir::toNativeSeparators(work()));
+    QCOMPARE(stored(), QDir::toNativeSeparators(game));
     QVERIFY(m_messages.shown.isEmpty());
 
     // The next opening starts where the file was, with nothing chosen yet.
     clickLoad();
     QCOMPARE(m_dialog->findChild<QListView *>(QStringLiteral("Dir1"))->property("path").toString(),
-             work());
+             game);
     auto *files = m_dialog->findChild<QListView *>(QStringLiteral("File1"));
-    QCOMPARE(files->property("path").toString(), work());
+    QCOMPARE(files->property("path").toString(), game);
     QCOMPARE(files->property("selectedFileName").toString(), QString());
     QCOMPARE(m_dialog->findChild<QLineEdit *>(QStringLiteral("Text1"))->text(), QString());
     QTRY_VERIFY(rowsOf(files).contains(QStringLiteral("mein.cfg")));
@@ -287,13 +301,13 @@ void TestOpenDialog::wholeRoad()
 
     QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
     QCOMPARE(m_messages.texts(), QStringList{saved});
-    QCOMPARE(test::readBytes(work(QStringLiteral("mein.cfg"))), original);
+    QCOMPARE(test::readBytes(game + QStringLiteral("/mein.cfg")), original);
     values[0] = "1855.5";
     values[18] = absCode;
     // The identifier, the new values, then the line's own end.
     const QByteArray expected =
         original.left(start) + "  " + values.join("  ") + original.mid(lineEnd);
-    QCOMPARE(test::readBytes(work(QStringLiteral("handling.cfg"))), expected);
+    QCOMPARE(test::readBytes(game + QStringLiteral("/handling.cfg")), expected);
 }
 
 void TestOpenDialog::dialogWindow()
@@ -692,7 +706,12 @@ void TestOpenDialog::driveListMovesTheDirectoryList()
     const QString root = QDir::rootPath();
     const int rootEntry = drives->findText(QDir::toNativeSeparators(root));
     QVERIFY(rootEntry >= 0);
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+    // The system's drive, and under Wine Z:, the Unix root.
+    QVERIFY(drives->findText(QStringLiteral("C:\\")) >= 0);
+    if (test::underWine())
+        QVERIFY(drives->findText(QStringLiteral("Z:\\")) >= 0);
+#else
     QVERIFY(drives->findText(QDir::toNativeSeparators(QDir::homePath())) >= 0);
 #endif
 

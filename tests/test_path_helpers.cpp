@@ -1,5 +1,8 @@
 #include "test_support.h"
 #include "ui/path_helpers.h"
+#ifdef Q_OS_WIN
+#include "windows_support.h"
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -192,7 +195,14 @@ void TestPathHelpers::volumeRootsOfferRootAndHome()
     QCOMPARE(roots.size(), QSet<QString>(roots.cbegin(), roots.cend()).size());
     for (const QString &root : roots)
         QVERIFY2(QFileInfo(root).isDir(), qPrintable(root));
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+    // Drive letters only, the system's drive among them; Wine adds the Unix root as Z:.
+    for (const QString &root : roots)
+        QVERIFY2(root.size() == 3 && root[0].isLetter() && root.endsWith(u":/"), qPrintable(root));
+    QVERIFY(roots.contains(u"C:/"_s));
+    if (test::underWine())
+        QVERIFY(roots.contains(u"Z:/"_s));
+#else
     QCOMPARE(roots.first(), QDir::rootPath());
     QVERIFY(roots.contains(QDir::homePath()));
 #endif

@@ -1,5 +1,8 @@
 #include "settings/settings_store.h"
 #include "test_support.h"
+#ifdef Q_OS_WIN
+#include "windows_support.h"
+#endif
 
 #include <QDir>
 #include <QFileInfo>
@@ -7,11 +10,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -223,9 +229,33 @@ void TestSettingsStore::secondStoreSeesWritesAtOnce()
     }
 }
 
-// Another running copy of the program: a forked process with a store of its own.
+// Another running copy of the program: a forked process with a store of its own, or on Windows
+// the helper writing the registry.
 void TestSettingsStore::secondProcessSeesWritesAtOnce()
 {
+#ifdef Q_OS_WIN
+    if (!test::inBuildsWinePrefix())
+        QSKIP("Writes the registry: only in the Wine prefix of a build.");
+    SettingsStore here;
+    QVERIFY(here.saveSetting(settings::GtaPath, u"C:\\"_s));
+    QCOMPARE(here.getSetting(settings::GtaPath), u"C:\\"_s);
+
+    for (int i = 0; i < 5; ++i) {
+        QStringList values{u"C:\\Spiele\\Vice City – Kopie %1"_s.arg(i)};
+        for (std::size_t k = 0; k < settings::multituning.size(); ++k)
+            values.append(u"%1,%2"_s.arg(k).arg(i));
+        QVERIFY(test::runHelper(QStringList{u"program-settings"_s} + values));
+        QCOMPARE(here.getSetting(settings::GtaPath), values.first());
+        QCOMPARE(here.getSettings(settings::multituning), values.mid(1));
+    }
+    // And the other way round.
+    QVERIFY(here.saveSetting(settings::multituning[settings::Brakes], u"2,5"_s));
+    const std::optional<QByteArray> read = test::runHelper({u"program-settings"_s});
+    QVERIFY(read);
+    QCOMPARE(QString::fromUtf8(*read).split(u'\n').value(1 + settings::Brakes), u"2,5"_s);
+#elif !defined(Q_OS_UNIX)
+    QSKIP("Needs fork().");
+#else
     QTemporaryDir dir;
     SettingsStore here(dir.path());
     QVERIFY(here.saveSetting(app, u"Multituning"_s, u"Beschleunigung"_s, u"70"_s));
@@ -247,6 +277,7 @@ void TestSettingsStore::secondProcessSeesWritesAtOnce()
         QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         QCOMPARE(here.getSetting(app, u"Multituning"_s, u"Beschleunigung"_s), value);
     }
+#endif
 }
 
 namespace {
@@ -272,8 +303,13 @@ void TestSettingsStore::unwritableStore_data()
 void TestSettingsStore::unwritableStore()
 {
     QFETCH(Unwritable, how);
+#ifdef Q_OS_UNIX
     if (how == Unwritable::ReadOnlyDirectory && geteuid() == 0)
         QSKIP("File permissions do not stop root from writing.");
+#else
+    if (how == Unwritable::ReadOnlyDirectory)
+        QSKIP("Windows ignores the read-only attribute of directories.");
+#endif
     QTemporaryDir dir;
     QString storeDirectory = dir.path();
     switch (how) {
@@ -327,6 +363,9 @@ void TestSettingsStore::fullDiskKeepsStoredValues_data()
 // A file that outgrows the buffer of a buffered writer, on a disk that fills up during the save.
 void TestSettingsStore::fullDiskKeepsStoredValues()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Needs fork() and setrlimit() to run out of space.");
+#else
     QFETCH(bool, newKey);
     QFETCH(bool, oneByteShort);
     QTemporaryDir dir;
@@ -376,11 +415,15 @@ void TestSettingsStore::fullDiskKeepsStoredValues()
     QCOMPARE(store.getSetting(app, u"Settings"_s, key), value);
     QCOMPARE(test::readBytes(storeFile(dir)).size(), newSize);
     QVERIFY(!newKey || test::readBytes(storeFile(dir)).contains(addedLine));
+#endif
 }
 
 // Copies of the program that save at the same moment: each one's values survive the others.
 void TestSettingsStore::parallelWritersLoseNothing()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Needs fork(); on Windows the store is the registry, which writes each value alone.");
+#else
     QTemporaryDir dir;
     constexpr int writers = 4;
     constexpr int keysEach = 15;
@@ -413,6 +456,7 @@ void TestSettingsStore::parallelWritersLoseNothing()
         }
     }
     QCOMPARE(entriesOf(dir.path()), QStringList{app + u".ini"_s});
+#endif
 }
 
 void TestSettingsStore::keepsEveryOtherByte_data()
@@ -437,8 +481,14 @@ void TestSettingsStore::keepsEveryOtherByte_data()
     QTest::newRow("new section at the end")
         << QByteArray("[Settings]\nGTA%20Path=x\n") << u"Multituning"_s << u"Beschleunigung"_s
         << u"70"_s << QByteArray("[Settings]\nGTA%20Path=x\n\n[Multituning]\nBeschleunigung=70\n");
+    // A new file gets the platform's line end.
+#ifdef Q_OS_WIN
+    const QByteArray newLine = "\r\n";
+#else
+    const QByteArray newLine = "\n";
+#endif
     QTest::newRow("empty file") << QByteArray() << u"Settings"_s << u"GTA Path"_s << u"x"_s
-                                << QByteArray("[Settings]\nGTA%20Path=x\n");
+                                << "[Settings]" + newLine + "GTA%20Path=x" + newLine;
     QTest::newRow("last line without line end")
         << QByteArray("[Settings]\nGTA%20Path=x") << u"Settings"_s << u"Neu"_s << u"1"_s
         << QByteArray("[Settings]\nGTA%20Path=x\nNeu=1\n");
@@ -629,6 +679,10 @@ void TestSettingsStore::compatibleWithQSettings()
     QFETCH(QString, section);
     QFETCH(QString, key);
     QFETCH(QString, value);
+#ifdef Q_OS_WIN
+    if (section == u"general")
+        QSKIP("QSettings on Windows does not tell keys apart by case: general is its General.");
+#endif
     const QString address = section + u'/' + key;
 
     QTemporaryDir written;
@@ -666,6 +720,9 @@ void TestSettingsStore::defaultPlace_data()
 // Only the place is asked for: nothing is read from or written to the user's own store.
 void TestSettingsStore::defaultPlace()
 {
+#ifdef Q_OS_WIN
+    QSKIP("On Windows the default place is the registry.");
+#endif
     QFETCH(bool, xdgSet);
     QTemporaryDir home;
     const QByteArray oldHome = qgetenv("HOME");

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian or Ubuntu machine, builds Tarvik, then runs it ("run") or its tests ("test").
 # TARVIK_PRESET picks a preset of CMakePresets.json (default: "default"; CI uses "ci" and
-# "sanitize"); TARVIK_CMAKE_ARGS adds configure options.
+# "sanitize"); TARVIK_CMAKE_ARGS adds configure options. "windows-test" and "windows-package" are
+# tools/build-windows.sh test and package.
 set -euo pipefail
 
 mode=${1:-run}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+case "$mode" in
+windows-test | windows-package) exec bash "$root/tools/build-windows.sh" "${mode#windows-}" ;;
+esac
 preset=${TARVIK_PRESET:-default}
 packages=(cmake g++ make qt6-base-dev fonts-liberation)
 
@@ -39,7 +43,7 @@ test)
     ctest --preset "$preset" --parallel "$(nproc)"
     ;;
 *)
-    echo "usage: $0 [run|test]" >&2
+    echo "usage: $0 [run|test|windows-test|windows-package]" >&2
     exit 2
     ;;
 esac
