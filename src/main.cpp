@@ -17,10 +17,8 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(tarvik::program::Id.toString());
 
     // Read before QApplication exists, which would need a display even for --version.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    const tarvik::CommandLine commandLine = tarvik::parseCommandLine(arguments);
+    const tarvik::CommandLine commandLine =
+        tarvik::parseCommandLine(tarvik::programArguments(argc, argv));
     if (commandLine.exitCode) {
         std::fputs(commandLine.output.toLocal8Bit().constData(), stdout);
         std::fputs(commandLine.errors.toLocal8Bit().constData(), stderr);

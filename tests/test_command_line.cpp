@@ -274,6 +274,10 @@ void TestCommandLine::loadsAsTheOpenDialogsOk()
     if (name == u"ordner")
         QVERIFY(QDir(work()).mkdir(name));
     if (!readable) {
+#ifndef Q_OS_UNIX
+        QSKIP("Windows file attributes cannot take read access away; the buffer's tests load a "
+              "file another program holds instead.");
+#endif
         QVERIFY(QFile::setPermissions(work(name), QFileDevice::Permissions()));
         QFile probe(work(name));
         if (probe.open(QIODevice::ReadOnly))

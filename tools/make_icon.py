@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the program icon of the Windows build: the dusk of the main window's logo, square.
+"""Packs the program icon of the Windows build: the committed PNGs of data/icons in one ICO file.
 
-A placeholder until the program has a drawn icon. 16, 32 and 48 pixels, 32-bit, in one ICO file;
-like make_pictures.py it uses only arithmetic, so every run writes the same bytes.
+Windows takes PNG images inside an ICO from Vista on; the 16, 32, 48 and 256 pixel pictures are
+the same that tools/make_icons.py draws for the desktop, so the two icons never drift apart.
 Usage: make_icon.py [output file]   (default: src/windows/tarvik.ico beside this script)
 """
 
@@ -10,39 +10,27 @@ import os
 import struct
 import sys
 
-sys.dont_write_bytecode = True  # no __pycache__ in the clone
-from make_pictures import dusk  # noqa: E402
-
-SIZES = (16, 32, 48)
-
-
-def icon_image(size):
-    """One ICO entry: a bottom-up BGRA bitmap of double height, then an all-opaque AND mask."""
-    pixel = dusk(size, size)
-    mask_row = (size + 31) // 32 * 4
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0,
-                         size * size * 4 + mask_row * size, 0, 0, 0, 0)
-    colours = bytearray()
-    for y in range(size - 1, -1, -1):
-        for x in range(size):
-            r, g, b = pixel(x, y)
-            colours += bytes((b, g, r, 255))
-    return header + bytes(colours) + bytes(mask_row * size)
+SIZES = (16, 32, 48, 256)
 
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "src", "windows",
-                                                                "tarvik.ico")
-    images = [icon_image(size) for size in SIZES]
-    directory = struct.pack("<HHH", 0, 1, len(images))
-    offset = len(directory) + 16 * len(images)
-    for size, image in zip(SIZES, images):
-        directory += struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(image), offset)
-        offset += len(image)
-    os.makedirs(os.path.dirname(os.path.abspath(target)), exist_ok=True)
+                                                                 "tarvik.ico")
+    pictures = []
+    for size in SIZES:
+        with open(os.path.join(here, "..", "data", "icons", f"tarvik-{size}.png"), "rb") as png:
+            pictures.append((size, png.read()))
+    # The header, one directory entry per picture, then the pictures one after the other.
+    offset = 6 + 16 * len(pictures)
+    directory = b""
+    for size, data in pictures:
+        side = 0 if size == 256 else size  # 0 stands for 256
+        directory += struct.pack("<BBBBHHII", side, side, 0, 0, 1, 32, len(data), offset)
+        offset += len(data)
     with open(target, "wb") as out:
-        out.write(directory + b"".join(images))
+        out.write(struct.pack("<HHH", 0, 1, len(pictures)) + directory
+                  + b"".join(data for _, data in pictures))
 
 
 if __name__ == "__main__":

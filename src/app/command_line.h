@@ -24,4 +24,8 @@ struct CommandLine
 // arguments as the program got them, the program's own path first.
 CommandLine parseCommandLine(const QStringList &arguments);
 
+// The program's arguments as the user typed them. On Windows they come from the wide command
+// line: argv holds them in the ANSI code page, which loses every letter it has not got.
+QStringList programArguments(int argc, char *argv[]);
+
 } // namespace tarvik

@@ -34,10 +34,12 @@ QHash<QString, Reached> &reachedByPath()
     return reached;
 }
 
+#ifdef Q_OS_UNIX
 QString childOf(const QString &directory, const QString &name)
 {
     return directory.endsWith(u'/') ? directory + name : directory + u'/' + name;
 }
+#endif
 
 QString parentOf(const QString &path)
 {
