@@ -27,17 +27,7 @@ host_qt_cmake=/usr/lib/x86_64-linux-gnu/cmake
 packages=(cmake ninja-build make qt6-base-dev qt6-base-dev-tools xz-utils
           g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
           wine wine64 fonts-wine xvfb xauth zip unzip fonts-liberation)
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
-        || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" apt-get update
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+bash "$root/tools/install-missing.sh" "${packages[@]}"
 
 # Wine starts a wineserver per prefix that outlives the programs; none may outlive this script.
 wine_prefix=$build/wine

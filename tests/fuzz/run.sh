@@ -12,17 +12,7 @@ root=$(cd "$here/../.." && pwd)
 build=${TARVIK_FUZZ_BUILD_DIR:-$root/build-fuzz}
 packages=(cmake make clang-14 libclang-rt-14-dev qt6-base-dev)
 
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
-        || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" apt-get update
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+bash "$root/tools/install-missing.sh" "${packages[@]}"
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
     CC=${CC:-clang-14} CXX=${CXX:-clang++-14} \
