@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/first_frame.h"
 #include "app/program.h"
 #include "settings/settings_store.h"
 #include "ui/main_window.h"
@@ -26,6 +27,7 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
+    tarvik::exitAfterFirstFrameIfAsked();
     QApplication::setWindowIcon(tarvik::programIcon());
     tarvik::MessageBoxMessages messages;
     tarvik::SettingsStore settings;
