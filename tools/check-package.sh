@@ -33,6 +33,10 @@ fail() {
 }
 
 echo "Depends: $(dpkg-query -W -f='${Depends}' tarvik)"
+# The distribution's Qt is where the loader looks anyway: any RUNPATH would only add places to
+# load libraries from.
+runpath=$(readelf -d /usr/bin/tarvik | grep -E '\((RPATH|RUNPATH)\)' || true)
+[ -z "$runpath" ] || fail "/usr/bin/tarvik has a RUNPATH: $runpath"
 said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/tarvik --version)
 [ "$said" = "Tarvik $version" ] || fail "tarvik --version said '$said', not 'Tarvik $version'"
 # The window comes up, offscreen, and is still there two seconds later: the GUI libraries and
