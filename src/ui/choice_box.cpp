@@ -1,5 +1,6 @@
 #include "choice_box.h"
 
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -9,10 +10,16 @@ ChoiceBox::ChoiceBox(const QString &name, QWidget *parent)
     : QComboBox(parent)
 {
     setObjectName(name);
-    setEditable(true);
+    // What setEditable(true) does, without the pop-up it builds at once.
+    auto *edit = new QLineEdit(this);
+    edit->setPalette(palette());
+    // A field with a completer gets none of the combo box's, which would complete from the list.
+    QCompleter none;
+    edit->setCompleter(&none);
+    setLineEdit(edit);
+    edit->setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
-    setCompleter(nullptr);
-    lineEdit()->installEventFilter(this);
+    edit->installEventFilter(this);
 }
 
 bool ChoiceBox::eventFilter(QObject *watched, QEvent *event)
