@@ -150,7 +150,6 @@ void MainWindow::buildWindow()
     m_image = new QLabel(m_client);
     m_image->setObjectName(QStringLiteral("Image1"));
     m_image->setGeometry(twipsRect(-480, 360, 3855, 2175));
-    m_image->setScaledContents(true);
 
     buildSearchAndFileControls();
     buildTabStrip();
@@ -399,7 +398,14 @@ void MainWindow::startUp()
     m_vehicles->setEditText(QStringLiteral("bitte wähle ein Auto..."));
 
     switchTab();
-    m_image->setPixmap(QPixmap(QStringLiteral(":/pictures/101.bmp")));
+    // Stretched to the label once, in the screen's pixels, as a label with scaled contents does at
+    // every first paint; only the stretched picture is kept.
+    const qreal ratio = m_image->devicePixelRatio();
+    QPixmap logo = QPixmap::fromImage(QImage(QStringLiteral(":/pictures/101.bmp"))
+                                          .scaled(m_image->contentsRect().size() * ratio,
+                                                  Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    logo.setDevicePixelRatio(ratio);
+    m_image->setPixmap(logo);
 }
 
 void MainWindow::hideAllFrames()
