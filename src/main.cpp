@@ -4,6 +4,7 @@
 #include "settings/settings_store.h"
 #include "ui/main_window.h"
 #include "ui/message_box_messages.h"
+#include "ui/program_font.h"
 #include "ui/program_icon.h"
 
 #include <QApplication>
@@ -28,6 +29,8 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     tarvik::exitAfterFirstFrameIfAsked();
+    // Before any window, so that no other font is loaded first.
+    tarvik::useProgramFont();
     QApplication::setWindowIcon(tarvik::programIcon());
     tarvik::MessageBoxMessages messages;
     tarvik::SettingsStore settings;

@@ -107,9 +107,10 @@ QString timeOfDay()
 } // namespace
 
 MainWindow::MainWindow(Messages &messages, SettingsStore &settings, QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                              | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint
-                              | Qt::MSWindowsFixedSizeDialogHint)
+    : QMainWindow(withProgramFont(parent), Qt::Window | Qt::CustomizeWindowHint
+                                               | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                                               | Qt::WindowSystemMenuHint
+                                               | Qt::MSWindowsFixedSizeDialogHint)
     , m_messages(messages)
     , m_settings(settings)
     , m_editor(new HandlingEditor(messages, this))
@@ -117,7 +118,6 @@ MainWindow::MainWindow(Messages &messages, SettingsStore &settings, QWidget *par
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Tarvik - Handling-Editor für GTA Vice City, vom Tarvik-Team"));
     setWindowIcon(programIcon());
-    setFont(programFont());
 
     buildWindow();
     buildMenus();
@@ -319,8 +319,6 @@ void MainWindow::buildMenus()
 {
     m_presettings = menuBar()->addMenu(QStringLiteral("Voreinstellungen"));
     m_presettings->setObjectName(QStringLiteral("presettings"));
-    // A menu opens as a window of its own, which inherits no font.
-    m_presettings->setFont(programFont());
     for (const presets::Preset &preset : presets::table) {
         QAction *action = m_presettings->addAction(preset.caption.toString());
         action->setObjectName(preset.name.toString());
@@ -334,7 +332,6 @@ void MainWindow::buildMenus()
 
     QMenu *info = menuBar()->addMenu(QStringLiteral("Info"));
     info->setObjectName(QStringLiteral("info"));
-    info->setFont(programFont());
     QAction *about = info->addAction(QStringLiteral("über Tarvik"));
     about->setObjectName(QStringLiteral("tarvik_info"));
     connect(about, &QAction::triggered, this, &MainWindow::showAboutDialog);

@@ -29,17 +29,17 @@ QMessageBox::Icon boxIcon(MessageIcon icon)
 
 void MessageBoxMessages::show(const QString &text, MessageIcon icon)
 {
+    useProgramFont();
     QMessageBox box(boxIcon(icon), QStringLiteral("Tarvik"), text, QMessageBox::Ok,
                     QApplication::activeWindow());
-    box.setFont(programFont());
     box.exec();
 }
 
 bool MessageBoxMessages::ask(const QString &text)
 {
+    useProgramFont();
     QMessageBox box(QMessageBox::Question, QStringLiteral("Tarvik"), text, QMessageBox::NoButton,
                     QApplication::activeWindow());
-    box.setFont(programFont());
     QPushButton *yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
     box.setDefaultButton(no);

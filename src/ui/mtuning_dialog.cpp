@@ -42,16 +42,15 @@ constexpr std::array<Row, settings::multituning.size()> rows{{
 
 MtuningDialog::MtuningDialog(HandlingEditor &editor, SettingsStore &settings, Messages &messages,
                              QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(withProgramFont(parent), Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                           | Qt::WindowCloseButtonHint
+                                           | Qt::MSWindowsFixedSizeDialogHint)
     , m_editor(editor)
     , m_settings(settings)
     , m_messages(messages)
 {
     setObjectName(QStringLiteral("Mtuning"));
     setWindowTitle(QStringLiteral("Multituning"));
-    // A window of its own, which does not inherit the main window's font.
-    setFont(programFont());
     setWindowIcon(programIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     // The client area opens at a fixed place on the screen, not centred.

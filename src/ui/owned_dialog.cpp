@@ -12,13 +12,12 @@ namespace tarvik {
 
 OwnedDialog::OwnedDialog(QWidget &owner, const QString &name, const QString &caption,
                          const QRect &clientArea)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                           | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(withProgramFont(nullptr), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                                            | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(name);
     setWindowTitle(caption);
-    setFont(programFont());
     setWindowIcon(programIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     setGeometry(clientArea);

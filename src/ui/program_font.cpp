@@ -1,5 +1,6 @@
 #include "program_font.h"
 
+#include <QApplication>
 #include <QStringList>
 
 namespace tarvik {
@@ -17,6 +18,19 @@ QFont programFont()
     }();
     Q_UNUSED(substituted);
     return QFont(u"MS Sans Serif"_s, 8);
+}
+
+void useProgramFont()
+{
+    const QFont font = programFont();
+    if (QApplication::font() != font)
+        QApplication::setFont(font);
+}
+
+QWidget *withProgramFont(QWidget *parent)
+{
+    useProgramFont();
+    return parent;
 }
 
 } // namespace tarvik

@@ -2,11 +2,20 @@
 
 #include <QFont>
 
+class QWidget;
+
 namespace tarvik {
 
 // The font every window and message box uses: MS Sans Serif at 8 pt, the font the layout was
-// drawn for, or the closest match this desktop has. Windows are not children of one another, so
-// each sets it itself.
+// drawn for, or the closest match this desktop has.
 QFont programFont();
+
+// Makes the program font the application's, if it is not yet: every window, menu and message box
+// takes it from there, and no other font is ever loaded.
+void useProgramFont();
+
+// For a window's constructor, which passes its parent through it to its base: a widget takes the
+// application's font when it is made, so the font must be in place before the window exists.
+QWidget *withProgramFont(QWidget *parent);
 
 } // namespace tarvik
