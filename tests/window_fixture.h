@@ -28,6 +28,14 @@ inline void clickCloseBox(QWidget *window)
 // Every window and message box shows one font, whatever the desktop's default is.
 inline void verifyProgramFont(const QWidget *widget)
 {
+#ifdef Q_OS_WIN
+    // Where Windows' own MS Sans Serif is a bitmap font, its TrueType successors come first.
+    if (widget->font().families().size() > 1) {
+        QCOMPARE(widget->font().families().last(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(widget->font().pointSize(), 8);
+        return;
+    }
+#endif
     QCOMPARE(widget->font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(widget->font().pointSize(), 8);
 }
