@@ -7,7 +7,8 @@ class QWidget;
 namespace tarvik {
 
 // The font every window and message box uses: MS Sans Serif at 8 pt, the font the layout was
-// drawn for, or the closest match this desktop has.
+// drawn for; where the desktop has none, the TrueType twin from fonts-wine, then the closest
+// match it has.
 QFont programFont();
 
 // Makes the program font the application's, if it is not yet: every window, menu and message box
