@@ -1,6 +1,8 @@
 // Starts the program and a bare Qt Widgets window in turns, offscreen, each until its first frame,
 // and prints how much longer the program takes and how much more memory it peaks at, as the
-// medians of the ratios of each pair. Run by hand or by CI: tarvik_startup_bench [pairs]
+// medians of the ratios of each pair. Run by hand or by CI: tarvik_startup_bench [PAIRS [PROGRAM]]
+// PROGRAM, another build to measure, must end after its first frame when
+// TARVIK_EXIT_AFTER_FIRST_FRAME is set.
 // The ratios are the figures: a pair runs under the same load, absolute times do not.
 #include "app/first_frame.h"
 
@@ -124,6 +126,7 @@ const char *verdict(double ratio, double target)
 int main(int argc, char *argv[])
 {
     const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : DefaultPairs;
+    const char *const tarvik = argc > 2 ? argv[2] : TARVIK_PROGRAM;
     const QTemporaryDir home;
     if (!home.isValid() || chdir(QFile::encodeName(home.path()).constData()) != 0) {
         std::fprintf(stderr, "cannot make a directory to start in\n");
@@ -140,8 +143,8 @@ int main(int argc, char *argv[])
         Start bare, program;
         const bool bareFirst = pair % 2 == 0;
         const bool started = bareFirst ? start(TARVIK_BARE_WINDOW, environment, bare)
-                                             && start(TARVIK_PROGRAM, environment, program)
-                                       : start(TARVIK_PROGRAM, environment, program)
+                                             && start(tarvik, environment, program)
+                                       : start(tarvik, environment, program)
                                              && start(TARVIK_BARE_WINDOW, environment, bare);
         if (!started)
             return 1;
