@@ -70,6 +70,11 @@ public:
         events.append(u"question: %1"_s.arg(text));
         return false;
     }
+    Answer askYesNoCancel(const QString &text) override
+    {
+        events.append(u"question: %1"_s.arg(text));
+        return Answer::Cancel;
+    }
     QStringList events;
 };
 
@@ -209,6 +214,8 @@ void TestCarLineWriter::goldenFiles()
     QVERIFY(s.editor.rangeFits());
     for (auto it = edits.cbegin(); it != edits.cend(); ++it)
         s.editor.setSlot(it.key(), it.value());
+    // Saved as typed, once the user insists on values the game reads otherwise.
+    s.messages.answers = {true};
     s.write();
 
     QCOMPARE(s.messages.texts(), QStringList{successText});
@@ -383,13 +390,23 @@ void TestCarLineWriter::savesBesideTheLoadedFile()
              directory + u"/handling.cfg"_s);
     s.pick(u"PEREN");
     s.editor.setSlot(12, u"199.5"_s);
+    s.messages.answers = {true};
 
     s.write();
 
+    QCOMPARE(s.messages.asked,
+             handlingExists ? QStringList{u"handling.cfg in diesem Ordner wird durch den Inhalt von "
+                                          u"mein händling.cfg ersetzt. Fortfahren?"_s}
+                            : QStringList());
     QCOMPARE(s.messages.texts(), QStringList{successText});
     QCOMPARE(test::readBytes(directory + u"/handling.cfg"_s), s.editor.buffer().bytes());
     QCOMPARE(test::readBytes(directory + u'/' + name), original);
-    QCOMPARE(entriesOf(directory), (QStringList{u"handling.cfg"_s, name}));
+    const QStringList entries = handlingExists
+                                    ? QStringList{u"handling.cfg"_s, u"handling.cfg.orig"_s, name}
+                                    : QStringList{u"handling.cfg"_s, name};
+    QCOMPARE(entriesOf(directory), entries);
+    if (handlingExists)
+        QCOMPARE(test::readBytes(directory + u"/handling.cfg.orig"_s), QByteArray("alt\r\n"));
     QCOMPARE(entriesOf(s.dir.path()), QStringList{subdirectory.section(u'/', 0, 0)});
 #ifdef Q_OS_WIN
     // C:\...\Spiele\Vice City – Kopie, as a player's copy of the game would be.
@@ -469,20 +486,27 @@ void TestCarLineWriter::failedSave()
     const QStringList entriesBefore = entriesOf(s.dir.path());
     const QStringList innerBefore = entriesOf(directory);
     // A directory where no handling.cfg was at the load is a change behind our back: asked, and
-    // answered with "Ja".
+    // answered with "Ja". An old handling.cfg beside input.cfg is replaced only after a "Ja".
     s.messages.answers = {true};
 
     s.write();
 
-    QCOMPARE(s.messages.asked.size(), breakage == Breakage::HandlingIsDirectory ? 1 : 0);
+    QCOMPARE(s.messages.asked.size(),
+             breakage == Breakage::HandlingIsDirectory || oldTarget ? 1 : 0);
     QCOMPARE(s.messages.shown.size(), 1);
     const auto &message = s.messages.shown.first();
     QCOMPARE(message.icon, MessageIcon::Critical);
     QVERIFY2(message.text.startsWith(failurePrefix) && message.text.size() > failurePrefix.size(),
              qPrintable(message.text));
-    // Nothing half written, and nothing left over.
+    // Nothing half written, and nothing left over but the original, kept whole before the save.
     QCOMPARE(entriesOf(s.dir.path()), entriesBefore);
-    QCOMPARE(entriesOf(directory), innerBefore);
+    QStringList innerAfter = innerBefore;
+    if (oldTarget && breakage != Breakage::ReadOnlyDirectory) {
+        innerAfter.append(u"handling.cfg.orig"_s);
+        innerAfter.sort();
+        QCOMPARE(test::readBytes(target + u".orig"_s), old);
+    }
+    QCOMPARE(entriesOf(directory), innerAfter);
     switch (breakage) {
     case Breakage::HandlingIsDirectory:
         QVERIFY(QFileInfo(target).isDir());
@@ -718,7 +742,12 @@ void TestCarLineWriter::changedBehindOurBack()
     }
     const QByteArray onDisk = test::readBytes(target);
     const bool exists = QFileInfo::exists(target);
+    // A handling.cfg beside another loaded file is replaced only after a question of its own,
+    // answered with "Ja" here.
+    const bool replacesCopy = loaded != u"handling.cfg" && exists;
     s.messages.answers = {answer};
+    if (replacesCopy)
+        s.messages.answers.prepend(true);
 
     s.write();
 
@@ -726,7 +755,12 @@ void TestCarLineWriter::changedBehindOurBack()
     const QString question = u"handling.cfg wurde seit dem Laden von einem anderen Programm "
                              u"geändert. Trotzdem speichern?\n"_s
                              + QDir::toNativeSeparators(target);
-    QCOMPARE(s.messages.asked, asks ? QStringList{question} : QStringList());
+    QStringList questions = asks ? QStringList{question} : QStringList();
+    if (replacesCopy)
+        questions.prepend(u"handling.cfg in diesem Ordner wird durch den Inhalt von mein.cfg "
+                          u"ersetzt. Fortfahren?"_s);
+    QCOMPARE(s.messages.asked, questions);
+    s.messages.asked = s.messages.asked.mid(replacesCopy ? 1 : 0);
     // The buffer keeps the change either way, and the re-read ran.
     QVERIFY(s.editor.rangeFits());
     QCOMPARE(s.editor.slot(0), u"1234.5"_s);
@@ -877,6 +911,7 @@ void TestCarLineWriter::keepsEveryOtherByte()
         values[slot] = value;
     }
     QCOMPARE(s.editor.slot(slot), QString::fromLatin1(value));
+    s.messages.answers = {true};
 
     s.write();
 
@@ -977,6 +1012,7 @@ void TestCarLineWriter::everyVehicleOfTabbedFile()
         const int slot = i % 32;
         s.editor.setSlot(slot, u"E%1"_s.arg(i));
         editedSlot.insert(name, slot);
+        s.messages.answers = {true};
         s.write();
     }
     QCOMPARE(missing, (QStringList{u"TRAIN"_s, u"DODO"_s}));
