@@ -395,9 +395,10 @@ void TestCarLineWriter::savesBesideTheLoadedFile()
     s.write();
 
     QCOMPARE(s.messages.asked,
-             handlingExists ? QStringList{u"handling.cfg in diesem Ordner wird durch den Inhalt von "
-                                          u"mein händling.cfg ersetzt. Fortfahren?"_s}
-                            : QStringList());
+             handlingExists
+                 ? QStringList{u"handling.cfg in diesem Ordner wird durch den Inhalt von "
+                               u"mein händling.cfg ersetzt. Fortfahren?"_s}
+                 : QStringList());
     QCOMPARE(s.messages.texts(), QStringList{successText});
     QCOMPARE(test::readBytes(directory + u"/handling.cfg"_s), s.editor.buffer().bytes());
     QCOMPARE(test::readBytes(directory + u'/' + name), original);
@@ -603,12 +604,17 @@ void TestCarLineWriter::saveThatRunsOutOfSpace_data()
 {
     QTest::addColumn<qsizetype>("fileSize");
     QTest::addColumn<int>("limit");
+    // With handling.cfg.orig there already, the save of handling.cfg itself meets the full disk.
+    QTest::addColumn<bool>("originalKept");
     // Files below Qt's 16 KiB write buffer used to be lost whole: the write seemed to succeed
     // and only the flush in the commit failed, unnoticed.
-    QTest::newRow("12 000 bytes, 4 KiB free") << qsizetype(12000) << 4096;
-    QTest::newRow("12 000 bytes, 8 KiB free") << qsizetype(12000) << 8192;
-    QTest::newRow("whole fixture, 4 KiB free") << qsizetype(1) << 4096;
-    QTest::newRow("whole fixture, 16 KiB free") << qsizetype(1) << 16384;
+    QTest::newRow("12 000 bytes, 4 KiB free") << qsizetype(12000) << 4096 << true;
+    QTest::newRow("12 000 bytes, 8 KiB free") << qsizetype(12000) << 8192 << true;
+    QTest::newRow("whole fixture, 4 KiB free") << qsizetype(1) << 4096 << true;
+    QTest::newRow("whole fixture, 16 KiB free") << qsizetype(1) << 16384 << true;
+    // The copy of the original comes first: without it nothing is saved.
+    QTest::newRow("original to keep, 4 KiB free") << qsizetype(12000) << 4096 << false;
+    QTest::newRow("original to keep, whole fixture, 16 KiB free") << qsizetype(1) << 16384 << false;
 }
 
 void TestCarLineWriter::saveThatRunsOutOfSpace()
@@ -618,6 +624,7 @@ void TestCarLineWriter::saveThatRunsOutOfSpace()
 #else
     QFETCH(qsizetype, fileSize);
     QFETCH(int, limit);
+    QFETCH(bool, originalKept);
     Session s;
     const QByteArray original =
         fixtureOfSize(fileSize == 1 ? std::numeric_limits<qsizetype>::max() : fileSize);
@@ -625,6 +632,9 @@ void TestCarLineWriter::saveThatRunsOutOfSpace()
         QCOMPARE(original.size(), fileSize);
     QVERIFY(original.size() > limit);
     QVERIFY(s.load(original));
+    const QString keptOriginal = s.path(u"handling.cfg.orig"_s);
+    if (originalKept)
+        QVERIFY(test::writeBytes(keptOriginal, "vorher\r\n"));
     s.pick(u"LANDSTAL");
     s.editor.setSlot(0, u"1234.5"_s);
 
@@ -670,10 +680,14 @@ void TestCarLineWriter::saveThatRunsOutOfSpace()
     QVERIFY2(!message.contains(u"Unbekannter Fehler"_s), qPrintable(message));
     QCOMPARE(parts[1], QByteArray("kept"));
     QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), original);
-    QCOMPARE(entriesOf(s.dir.path()), QStringList{u"handling.cfg"_s});
+    QCOMPARE(message.contains(u"handling.cfg.orig"_s), !originalKept);
+    QCOMPARE(entriesOf(s.dir.path()), originalKept
+                                          ? (QStringList{u"handling.cfg"_s, u"handling.cfg.orig"_s})
+                                          : QStringList{u"handling.cfg"_s});
 
-    // Once there is room again the same save goes through.
+    // Once there is room again the same save goes through, and the original is kept once.
     s.write();
+    QCOMPARE(test::readBytes(keptOriginal), originalKept ? QByteArray("vorher\r\n") : original);
     QCOMPARE(s.messages.texts(), QStringList{successText});
     QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), s.editor.buffer().bytes());
     QVERIFY(test::readBytes(s.path(u"handling.cfg"_s)).contains("LANDSTAL  1234.5  2.00"));

@@ -101,6 +101,8 @@ bool HandlingFile::saveFile(const QString &filePath, const QString &textToSave)
     if (target) {
         m_savedState = FileState::of(filePath);
         m_unsavedText = false;
+        // What stands there now is ours: no question on the next save.
+        m_replaceConfirmed = true;
     }
     m_messages.show(QStringLiteral("handling.cfg wurde erfolgreich gespeichert!"),
                     MessageIcon::Information);

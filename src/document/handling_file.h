@@ -50,7 +50,7 @@ private:
     bool m_loaded = false;
     QString m_directory;
     QString m_fileName;
-    bool m_replaceConfirmed = false; // the user agreed that this file replaces handling.cfg
+    bool m_replaceConfirmed = false; // the user agreed, or handling.cfg holds our own save
     bool m_unsavedText = false;
     FileState m_savedState; // of savePath(), at the load or our last save
 };
