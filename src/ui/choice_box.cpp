@@ -3,6 +3,7 @@
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QWheelEvent>
 
 namespace tarvik {
 
@@ -19,6 +20,8 @@ ChoiceBox::ChoiceBox(const QString &name, QWidget *parent)
     setLineEdit(edit);
     edit->setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
+    // A click or Tab gives the focus, the wheel does not.
+    setFocusPolicy(Qt::StrongFocus);
     edit->installEventFilter(this);
 }
 
@@ -31,6 +34,16 @@ bool ChoiceBox::eventFilter(QObject *watched, QEvent *event)
             return true;
     }
     return QComboBox::eventFilter(watched, event);
+}
+
+void ChoiceBox::wheelEvent(QWheelEvent *event)
+{
+    if (!hasFocus()) {
+        // What lies under the list scrolls instead.
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }
 
 } // namespace tarvik
