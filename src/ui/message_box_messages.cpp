@@ -50,9 +50,9 @@ bool MessageBoxMessages::ask(const QString &text)
 
 Answer MessageBoxMessages::askYesNoCancel(const QString &text)
 {
+    useProgramFont();
     QMessageBox box(QMessageBox::Question, QStringLiteral("Tarvik"), text, QMessageBox::NoButton,
                     QApplication::activeWindow());
-    box.setFont(programFont());
     QPushButton *yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
     QPushButton *cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
