@@ -36,8 +36,14 @@ constexpr double MemoryTarget = 1.1;
 struct Start
 {
     double milliseconds = 0;
+    double cpuMilliseconds = 0; // user and system: what the machine's load hardly changes
     double mebibytes = 0;
 };
+
+double milliseconds(const timeval &time)
+{
+    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
+}
 
 double now()
 {
@@ -93,6 +99,7 @@ bool start(const char *program, const std::vector<std::string> &environment, Sta
             return false;
     }
     result.milliseconds = now() - begin;
+    result.cpuMilliseconds = milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
     result.mebibytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "%s did not end after its first frame (status %d)\n", program, status);
@@ -136,8 +143,8 @@ int main(int argc, char *argv[])
 
     std::printf("start-up to the first frame, offscreen, %d pairs; load average: %s\n", pairs,
                 loadAverage().constData());
-    std::vector<double> bareTimes, programTimes, bareMemory, programMemory, timeRatios,
-        memoryRatios;
+    std::vector<double> bareTimes, programTimes, bareCpu, programCpu, bareMemory, programMemory,
+        timeRatios, cpuRatios, memoryRatios;
     // One pair first that only fills the caches; then each pair alternates which one goes first.
     for (int pair = -1; pair < pairs; ++pair) {
         Start bare, program;
@@ -152,6 +159,9 @@ int main(int argc, char *argv[])
             continue;
         bareTimes.push_back(bare.milliseconds);
         programTimes.push_back(program.milliseconds);
+        bareCpu.push_back(bare.cpuMilliseconds);
+        programCpu.push_back(program.cpuMilliseconds);
+        cpuRatios.push_back(program.cpuMilliseconds / bare.cpuMilliseconds);
         bareMemory.push_back(bare.mebibytes);
         programMemory.push_back(program.mebibytes);
         timeRatios.push_back(program.milliseconds / bare.milliseconds);
@@ -163,6 +173,9 @@ int main(int argc, char *argv[])
     std::printf("                bare window     Tarvik   ratio (median of pairs)\n");
     std::printf("first frame   %9.1f ms %9.1f ms   %.3fx  (target %.1fx: %s)\n", median(bareTimes),
                 median(programTimes), timeRatio, TimeTarget, verdict(timeRatio, TimeTarget));
+    // The processor time of the same starts, for a machine too busy for the wall clock.
+    std::printf("  cpu time    %9.1f ms %9.1f ms   %.3fx\n", median(bareCpu), median(programCpu),
+                median(cpuRatios));
     std::printf("peak memory   %8.2f MiB %8.2f MiB  %.3fx  (target %.1fx: %s)\n",
                 median(bareMemory), median(programMemory), memoryRatio, MemoryTarget,
                 verdict(memoryRatio, MemoryTarget));
