@@ -9,6 +9,7 @@
 #include "open_file.h"
 #include "program_font.h"
 #include "program_icon.h"
+#include "screen_keeper.h"
 #include "status_panel.h"
 #include "tuning/presets.h"
 #include "twips.h"
@@ -134,6 +135,7 @@ MainWindow::MainWindow(Messages &messages, SettingsStore &settings, QWidget *par
     setFixedSize(size());
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
+    ScreenKeeper::keep(*this);
 }
 
 MainWindow::~MainWindow() = default;

@@ -4,6 +4,7 @@
 #include "document/messages.h"
 #include "program_font.h"
 #include "program_icon.h"
+#include "screen_keeper.h"
 #include "settings/settings_store.h"
 #include "tuning/multituning.h"
 #include "twips.h"
@@ -57,6 +58,8 @@ MtuningDialog::MtuningDialog(HandlingEditor &editor, SettingsStore &settings, Me
     // The client area opens at a fixed place on the screen, not centred.
     setGeometry(twipsRect(6285, 6135, 6990, 3870));
     setFixedSize(size());
+    // That place lies beyond a small or highly scaled screen.
+    ScreenKeeper::keep(*this);
 
     auto *label = new QLabel(QStringLiteral("Diese Einstellungen werden für alle Autos im Spiel "
                                             "übernommen. Drücken Sie auf OK um den Vorgang zu "
