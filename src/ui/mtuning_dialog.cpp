@@ -81,6 +81,8 @@ MtuningDialog::MtuningDialog(HandlingEditor &editor, SettingsStore &settings, Me
         auto *box = new QLineEdit(row.startText.toString(), frame);
         box->setObjectName(QStringLiteral("Text(%1)").arg(row.box));
         box->setGeometry(twipsRect(3120, row.top, 1455, 285));
+        box->setAccessibleName(caption->text());
+        caption->setBuddy(box);
         m_boxes[row.box] = box;
     }
 
