@@ -8,6 +8,7 @@
 #include "number_mark.h"
 #include "open_dialog.h"
 #include "open_file.h"
+#include "pink_style.h"
 #include "program_font.h"
 #include "program_icon.h"
 #include "screen_keeper.h"
@@ -53,18 +54,25 @@ void paint(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
     widget->setPalette(palette);
 }
 
-// Pink with black text on every desktop, dark themes included. The palette serves the styles that
-// honour it; native styles that draw buttons and boxes their own way honour only a style sheet.
+// Pink with black text on every desktop, dark themes included. Fusion, Qt's own style and the one
+// wherever the desktop brings none, draws fields and lists from the palette, and the pink style
+// draws its buttons as the style sheet below would, at no cost to the start. Native styles draw
+// buttons and boxes their own way and honour only the style sheet.
 void paintPink(QWidget *widget)
 {
     QPalette palette = widget->palette();
-    for (QPalette::ColorRole role : {QPalette::Button, QPalette::Base})
+    for (QPalette::ColorRole role : {QPalette::Button, QPalette::Base, QPalette::Window})
         palette.setColor(role, controlColour);
-    for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text}) {
+    for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText}) {
         palette.setColor(role, Qt::black);
         palette.setColor(QPalette::Disabled, role, disabledText);
     }
     widget->setPalette(palette);
+    if (widget->style()->name().compare(u"fusion", Qt::CaseInsensitive) == 0) {
+        if (qobject_cast<QPushButton *>(widget))
+            widget->setStyle(PinkStyle::instance());
+        return;
+    }
     widget->setStyleSheet(
         QStringLiteral("QPushButton, QLineEdit, QComboBox { background-color: %1; color: black; }"
                        "QPushButton { border: 2px outset %1; }"
