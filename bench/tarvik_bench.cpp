@@ -31,7 +31,7 @@ constexpr qsizetype PaddedSize = 100000;
 class SilentMessages : public Messages
 {
 public:
-    void show(const QString &, MessageIcon) override { ++count; }
+    void show(const QString &, MessageIcon, const QString & = QString()) override { ++count; }
     bool ask(const QString &) override { return true; }
     int count = 0;
 };

@@ -61,9 +61,12 @@ QByteArray landstalValues(const char *separator)
 class EventLog : public Messages
 {
 public:
-    void show(const QString &text, MessageIcon icon) override
+    void show(const QString &text, MessageIcon icon,
+              const QString &informativeText = QString()) override
     {
         events.append(u"message %1: %2"_s.arg(int(icon)).arg(text));
+        if (!informativeText.isEmpty())
+            events.last() += u" (%1)"_s.arg(informativeText);
     }
     bool ask(const QString &text) override
     {
@@ -84,7 +87,7 @@ enum class Breakage {
 };
 
 // How the line range comes to not fit the text.
-enum class Stale { NoLocationSinceLoad, OtherFileLoaded, SameFileLoadedAgain, FailedReRead };
+enum class Stale { NoLocationSinceLoad, OtherFileLoaded, SameFileLoadedAgain };
 
 } // namespace
 
@@ -191,6 +194,12 @@ void TestCarLineWriter::goldenFiles_data()
     // The line before IDAHO's is one value short and ends in a carriage return alone.
     QTest::newRow("after a stray carriage return")
         << u"stray-carriage-return"_s << u"IDAHO"_s << Edits{};
+    // The last value ends the file: the saved file ends there, too.
+    QTest::newRow("last line without a line break")
+        << u"no-final-line-break"_s << u"LANDSTAL"_s << Edits{};
+    // An editor's byte order mark in front of the first vehicle stays as it was.
+    QTest::newRow("byte order mark in front of the first line")
+        << u"byte-order-mark"_s << u"LANDSTAL"_s << Edits{};
 }
 
 void TestCarLineWriter::goldenFiles()
@@ -320,23 +329,39 @@ void TestCarLineWriter::messageComesBeforeTheReRead()
 
 void TestCarLineWriter::reRead_data()
 {
+    QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("picked"); // empty: nothing picked in the vehicle list
     QTest::addColumn<QString>("searched");
+    QTest::addColumn<bool>("saving");
     QTest::addColumn<QString>("shownAfter");
-    QTest::newRow("picked and written") << u"IDAHO"_s << QString() << u"IDAHO"_s;
+    const QString complete = u"handling-complete.cfg"_s;
+    QTest::newRow("picked and written")
+        << complete << u"IDAHO"_s << QString() << false << u"IDAHO"_s;
     QTest::newRow("searched while the list shows another")
-        << u"IDAHO"_s << u"STINGER"_s << u"IDAHO"_s;
-    QTest::newRow("nothing picked") << QString() << u"STINGER"_s << u"STINGER"_s;
-    QTest::newRow("nothing picked, vehicle outside the list") << QString() << u"BUS"_s << u"BUS"_s;
+        << complete << u"IDAHO"_s << u"STINGER"_s << false << u"IDAHO"_s;
+    QTest::newRow("nothing picked")
+        << complete << QString() << u"STINGER"_s << false << u"STINGER"_s;
+    QTest::newRow("nothing picked, vehicle outside the list")
+        << complete << QString() << u"BUS"_s << false << u"BUS"_s;
+    // The list shows TRAIN, which this file lacks: the vehicle just written is shown again,
+    // without a word after the success message.
+    const QString tabbed = u"handling-tabbed.cfg"_s;
+    QTest::newRow("list shows a vehicle the file lacks")
+        << tabbed << u"TRAIN"_s << u"LANDSTAL"_s << false << u"LANDSTAL"_s;
+    QTest::newRow("list shows a vehicle the file lacks, saved")
+        << tabbed << u"TRAIN"_s << u"IDAHO"_s << true << u"IDAHO"_s;
 }
 
 void TestCarLineWriter::reRead()
 {
+    QFETCH(QString, fixture);
     QFETCH(QString, picked);
     QFETCH(QString, searched);
+    QFETCH(bool, saving);
     QFETCH(QString, shownAfter);
     Session s;
-    QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
+    const test::TabStripProbe tabStrip(s.editor);
+    QVERIFY(s.loadFixture(fixture));
     if (!picked.isEmpty())
         s.pick(picked);
     if (!searched.isEmpty())
@@ -344,17 +369,25 @@ void TestCarLineWriter::reRead()
     const QString written = searched.isEmpty() ? picked : searched;
     QCOMPARE(s.editor.slot(CarRecord::IdentifierSlot), written);
     s.editor.setSlot(0, u"4321.5"_s);
+    s.messages.shown.clear();
 
-    s.write(NoSave);
+    s.write(saving ? HandlingEditor::Saving::Yes : NoSave);
 
-    QVERIFY(s.messages.shown.isEmpty());
+    QCOMPARE(s.messages.texts(), saving ? QStringList{successText} : QStringList());
     QVERIFY(s.editor.rangeFits());
+    QVERIFY(tabStrip.isEnabled());
     QCOMPARE(s.editor.slot(CarRecord::IdentifierSlot), shownAfter);
     const CarLocation shown = CarLocator::locate(s.editor.buffer().text(), shownAfter, 33);
     QCOMPARE(s.editor.textStart(), QString::number(shown.textStart));
     QCOMPARE(s.editor.textEnd(), QString::number(shown.textEnd));
     const CarLocation line = CarLocator::locate(s.editor.buffer().text(), written, 33);
     QCOMPARE(line.tokens[1], u"4321.5");
+    // "save changes" goes on writing the vehicle shown.
+    s.editor.setSlot(0, u"4321.75"_s);
+    s.messages.shown.clear();
+    s.write();
+    QCOMPARE(s.messages.texts(), QStringList{successText});
+    QCOMPARE(CarLocator::locate(s.editor.buffer().text(), shownAfter, 33).tokens[1], u"4321.75");
 }
 
 void TestCarLineWriter::savesBesideTheLoadedFile_data()
@@ -904,7 +937,6 @@ void TestCarLineWriter::staleRangeChangesNothing_data()
     QTest::newRow("no location since the load") << Stale::NoLocationSinceLoad;
     QTest::newRow("range from an earlier file") << Stale::OtherFileLoaded;
     QTest::newRow("same file loaded again") << Stale::SameFileLoadedAgain;
-    QTest::newRow("after a failed re-read") << Stale::FailedReRead;
 }
 
 void TestCarLineWriter::staleRangeChangesNothing()
@@ -926,16 +958,6 @@ void TestCarLineWriter::staleRangeChangesNothing()
         QVERIFY(s.load(complete, u"input.cfg"_s));
         s.pick(u"LANDSTAL");
         QVERIFY(s.editor.loadFile(s.dir.path(), u"input.cfg"_s));
-        break;
-    case Stale::FailedReRead:
-        // The list shows TRAIN, which this file lacks; LANDSTAL was reached by the search box.
-        QVERIFY(s.load(tabbed, u"input.cfg"_s));
-        s.pick(u"TRAIN");
-        s.editor.getCarSuper(u"LANDSTAL"_s, 33);
-        QVERIFY(s.editor.rangeFits());
-        s.editor.setSlot(0, u"1111.5"_s);
-        s.write(NoSave);
-        QCOMPARE(s.messages.count(u"Auto konnte nicht gefunden werden!"_s), 2);
         break;
     }
     QVERIFY(!s.editor.rangeFits());

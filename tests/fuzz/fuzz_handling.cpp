@@ -60,7 +60,11 @@ public:
         MessageIcon icon;
     };
 
-    void show(const QString &text, MessageIcon icon) override { shown.append({text, icon}); }
+    void show(const QString &text, MessageIcon icon,
+              const QString & /*informativeText*/ = QString()) override
+    {
+        shown.append({text, icon});
+    }
     bool ask(const QString &text) override
     {
         asked.append(text);
