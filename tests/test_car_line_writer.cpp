@@ -822,17 +822,24 @@ void TestCarLineWriter::refusesSlotsThatAreNotOneToken_data()
     QTest::addColumn<int>("slot");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("caption"); // empty for the slot without a field
+    QTest::addColumn<QString>("cause");   // what the message blames
 
-    QTest::newRow("empty") << 0 << QString() << u"Masse"_s;
-    QTest::newRow("only blanks") << 31 << u"   "_s << u"Rücklichter"_s;
-    QTest::newRow("blank inside") << 12 << u"160 00"_s << u"Höchstgeschwindigkeit"_s;
-    QTest::newRow("leading blank") << 7 << u" 85"_s << u"Taucht unter Wasser"_s;
-    QTest::newRow("trailing blank") << 3 << u"2.00 "_s << u"Tiefe (z)"_s;
-    QTest::newRow("tab") << 8 << u"0.85\t"_s << u"Grip Multiplikator"_s;
-    QTest::newRow("carriage return") << 11 << u"5\r"_s << u"Gänge"_s;
-    QTest::newRow("line feed") << 11 << u"5\n"_s << u"Gänge"_s;
-    QTest::newRow("beyond one byte") << 24 << u"25000€"_s << u"Preis"_s;
-    QTest::newRow("slot without a field") << 29 << u"C0 0B"_s << QString();
+    const QString separators = u"Leerzeichen, Tabulatoren oder Zeilenumbrüche"_s;
+    QTest::newRow("empty") << 0 << QString() << u"Masse"_s << separators;
+    QTest::newRow("only blanks") << 31 << u"   "_s << u"Rücklichter"_s << separators;
+    QTest::newRow("blank inside") << 12 << u"160 00"_s << u"Höchstgeschwindigkeit"_s << separators;
+    QTest::newRow("leading blank") << 7 << u" 85"_s << u"Taucht unter Wasser"_s << separators;
+    QTest::newRow("trailing blank") << 3 << u"2.00 "_s << u"Tiefe (z)"_s << separators;
+    QTest::newRow("tab") << 8 << u"0.85\t"_s << u"Grip Multiplikator"_s << separators;
+    QTest::newRow("carriage return") << 11 << u"5\r"_s << u"Gänge"_s << separators;
+    QTest::newRow("line feed") << 11 << u"5\n"_s << u"Gänge"_s << separators;
+    QTest::newRow("slot without a field") << 29 << u"C0 0B"_s << QString() << separators;
+    // Not a separator: a character that one byte cannot hold, named as it was typed.
+    QTest::newRow("beyond one byte") << 24 << u"25000€"_s << u"Preis"_s << u"„€“"_s;
+    QTest::newRow("beyond one byte, outside the basic plane")
+        << 0 << u"1700\U0001F697"_s << u"Masse"_s << u"„\U0001F697“"_s;
+    QTest::newRow("beyond one byte, then a blank")
+        << 16 << u"6,2Ω 1"_s << u"Bremssträrke"_s << u"„Ω“"_s;
 }
 
 void TestCarLineWriter::refusesSlotsThatAreNotOneToken()
@@ -840,6 +847,7 @@ void TestCarLineWriter::refusesSlotsThatAreNotOneToken()
     QFETCH(int, slot);
     QFETCH(QString, text);
     QFETCH(QString, caption);
+    QFETCH(QString, cause);
     Session s;
     const QByteArray original = test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
     QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
@@ -851,8 +859,12 @@ void TestCarLineWriter::refusesSlotsThatAreNotOneToken()
 
     QCOMPARE(s.messages.shown.size(), 1);
     QCOMPARE(s.messages.shown[0].icon, MessageIcon::Critical);
+    const QString &message = s.messages.shown[0].text;
     if (!caption.isEmpty())
-        QVERIFY2(s.messages.shown[0].text.contains(caption), qPrintable(s.messages.shown[0].text));
+        QVERIFY2(message.contains(caption), qPrintable(message));
+    QVERIFY2(message.contains(cause), qPrintable(message));
+    if (cause.startsWith(u'„'))
+        QVERIFY2(!message.contains(u"Leerzeichen"_s), qPrintable(message));
     QCOMPARE(s.editor.buffer().bytes(), original);
     QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), original);
     QCOMPARE(entriesOf(s.dir.path()), QStringList{u"handling.cfg"_s});

@@ -234,10 +234,13 @@ void TestMtuningDialog::valueThatIsNotOneTokenIsRefused_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("empty") << 5 << QString() << u"Neuer Grip Multiplikator"_s;
-    QTest::newRow("blank inside") << 0 << u"50 0"_s << u"Neue Höchstgeschwindigkeit"_s;
-    QTest::newRow("tab") << 3 << u"-1\t4"_s << u"Neues Zentrum der Masse Z"_s;
-    QTest::newRow("not single-byte") << 4 << u"20€"_s << u"Neue Bremsstärke"_s;
+    QTest::addColumn<QString>("cause"); // what the message blames
+    const QString separators = u"Leerzeichen, Tabulatoren oder Zeilenumbrüche"_s;
+    QTest::newRow("empty") << 5 << QString() << u"Neuer Grip Multiplikator"_s << separators;
+    QTest::newRow("blank inside") << 0 << u"50 0"_s << u"Neue Höchstgeschwindigkeit"_s
+                                  << separators;
+    QTest::newRow("tab") << 3 << u"-1\t4"_s << u"Neues Zentrum der Masse Z"_s << separators;
+    QTest::newRow("not single-byte") << 4 << u"20€"_s << u"Neue Bremsstärke"_s << u"„€“"_s;
 }
 
 void TestMtuningDialog::valueThatIsNotOneTokenIsRefused()
@@ -245,6 +248,7 @@ void TestMtuningDialog::valueThatIsNotOneTokenIsRefused()
     QFETCH(int, index);
     QFETCH(QString, text);
     QFETCH(QString, caption);
+    QFETCH(QString, cause);
     m_window->editor().pickVehicle(0);
     const QByteArray before = m_window->editor().buffer().bytes();
     QVERIFY(open());
@@ -254,6 +258,7 @@ void TestMtuningDialog::valueThatIsNotOneTokenIsRefused()
     QCOMPARE(m_messages.shown.size(), 1);
     QCOMPARE(m_messages.shown[0].icon, MessageIcon::Critical);
     QVERIFY2(m_messages.shown[0].text.contains(caption), qPrintable(m_messages.shown[0].text));
+    QVERIFY2(m_messages.shown[0].text.contains(cause), qPrintable(m_messages.shown[0].text));
     QVERIFY(m_dialog && m_dialog->isVisible());
     QVERIFY(storeIsEmpty());
     QCOMPARE(m_window->editor().buffer().bytes(), before);

@@ -458,6 +458,10 @@ void TestTuning::batchRefusesValuesThatAreNotOneToken_data()
     QTest::newRow("blank inside") << 0 << u"2 5"_s << u"Grip Multiplikator"_s;
     QTest::newRow("never stored") << 1 << QString() << u"Höchstgeschwindigkeit"_s;
     QTest::newRow("tab") << 5 << u"20\t"_s << u"Bremssträrke"_s;
+    // Named, not blamed on blanks: the one character the file cannot hold.
+    QTest::newRow("beyond one byte") << 3 << u"0€"_s
+                                     << u"Schadenmultiplikator“ enthält das "
+                                        u"Zeichen „€“"_s;
 }
 
 // Written into every line, such a value would shift the values of every vehicle.

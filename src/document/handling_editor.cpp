@@ -177,10 +177,8 @@ void HandlingEditor::buildCarLine(qsizetype lineStart, qsizetype lineEnd, qint16
         const fields::Field *field = fields::fieldForSlot(invalid);
         const QString name =
             field ? field->caption.toString() : QStringLiteral("Wert %1").arg(invalid + 1);
-        m_messages.show(QStringLiteral("Das Feld „%1“ muss genau einen Wert enthalten: nicht leer, "
-                                       "ohne Leerzeichen, Tabulatoren oder Zeilenumbrüche. "
-                                       "Es wurde nichts gespeichert.")
-                            .arg(name),
+        m_messages.show(QStringLiteral("Das Feld „%1“ %2. Es wurde nichts gespeichert.")
+                            .arg(name, CarRecord::notWholeReason(m_record.slot(invalid))),
                         MessageIcon::Critical);
         return;
     }

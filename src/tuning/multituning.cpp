@@ -31,12 +31,17 @@ std::optional<Values> readWholeValues(const SettingsStore &store, Messages &mess
             || CarRecord::isWholeValue(values[static_cast<std::size_t>(step.value)]))
             continue;
         const fields::Field *field = fields::fieldForSlot(step.slot);
-        messages.show(QStringLiteral("Der gespeicherte Multituning-Wert für „%1“ ist kein "
-                                     "einzelner Wert. Es wurde nichts geändert.")
-                          .arg(field ? field->caption.toString()
-                                     : settings::multituning[static_cast<std::size_t>(step.value)]
-                                           .key.toString()),
-                      MessageIcon::Critical);
+        const QString &value = values[static_cast<std::size_t>(step.value)];
+        const QString character = CarRecord::unwritableCharacter(value);
+        messages.show(
+            QStringLiteral("Der gespeicherte Multituning-Wert für „%1“ %2. Es wurde nichts "
+                           "geändert.")
+                .arg(field ? field->caption.toString()
+                           : settings::multituning[static_cast<std::size_t>(step.value)]
+                                 .key.toString(),
+                     character.isEmpty() ? QStringLiteral("ist kein einzelner Wert")
+                                         : CarRecord::notWholeReason(value)),
+            MessageIcon::Critical);
         return std::nullopt;
     }
     return values;
