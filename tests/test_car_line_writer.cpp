@@ -80,6 +80,7 @@ public:
 enum class Breakage {
     HandlingIsDirectory,
     DirectoryRemoved,
+    DirectoryWithHandlingRemoved,
     ParentIsFile,
     ReadOnlyDirectory,
     ReadOnlyHandling,
@@ -434,23 +435,34 @@ void TestCarLineWriter::savesBesideTheLoadedFile()
 void TestCarLineWriter::failedSave_data()
 {
     QTest::addColumn<Breakage>("breakage");
-    QTest::newRow("handling.cfg is a directory") << Breakage::HandlingIsDirectory;
-    QTest::newRow("directory removed after the load") << Breakage::DirectoryRemoved;
-    QTest::newRow("directory replaced by a file") << Breakage::ParentIsFile;
-    QTest::newRow("read-only directory") << Breakage::ReadOnlyDirectory;
-    QTest::newRow("read-only handling.cfg") << Breakage::ReadOnlyHandling;
+    QTest::addColumn<QString>("reason"); // in German, whatever the system's language
+    const QString vanished = u"Der Ordner „%1“ existiert nicht mehr."_s;
+    QTest::newRow("handling.cfg is a directory")
+        << Breakage::HandlingIsDirectory << u"Das ist ein Ordner, keine Datei."_s;
+    QTest::newRow("directory removed after the load") << Breakage::DirectoryRemoved << vanished;
+    // Nothing to ask about a handling.cfg that went with its folder.
+    QTest::newRow("directory with handling.cfg removed after the load")
+        << Breakage::DirectoryWithHandlingRemoved << vanished;
+    QTest::newRow("directory replaced by a file") << Breakage::ParentIsFile << vanished;
+    const QString noPermission = u"Keine Berechtigung für diese Datei oder diesen Ordner."_s;
+    QTest::newRow("read-only directory") << Breakage::ReadOnlyDirectory << noPermission;
+    QTest::newRow("read-only handling.cfg") << Breakage::ReadOnlyHandling << noPermission;
 #ifdef Q_OS_WIN
     // Longer than every try together: a game or a scanner that does not let go.
-    QTest::newRow("handling.cfg held by another program") << Breakage::HeldByAnotherProgram;
+    QTest::newRow("handling.cfg held by another program")
+        << Breakage::HeldByAnotherProgram
+        << u"Die Datei wird gerade von einem anderen Programm benutzt."_s;
 #endif
 }
 
 void TestCarLineWriter::failedSave()
 {
     QFETCH(Breakage, breakage);
+    QFETCH(QString, reason);
     const bool readOnly =
         breakage == Breakage::ReadOnlyDirectory || breakage == Breakage::ReadOnlyHandling;
-    const bool oldTarget = readOnly || breakage == Breakage::HeldByAnotherProgram;
+    const bool oldTarget = readOnly || breakage == Breakage::HeldByAnotherProgram
+                           || breakage == Breakage::DirectoryWithHandlingRemoved;
 #ifdef Q_OS_UNIX
     if (readOnly && geteuid() == 0)
         QSKIP("File permissions do not stop root from writing.");
@@ -480,6 +492,7 @@ void TestCarLineWriter::failedSave()
         QVERIFY(QDir().mkdir(target));
         break;
     case Breakage::DirectoryRemoved:
+    case Breakage::DirectoryWithHandlingRemoved:
         QVERIFY(QDir(directory).removeRecursively());
         break;
     case Breakage::ParentIsFile:
@@ -513,6 +526,8 @@ void TestCarLineWriter::failedSave()
     QCOMPARE(message.icon, MessageIcon::Critical);
     QVERIFY2(message.text.startsWith(failurePrefix) && message.text.size() > failurePrefix.size(),
              qPrintable(message.text));
+    QCOMPARE(message.text.sliced(failurePrefix.size()),
+             reason.arg(QDir::toNativeSeparators(directory)));
     // Nothing half written, and nothing left over.
     QCOMPARE(entriesOf(s.dir.path()), entriesBefore);
     QCOMPARE(entriesOf(directory), innerBefore);
@@ -521,6 +536,7 @@ void TestCarLineWriter::failedSave()
         QVERIFY(QFileInfo(target).isDir());
         break;
     case Breakage::DirectoryRemoved:
+    case Breakage::DirectoryWithHandlingRemoved:
         QVERIFY(!QFileInfo::exists(directory));
         break;
     case Breakage::ParentIsFile:
@@ -543,6 +559,7 @@ void TestCarLineWriter::failedSave()
         QVERIFY(QDir().rmdir(target));
         break;
     case Breakage::DirectoryRemoved:
+    case Breakage::DirectoryWithHandlingRemoved:
         QVERIFY(QDir().mkpath(directory));
         break;
     case Breakage::ParentIsFile:
@@ -796,10 +813,12 @@ void TestCarLineWriter::vanishedDirectoryThenLoadElsewhere()
 
     s.write();
 
-    QCOMPARE(s.messages.asked.size(), 1);
+    // Said as it is, with nothing asked about the handling.cfg that went with the folder.
+    QCOMPARE(s.messages.asked.size(), 0);
     QCOMPARE(s.messages.shown.size(), 1);
     QCOMPARE(s.messages.shown[0].icon, MessageIcon::Critical);
     QVERIFY(s.messages.shown[0].text.startsWith(failurePrefix));
+    QVERIFY(s.messages.shown[0].text.contains(QDir::toNativeSeparators(s.path(u"weg"_s))));
     QVERIFY(!QFileInfo::exists(s.path(u"weg"_s)));
     QCOMPARE(CarLocator::locate(s.editor.buffer().text(), u"CHEETAH", 33).tokens[13], u"333.0");
 

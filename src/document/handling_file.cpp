@@ -4,6 +4,7 @@
 #include "save_file.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace tarvik {
 
@@ -38,6 +39,15 @@ QString HandlingFile::savePath() const
 
 bool HandlingFile::saveFile(const QString &filePath, const QString &textToSave)
 {
+    // A folder that is gone takes its handling.cfg with it: asking whether to overwrite that
+    // file would only lead to a failure of less use.
+    if (const QString folder = QFileInfo(filePath).absolutePath(); !QFileInfo(folder).isDir()) {
+        m_messages.show(QStringLiteral("handling.cfg konnte nicht gespeichert werden!\nDer Ordner "
+                                       "„%1“ existiert nicht mehr.")
+                            .arg(QDir::toNativeSeparators(folder)),
+                        MessageIcon::Critical);
+        return false;
+    }
     // Whatever another program wrote there since the load, or since our last save, would be lost.
     const bool target = m_loaded && filePath == savePath();
     if (target && FileState::of(filePath) != m_savedState

@@ -1,28 +1,22 @@
 #include "save_file.h"
 
+#include "system_error.h"
+
 #include <QSaveFile>
 #include <QThread>
 
 #include <cerrno>
-#include <cstring>
 
 namespace tarvik {
 
 namespace {
 
-// The system's reason, in words a user can act on when the disk is full. A short write leaves
-// the device without an error of its own; errno still holds why the system stopped.
+// The system's reason, in German words a user can act on. A short write leaves the device without
+// an error of its own; errno still holds why the system stopped.
 QString reasonOf(const QFileDevice &file, int systemError)
 {
-    if (systemError == ENOSPC || file.error() == QFileDevice::ResourceError) {
-        return QStringLiteral("Kein Speicherplatz mehr auf dem Datenträger (%1).")
-            .arg(QString::fromLocal8Bit(std::strerror(ENOSPC)));
-    }
-    if (file.error() != QFileDevice::NoError && file.error() != QFileDevice::UnspecifiedError)
-        return file.errorString();
-    if (systemError != 0)
-        return QString::fromLocal8Bit(std::strerror(systemError));
-    return file.errorString();
+    const QString reason = germanFileError(file, systemError);
+    return reason.isEmpty() ? QStringLiteral("Unbekannter Fehler beim Schreiben.") : reason;
 }
 
 QString writeOnce(const QString &path, const QByteArray &bytes)
@@ -63,9 +57,7 @@ QString writeFileAtomically(const QString &path, const QByteArray &bytes)
         if (reason.isEmpty())
             return QString();
     }
-    return reason.isEmpty() || reason == QLatin1String("Unknown error")
-               ? QStringLiteral("Unbekannter Fehler beim Schreiben.")
-               : reason;
+    return reason;
 }
 
 } // namespace tarvik

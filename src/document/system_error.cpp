@@ -1,0 +1,106 @@
+#include "system_error.h"
+
+#include <QFileDevice>
+#include <QFileInfo>
+
+#include <array>
+#include <cerrno>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
+namespace tarvik {
+
+namespace {
+
+struct Wording
+{
+    int code;
+    const char16_t *text;
+};
+
+constexpr const char16_t *noPermission = u"Keine Berechtigung für diese Datei oder diesen Ordner.";
+constexpr const char16_t *readOnly = u"Der Datenträger ist schreibgeschützt.";
+constexpr const char16_t *notFound = u"Die Datei oder der Ordner wurde nicht gefunden.";
+constexpr const char16_t *isDirectory = u"Das ist ein Ordner, keine Datei.";
+constexpr const char16_t *notDirectory = u"Ein Teil des Pfads ist kein Ordner.";
+constexpr const char16_t *diskFull = u"Kein Speicherplatz mehr auf dem Datenträger.";
+constexpr const char16_t *quota = u"Das Speicherkontingent auf dem Datenträger ist erschöpft.";
+constexpr const char16_t *busy = u"Die Datei wird gerade von einem anderen Programm benutzt.";
+constexpr const char16_t *nameTooLong = u"Der Pfad ist zu lang.";
+
+#ifdef Q_OS_WIN
+constexpr std::array<Wording, 13> wordings{{
+    {ERROR_ACCESS_DENIED, noPermission},
+    {ERROR_WRITE_PROTECT, readOnly},
+    {ERROR_FILE_NOT_FOUND, notFound},
+    {ERROR_PATH_NOT_FOUND, notFound},
+    {ERROR_INVALID_DRIVE, notFound},
+    {ERROR_DIRECTORY, notDirectory},
+    {ERROR_DISK_FULL, diskFull},
+    {ERROR_HANDLE_DISK_FULL, diskFull},
+    {ERROR_DISK_QUOTA_EXCEEDED, quota},
+    {ERROR_SHARING_VIOLATION, busy},
+    {ERROR_LOCK_VIOLATION, busy},
+    {ERROR_FILENAME_EXCED_RANGE, nameTooLong},
+    {ERROR_CURRENT_DIRECTORY, busy},
+}};
+#else
+constexpr std::array<Wording, 12> wordings{{
+    {EACCES, noPermission},
+    {EPERM, noPermission},
+    {EROFS, readOnly},
+    {ENOENT, notFound},
+    {EISDIR, isDirectory},
+    {ENOTDIR, notDirectory},
+    {ENOSPC, diskFull},
+    {EDQUOT, quota},
+    {EFBIG, diskFull},
+    {ETXTBSY, busy},
+    {EBUSY, busy},
+    {ENAMETOOLONG, nameTooLong},
+}};
+#endif
+
+} // namespace
+
+QString germanSystemError(int systemError)
+{
+    for (const Wording &wording : wordings) {
+        if (wording.code == systemError)
+            return QString::fromUtf16(wording.text);
+    }
+    return QString();
+}
+
+QString germanFileError(const QFileDevice &file, int systemError)
+{
+    // Qt puts the system's own sentence into its error text, in whatever language that is.
+    const QString reported = file.errorString();
+    for (const Wording &wording : wordings) {
+        const QString sentence = qt_error_string(wording.code);
+        if (!sentence.isEmpty() && reported.contains(sentence))
+            return QString::fromUtf16(wording.text);
+    }
+    // Refusals that Qt words itself, before it asks the system.
+    const QFileInfo path(file.fileName());
+    if (path.isDir())
+        return QString::fromUtf16(isDirectory);
+    if (path.exists() && !path.isWritable() && file.openMode() == QIODevice::NotOpen
+        && (file.error() == QFileDevice::WriteError || file.error() == QFileDevice::OpenError))
+        return QString::fromUtf16(noPermission);
+#ifndef Q_OS_WIN
+    // A short write leaves no sentence at all; errno still says why. The C library's errno says
+    // nothing of the system's own calls on Windows.
+    if (QString text = germanSystemError(systemError); !text.isEmpty())
+        return text;
+#else
+    Q_UNUSED(systemError)
+#endif
+    if (file.error() == QFileDevice::ResourceError)
+        return QString::fromUtf16(diskFull);
+    return QString();
+}
+
+} // namespace tarvik
