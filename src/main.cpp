@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "app/program.h"
+#include "app/translations.h"
 #include "settings/settings_store.h"
 #include "ui/main_window.h"
 #include "ui/message_box_messages.h"
@@ -26,6 +27,7 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
+    tarvik::installQtTranslation(app);
     QApplication::setWindowIcon(tarvik::programIcon());
     tarvik::MessageBoxMessages messages;
     tarvik::SettingsStore settings;
