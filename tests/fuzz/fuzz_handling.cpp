@@ -125,7 +125,9 @@ Expected expectedLocation(QStringView text, QStringView identifier)
         return text[i] == u'\n' || (text[i] == u'\r' && (i + 1 == n || text[i + 1] != u'\n'));
     };
     Expected result;
-    for (qsizetype lineStart = 0; lineStart < n;) {
+    // A byte order mark at the very start stands in front of the first line.
+    const QStringView mark = u"\u00EF\u00BB\u00BF";
+    for (qsizetype lineStart = text.startsWith(mark) ? mark.size() : 0; lineStart < n;) {
         qsizetype lineEnd = lineStart;
         while (lineEnd < n && !endsLine(lineEnd))
             ++lineEnd;
@@ -141,9 +143,8 @@ Expected expectedLocation(QStringView text, QStringView identifier)
         }
         if (!tokens.isEmpty()
             && text.sliced(tokens[0].first, tokens[0].second - tokens[0].first) == identifier) {
-            // A value that runs into the end of the text has no character after it that a save
-            // could keep as the line's end: such a line cannot be located.
-            if (tokens.size() < 33 || tokens[32].second >= n)
+            // The end of the text ends the last value as a line break does.
+            if (tokens.size() < 33)
                 return result;
             result.afterIdentifier = tokens[0].second;
             result.separator = tokens[32].second;
