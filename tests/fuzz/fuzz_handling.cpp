@@ -582,15 +582,31 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed)
         fail("7: \"Nein\" wrote the file");
     }
 
-    // The editor shows the vehicle picked in the list again, or else the one just written.
+    // The editor shows the vehicle picked in the list again where the file has it, or else the
+    // one just written, without a word either way.
     const int pick = editor.vehicleIndex();
-    const QString shownNext = pick == HandlingEditor::NoPosition
-                                  ? s.located
-                                  : fields::vehicles[static_cast<std::size_t>(pick)].toString();
-    s.written = s.located;
+    const QString written = s.located;
+    s.written = written;
     Snapshot relocateFrom = state;
     relocateFrom.fits = false;
-    checkLocate(s, shownNext, relocateFrom, shown.mid(saveMessages), "after the save");
+    if (shown.size() > saveMessages)
+        fail("the re-read after a save showed a message", shown[saveMessages].text);
+    QStringList candidates;
+    if (pick != HandlingEditor::NoPosition)
+        candidates.append(fields::vehicles[static_cast<std::size_t>(pick)].toString());
+    candidates.append(written);
+    const Snapshot reRead = snapshotOf(editor);
+    for (const QString &name : candidates) {
+        const Expected expected = expectedLocation(after, name);
+        if (expected.kind == Expected::Fails
+            || (expected.kind == Expected::Either
+                && (!reRead.fits || reRead.values[ValueCount] != name)))
+            continue;
+        checkLocate(s, name, relocateFrom, {}, "after the save");
+        return Outcome::Written;
+    }
+    if (reRead != relocateFrom)
+        fail("6: a re-read that located nothing changed slots or range");
     return Outcome::Written;
 }
 
