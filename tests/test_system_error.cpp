@@ -58,7 +58,7 @@ void TestSystemError::systemErrors_data()
     QTest::newRow("file not found") << int(ERROR_FILE_NOT_FOUND) << notFound;
     QTest::newRow("path not found") << int(ERROR_PATH_NOT_FOUND) << notFound;
     QTest::newRow("disk full") << int(ERROR_DISK_FULL) << diskFull;
-    QTest::newRow("quota exceeded") << int(ERROR_DISK_QUOTA_EXCEEDED) << quota;
+    QTest::newRow("quota exceeded") << WindowsDiskQuotaExceeded << quota;
     QTest::newRow("sharing violation") << int(ERROR_SHARING_VIOLATION) << busy;
     QTest::newRow("lock violation") << int(ERROR_LOCK_VIOLATION) << busy;
 #else

@@ -31,7 +31,7 @@ constexpr const char16_t *busy = u"Die Datei wird gerade von einem anderen Progr
 constexpr const char16_t *nameTooLong = u"Der Pfad ist zu lang.";
 
 #ifdef Q_OS_WIN
-constexpr std::array<Wording, 13> wordings{{
+constexpr std::array<Wording, 12> wordings{{
     {ERROR_ACCESS_DENIED, noPermission},
     {ERROR_WRITE_PROTECT, readOnly},
     {ERROR_FILE_NOT_FOUND, notFound},
@@ -40,11 +40,10 @@ constexpr std::array<Wording, 13> wordings{{
     {ERROR_DIRECTORY, notDirectory},
     {ERROR_DISK_FULL, diskFull},
     {ERROR_HANDLE_DISK_FULL, diskFull},
-    {ERROR_DISK_QUOTA_EXCEEDED, quota},
+    {WindowsDiskQuotaExceeded, quota},
     {ERROR_SHARING_VIOLATION, busy},
     {ERROR_LOCK_VIOLATION, busy},
     {ERROR_FILENAME_EXCED_RANGE, nameTooLong},
-    {ERROR_CURRENT_DIRECTORY, busy},
 }};
 #else
 constexpr std::array<Wording, 12> wordings{{

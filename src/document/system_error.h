@@ -6,6 +6,11 @@ class QFileDevice;
 
 namespace tarvik {
 
+#ifdef Q_OS_WIN
+// ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers lack.
+inline constexpr int WindowsDiskQuotaExceeded = 1295;
+#endif
+
 // German words for why the system refused a file, whatever the system's language: the system's
 // own sentence would come in English under the C locale, and in the Windows language elsewhere.
 // The empty text for a reason without words of its own here.
