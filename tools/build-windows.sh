@@ -204,7 +204,7 @@ package)
     mkdir -p "$stage/platforms" "$stage/styles" "$stage/translations"
     cp "$exe" "$stage/"
     # Qt's German texts: Debian's file, which the build put beside the program.
-    cp "$build/src/translations/qtbase_de.qm" "$stage/translations/"
+    cp "${exe%/*}/translations/qtbase_de.qm" "$stage/translations/"
     cp "$qt"/bin/Qt6Core.dll "$qt"/bin/Qt6Gui.dll "$qt"/bin/Qt6Widgets.dll "$stage/"
     cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
     if [ -f "$qt/plugins/styles/qwindowsvistastyle.dll" ]; then

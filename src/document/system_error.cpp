@@ -1,5 +1,6 @@
 #include "system_error.h"
 
+#include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
 
@@ -73,7 +74,9 @@ QString germanSystemError(int systemError)
     return QString();
 }
 
-QString germanFileError(const QFileDevice &file, int systemError)
+namespace {
+
+QString wordedByQt(const QFileDevice &file, int systemError)
 {
     // Qt puts the system's own sentence into its error text, in whatever language that is.
     const QString reported = file.errorString();
@@ -100,6 +103,35 @@ QString germanFileError(const QFileDevice &file, int systemError)
     if (file.error() == QFileDevice::ResourceError)
         return QString::fromUtf16(diskFull);
     return QString();
+}
+
+#ifdef Q_OS_WIN
+// Windows refuses to replace a file that another program holds open as if permission were
+// lacking; opening it for writing tells the two apart without changing it.
+bool heldByAnotherProgram(const QString &path)
+{
+    QFile probe(path);
+    if (probe.open(QIODevice::ReadWrite))
+        return false;
+    const QString reported = probe.errorString();
+    return reported.contains(qt_error_string(ERROR_SHARING_VIOLATION))
+           || reported.contains(qt_error_string(ERROR_LOCK_VIOLATION));
+}
+#endif
+
+} // namespace
+
+QString germanFileError(const QFileDevice &file, int systemError)
+{
+    const QString reason = wordedByQt(file, systemError);
+#ifdef Q_OS_WIN
+    if (reason == QStringView(noPermission)) {
+        const QFileInfo path(file.fileName());
+        if (path.isFile() && path.isWritable() && heldByAnotherProgram(path.filePath()))
+            return QString::fromUtf16(busy);
+    }
+#endif
+    return reason;
 }
 
 } // namespace tarvik
