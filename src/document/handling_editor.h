@@ -4,6 +4,7 @@
 #include "car_record.h"
 #include "field_table.h"
 #include "handling_file.h"
+#include "number_reading.h"
 
 #include <QHash>
 #include <QObject>
@@ -31,6 +32,9 @@ public:
     enum class Saving { No, Yes };
     // Whether a location that fails says so, or leaves everything as it was without a word.
     enum class Report { Shown, Quiet };
+    // What is about to take the place of the values shown: another location of a vehicle (a
+    // pick, a search, the batch), or another file or none (a load, the end of the program).
+    enum class Replacing { Values, Text };
 
     explicit HandlingEditor(Messages &messages, QObject *parent = nullptr);
 
@@ -72,10 +76,27 @@ public:
     void buildCarLine(qsizetype lineStart, qsizetype lineEnd, qint16 maxParams, Saving saving);
 
     // "save changes": the vehicle back into its line through its own range, then the file.
-    // Without a vehicle located in this file it says so and writes nothing.
-    void saveChanges();
+    // Without a vehicle located in this file it says so and writes nothing. Values the game
+    // would read otherwise are listed first, and "Nein" writes nothing. True once the file is
+    // written.
+    bool saveChanges();
     // The batch's step: the same without the save.
     void writeBack() { buildCarLine(m_lineStart, m_lineEnd, JoinedSlots, Saving::No); }
+    // The whole text, as the batch saves it.
+    bool saveText();
+
+    // The values shown differ from the vehicle as last located or saved.
+    bool hasUnsavedValues() const;
+    // Those, or a text that no save has put on disk, as after a failed save.
+    bool hasUnsavedChanges() const { return hasUnsavedValues() || m_file.hasUnsavedText(); }
+    // Asks whether to save what the replacement would cost: "Ja" saves and goes on only if the
+    // save succeeded, "Nein" goes on, "Abbrechen" does not. True to go on; nothing is asked
+    // when nothing would be lost.
+    bool settleUnsaved(Replacing replacing);
+
+    // The fields of the record whose text the game would read as another number, in table
+    // order.
+    QList<MisreadValue> misreadValues() const;
 
 Q_SIGNALS:
     void slotChanged(int index, const QString &text);
@@ -85,6 +106,8 @@ Q_SIGNALS:
     // After every location: false when no line of the vehicle was found at all, which is when
     // the tab strip goes off.
     void searched(bool found);
+    // hasUnsavedChanges() turned.
+    void modifiedChanged(bool modified);
 
 private:
     void setChoicePosition(int list, int position);
@@ -94,14 +117,18 @@ private:
     int firstInvalidSlot() const;
     // After a write: the list's entry, else the vehicle just written, without a message.
     void reRead();
+    void updateModified();
 
     Messages &m_messages;
     HandlingFile m_file;
     CarRecord m_record;
+    CarRecord m_lastLocated; // the record as last located or saved
     qsizetype m_lineStart = 0;
     qsizetype m_lineEnd = 0;
     bool m_located = false; // a range was ever written; before that it reads "Text1"
     bool m_rangeFits = false;
+    bool m_modified = false;
+    bool m_saved = false; // the last buildCarLine with Saving::Yes wrote the file
     std::array<int, fields::choiceLists.size()> m_choicePositions;
     int m_vehicleIndex = NoPosition;
     // Where each name located since the load has its own line. A write changes one line after

@@ -128,7 +128,7 @@ void tuning(HandlingEditor &editor, const SettingsStore &store, const Progress &
                                    + QStringLiteral("\nDiese Autos wurden nicht geändert, alle "
                                                     "anderen schon."));
     }
-    editor.file().save();
+    editor.saveText();
 }
 
 } // namespace tarvik::multituning
