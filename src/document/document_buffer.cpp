@@ -41,14 +41,10 @@ bool DocumentBuffer::loadFile(const QString &path, QString *errorText)
     if (info.size() > MaxFileSize)
         return fail(tooLarge());
     QFile file(path);
-    const auto unreadable = [&file](int systemError) {
-        const QString reason = germanFileError(file, systemError);
-        return reason.isEmpty() ? QStringLiteral("Die Datei konnte nicht gelesen werden.") : reason;
-    };
     // No QIODevice::Text: line ends must reach the buffer exactly as they are in the file.
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        return fail(unreadable(errno));
+        return fail(readFailure(file, errno));
     // The file may grow after the look at its size: never read more than the limit allows. A
     // read of the limit at once would take 16 MiB of memory for every load, so the file is read
     // in pieces of about its own size.
@@ -59,7 +55,7 @@ bool DocumentBuffer::loadFile(const QString &path, QString *errorText)
         errno = 0;
         const QByteArray piece = file.read(std::min(std::max<qint64>(info.size(), 4096), room));
         if (file.error() != QFileDevice::NoError)
-            return fail(unreadable(errno));
+            return fail(readFailure(file, errno));
         if (piece.isEmpty())
             break;
         content += piece;

@@ -2,10 +2,13 @@
 
 #include "messages.h"
 #include "save_file.h"
+#include "system_error.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace tarvik {
 
@@ -56,11 +59,12 @@ QString HandlingFile::keepOriginal(const QString &filePath)
     if (!QFileInfo(filePath).isFile() || original.exists() || original.isSymLink())
         return QString();
     QFile file(filePath);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
+        return readFailure(file, errno);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return file.errorString();
+        return readFailure(file, errno);
     return writeFileAtomically(original.filePath(), bytes);
 }
 

@@ -134,4 +134,10 @@ QString germanFileError(const QFileDevice &file, int systemError)
     return reason;
 }
 
+QString readFailure(const QFileDevice &file, int systemError)
+{
+    const QString reason = germanFileError(file, systemError);
+    return reason.isEmpty() ? QStringLiteral("Die Datei konnte nicht gelesen werden.") : reason;
+}
+
 } // namespace tarvik

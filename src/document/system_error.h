@@ -19,5 +19,7 @@ QString germanSystemError(int systemError);
 // use for it), else by the system's sentence in the file's error text, else by what the path is
 // now.
 QString germanFileError(const QFileDevice &file, int systemError);
+// Why a file could not be read, always in words.
+QString readFailure(const QFileDevice &file, int systemError);
 
 } // namespace tarvik
