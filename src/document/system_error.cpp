@@ -123,7 +123,7 @@ bool heldByAnotherProgram(const QString &path)
 
 QString germanFileError(const QFileDevice &file, int systemError)
 {
-    const QString reason = wordedByQt(file, systemError);
+    QString reason = wordedByQt(file, systemError);
 #ifdef Q_OS_WIN
     if (reason == QStringView(noPermission)) {
         const QFileInfo path(file.fileName());
