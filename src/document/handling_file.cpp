@@ -40,21 +40,34 @@ bool HandlingFile::saveFile(const QString &filePath, const QString &textToSave)
 {
     // Whatever another program wrote there since the load, or since our last save, would be lost.
     const bool target = m_loaded && filePath == savePath();
-    if (target && FileState::of(filePath) != m_savedState
-        && !m_messages.ask(QStringLiteral("handling.cfg wurde seit dem Laden von einem anderen "
-                                          "Programm geändert. Trotzdem speichern?\n%1")
-                               .arg(QDir::toNativeSeparators(filePath)))) {
+    FileState agreed = m_savedState;
+    const auto mayReplace = [&] {
+        const FileState now = FileState::of(filePath);
+        if (now == agreed)
+            return true;
+        if (!m_messages.ask(QStringLiteral("handling.cfg wurde seit dem Laden von einem anderen "
+                                           "Programm geändert. Trotzdem speichern?\n%1")
+                                .arg(QDir::toNativeSeparators(filePath)))) {
+            return false;
+        }
+        agreed = now;
+        return true;
+    };
+    if (target && !mayReplace())
         return false;
-    }
-    const QString reason = writeFileAtomically(filePath, textToSave.toLatin1());
-    if (!reason.isEmpty()) {
+    // Once more just before the rename: a slow disk or a share leaves time for another write.
+    const WriteResult result = writeFileChecked(filePath, textToSave.toLatin1(),
+                                                target ? BeforeReplace(mayReplace) : BeforeReplace());
+    if (result.kept)
+        return false;
+    if (!result.reason.isEmpty()) {
         m_messages.show(
-            QStringLiteral("handling.cfg konnte nicht gespeichert werden!\n%1").arg(reason),
+            QStringLiteral("handling.cfg konnte nicht gespeichert werden!\n%1").arg(result.reason),
             MessageIcon::Critical);
         return false;
     }
     if (target)
-        m_savedState = FileState::of(filePath);
+        m_savedState = result.written;
     m_messages.show(QStringLiteral("handling.cfg wurde erfolgreich gespeichert!"),
                     MessageIcon::Information);
     return true;

@@ -30,7 +30,7 @@ public:
     bool save() { return saveFile(savePath(), m_buffer.text()); }
     // Shows the success message, or the reason of the failure; the old file stays whole then.
     // Asks first when another program changed the save target since the load or the last save,
-    // and writes nothing on "Nein".
+    // and again when it changes while the new file is written; writes nothing on "Nein".
     bool saveFile(const QString &filePath, const QString &textToSave);
 
 private:
