@@ -107,8 +107,7 @@ void locateFile(const QString &file, const QByteArray &native, CommandLine &resu
 
 } // namespace
 
-CommandLine parseCommandLine(const QStringList &arguments,
-                             const QList<QByteArray> &nativeArguments)
+CommandLine parseCommandLine(const QStringList &arguments, const QList<QByteArray> &nativeArguments)
 {
     QCommandLineParser parser;
     // "-version" is one option, not six letters: what a user typed is what the error names.
@@ -193,9 +192,9 @@ int finish(const CommandLine &commandLine, std::FILE *output, std::FILE *errors)
     const QByteArray out = commandLine.output.toLocal8Bit();
     const QByteArray err = commandLine.errors.toLocal8Bit();
     errno = 0;
-    const bool printed = std::fwrite(out.constData(), 1, size_t(out.size()), output)
-                             == size_t(out.size())
-                         && std::fflush(output) == 0 && !std::ferror(output);
+    const bool printed =
+        std::fwrite(out.constData(), 1, size_t(out.size()), output) == size_t(out.size())
+        && std::fflush(output) == 0 && !std::ferror(output);
     const int reason = errno;
     std::fwrite(err.constData(), 1, size_t(err.size()), errors);
     if (!printed) {

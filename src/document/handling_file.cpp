@@ -56,8 +56,8 @@ bool HandlingFile::saveFile(const QString &filePath, const QString &textToSave)
     if (target && !mayReplace())
         return false;
     // Once more just before the rename: a slow disk or a share leaves time for another write.
-    const WriteResult result = writeFileChecked(filePath, textToSave.toLatin1(),
-                                                target ? BeforeReplace(mayReplace) : BeforeReplace());
+    const WriteResult result = writeFileChecked(
+        filePath, textToSave.toLatin1(), target ? BeforeReplace(mayReplace) : BeforeReplace());
     if (result.kept)
         return false;
     if (!result.reason.isEmpty()) {

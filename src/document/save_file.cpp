@@ -42,7 +42,8 @@ QString systemText(int systemError)
 
 QString fullDisk()
 {
-    return QStringLiteral("Kein Speicherplatz mehr auf dem Datenträger (%1).").arg(systemText(ENOSPC));
+    return QStringLiteral("Kein Speicherplatz mehr auf dem Datenträger (%1).")
+        .arg(systemText(ENOSPC));
 }
 
 // The system's reason, in words a user can act on when the disk is full. A short write leaves
@@ -156,7 +157,8 @@ void copyExtendedAttributes(const QByteArray &from, int to)
         if (size < 0)
             continue;
         QByteArray value(size, '\0');
-        const ssize_t read = ::getxattr(from.constData(), name.constData(), value.data(), size_t(size));
+        const ssize_t read =
+            ::getxattr(from.constData(), name.constData(), value.data(), size_t(size));
         // One the file system or the user may not set is left out; the others still go over.
         if (read >= 0
             && ::fsetxattr(to, name.constData(), value.constData(), size_t(read), 0) != 0) {
@@ -194,9 +196,9 @@ FileState writtenState(QSaveFile &file, const QByteArray &bytes)
     struct stat status = {};
     if (::fstat(file.handle(), &status) == 0) {
         return FileState::ofContent(
-            bytes, QDateTime::fromMSecsSinceEpoch(qint64(status.st_mtim.tv_sec) * 1000
-                                                      + status.st_mtim.tv_nsec / 1000000,
-                                                  Qt::UTC));
+            bytes,
+            QDateTime::fromMSecsSinceEpoch(
+                qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000, Qt::UTC));
     }
 #else
     Q_UNUSED(file);

@@ -19,7 +19,7 @@ using BeforeReplace = std::function<bool()>;
 
 struct WriteResult
 {
-    QString reason; // empty: written, or kept by the last-moment check
+    QString reason;    // empty: written, or kept by the last-moment check
     bool kept = false; // beforeReplace said no
     FileState written; // of the new file as it went into place
 };

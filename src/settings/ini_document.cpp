@@ -436,8 +436,7 @@ QString IniDocument::value(const QString &section, const QString &key) const
     return index < 0 ? QString() : valueAt(index);
 }
 
-QMap<QString, QString> IniDocument::valuesBesides(const QString &section,
-                                                  const QString &key) const
+QMap<QString, QString> IniDocument::valuesBesides(const QString &section, const QString &key) const
 {
     const QString address = normalized(section + u'/' + key);
     QMap<QString, QString> values;

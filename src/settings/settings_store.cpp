@@ -151,8 +151,10 @@ bool SettingsStore::saveSetting(const QString &application, const QString &secti
         return false;
     // A hand-edited line, such as a quote left open, may swallow the new one or pull another
     // into it: the write changes the one value it addresses, or nothing.
+    // An empty value reads back from an address that is not there at all.
     const IniDocument after(written);
-    if (after.value(section, key) != value || after.valuesBesides(section, key) != others)
+    const QString stored = after.value(section, key);
+    if (stored.isNull() || stored != value || after.valuesBesides(section, key) != others)
         return false;
     return writeFileAtomically(path, written).isEmpty();
 }
