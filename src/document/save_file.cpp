@@ -100,6 +100,21 @@ QString syncFailure(QSaveFile &file)
     return QString();
 }
 
+// The rename, or the failure a test puts in its place: either way its result decides.
+bool committed(QSaveFile &file, QString &reason)
+{
+    if (const int fault = injectedFault(WriteStep::Commit)) {
+        file.cancelWriting();
+        reason = systemText(fault);
+        return false;
+    }
+    errno = 0;
+    if (file.commit())
+        return true;
+    reason = reasonOf(file, errno);
+    return false;
+}
+
 #ifdef Q_OS_UNIX
 // The target as the rename will meet it: with its links followed, as QSaveFile follows them.
 struct Target
@@ -257,11 +272,8 @@ WriteResult writeOnce(const QString &path, const QByteArray &bytes,
 #endif
     result.written = writtenState(file, bytes);
 
-    if (const int fault = injectedFault(WriteStep::Commit))
-        return fail(commitReason(systemText(fault)));
-    errno = 0;
-    if (!file.commit()) {
-        result.reason = commitReason(reasonOf(file, errno));
+    if (QString reason; !committed(file, reason)) {
+        result.reason = commitReason(reason);
         return result;
     }
     if (!result.written.exists)
