@@ -466,10 +466,12 @@ void TestSettingsStore::writesOnlyWhatItCanKeep()
 #endif
         break;
     case Store::SyncFails:
-        setWriteFault([](WriteStep step) { return step == WriteStep::Sync ? EIO : 0; });
+        setWriteFault(
+            [](WriteStep step, const QString &) { return step == WriteStep::Sync ? EIO : 0; });
         break;
     case Store::CommitFails:
-        setWriteFault([](WriteStep step) { return step == WriteStep::Commit ? EACCES : 0; });
+        setWriteFault(
+            [](WriteStep step, const QString &) { return step == WriteStep::Commit ? EACCES : 0; });
         break;
     }
     const QStringList entries = entriesOf(dir.path());

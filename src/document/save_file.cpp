@@ -30,9 +30,9 @@ WriteFault &writeFault()
     return fault;
 }
 
-int injectedFault(WriteStep step)
+int injectedFault(WriteStep step, const QSaveFile &file)
 {
-    return writeFault() ? writeFault()(step) : 0;
+    return writeFault() ? writeFault()(step, file.fileName()) : 0;
 }
 
 QString systemText(int systemError)
@@ -83,7 +83,7 @@ QString commitReason(const QString &systemReason)
 // still get the rename, and the old file would be gone for a new one that never arrives.
 QString syncFailure(QSaveFile &file)
 {
-    if (const int fault = injectedFault(WriteStep::Sync))
+    if (const int fault = injectedFault(WriteStep::Sync, file))
         return syncReason(fault, systemText(fault));
 #ifdef Q_OS_UNIX
     if (::fsync(file.handle()) != 0 && errno != EINVAL) // EINVAL: a file system without syncs
@@ -103,7 +103,7 @@ QString syncFailure(QSaveFile &file)
 // The rename, or the failure a test puts in its place: either way its result decides.
 bool committed(QSaveFile &file, QString &reason)
 {
-    if (const int fault = injectedFault(WriteStep::Commit)) {
+    if (const int fault = injectedFault(WriteStep::Commit, file)) {
         file.cancelWriting();
         reason = systemText(fault);
         return false;
@@ -223,15 +223,22 @@ FileState writtenState(QSaveFile &file, const QByteArray &bytes)
 }
 
 WriteResult writeOnce(const QString &path, const QByteArray &bytes,
-                      const BeforeReplace &beforeReplace)
+                      const BeforeReplace &beforeReplace, const QString &like)
 {
     WriteResult result;
 #ifdef Q_OS_UNIX
     result.reason = refusalOf(path);
     if (!result.reason.isEmpty())
         return result;
-    const Target old = targetOf(path);
+    // Whose the file is, and who may read it: the old file's, or for a new copy the original's.
+    QString accessOf = path;
+    Target old = targetOf(path);
+    if (!old.exists && !like.isEmpty()) {
+        accessOf = like;
+        old = targetOf(like);
+    }
 #else
+    Q_UNUSED(like);
     if (const QFileInfo info(path); info.exists() && !info.isFile()) {
         result.reason = QStringLiteral("„%1“ ist keine gewöhnliche Datei und wird nicht ersetzt.")
                             .arg(info.fileName());
@@ -256,7 +263,7 @@ WriteResult writeOnce(const QString &path, const QByteArray &bytes,
         return fail(reasonOf(file, errno));
 #ifdef Q_OS_UNIX
     if (old.exists)
-        keepAccess(path, old.status, file.handle());
+        keepAccess(accessOf, old.status, file.handle());
 #endif
     if (const QString reason = syncFailure(file); !reason.isEmpty())
         return fail(reason);
@@ -281,15 +288,8 @@ WriteResult writeOnce(const QString &path, const QByteArray &bytes,
     return result;
 }
 
-} // namespace
-
-void setWriteFault(WriteFault fault)
-{
-    writeFault() = std::move(fault);
-}
-
-WriteResult writeFileChecked(const QString &path, const QByteArray &bytes,
-                             const BeforeReplace &beforeReplace)
+WriteResult writeWithRetries(const QString &path, const QByteArray &bytes,
+                             const BeforeReplace &beforeReplace, const QString &like)
 {
 #ifdef Q_OS_WIN
     // A virus scanner or the game itself may hold the file for a moment.
@@ -301,7 +301,7 @@ WriteResult writeFileChecked(const QString &path, const QByteArray &bytes,
     for (int attempt = 0; attempt < attempts; ++attempt) {
         if (attempt > 0)
             QThread::msleep(200);
-        result = writeOnce(path, bytes, beforeReplace);
+        result = writeOnce(path, bytes, beforeReplace, like);
         if (result.reason.isEmpty())
             return result;
     }
@@ -310,9 +310,27 @@ WriteResult writeFileChecked(const QString &path, const QByteArray &bytes,
     return result;
 }
 
+} // namespace
+
+void setWriteFault(WriteFault fault)
+{
+    writeFault() = std::move(fault);
+}
+
+WriteResult writeFileChecked(const QString &path, const QByteArray &bytes,
+                             const BeforeReplace &beforeReplace)
+{
+    return writeWithRetries(path, bytes, beforeReplace, QString());
+}
+
 QString writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
-    return writeFileChecked(path, bytes, BeforeReplace()).reason;
+    return writeWithRetries(path, bytes, BeforeReplace(), QString()).reason;
+}
+
+QString writeFileAtomically(const QString &path, const QByteArray &bytes, const QString &like)
+{
+    return writeWithRetries(path, bytes, BeforeReplace(), like).reason;
 }
 
 } // namespace tarvik

@@ -95,8 +95,9 @@ void run(const std::uint8_t *data, std::size_t size)
     const WriteStep step = faults % 8 == 1 ? WriteStep::Sync : WriteStep::Commit;
     const bool commitFails = faults % 8 == 2;
     if (fault != 0 || commitFails) {
-        setWriteFault(
-            [=](WriteStep at) { return at == step ? (commitFails ? EACCES : fault) : 0; });
+        setWriteFault([=](WriteStep at, const QString &) {
+            return at == step ? (commitFails ? EACCES : fault) : 0;
+        });
     }
 
     SettingsStore store(directory);
