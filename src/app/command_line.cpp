@@ -192,10 +192,16 @@ int finish(const CommandLine &commandLine, std::FILE *output, std::FILE *errors)
     const QByteArray out = commandLine.output.toLocal8Bit();
     const QByteArray err = commandLine.errors.toLocal8Bit();
     errno = 0;
-    const bool printed =
-        std::fwrite(out.constData(), 1, size_t(out.size()), output) == size_t(out.size())
-        && std::fflush(output) == 0 && !std::ferror(output);
-    const int reason = errno;
+    bool printed = std::fwrite(out.constData(), 1, size_t(out.size()), output) == size_t(out.size())
+                   && std::fflush(output) == 0 && !std::ferror(output);
+    int reason = errno;
+#ifdef Q_OS_WIN
+    // A program of the window subsystem started without a console has no output to lose.
+    if (_fileno(output) < 0) {
+        printed = true;
+        reason = 0;
+    }
+#endif
     std::fwrite(err.constData(), 1, size_t(err.size()), errors);
     if (!printed) {
         const QByteArray why =
