@@ -111,6 +111,7 @@ private Q_SLOTS:
     void choicePickWritesOnlyItsCodeSlot();
     void locationShowsTheEntryOverTypedText_data();
     void locationShowsTheEntryOverTypedText();
+    void typedValueIsSaved_data();
     void typedValueIsSaved();
     void saveBeforeAnyLocationWritesNothing();
     void turboThenSave();
@@ -583,10 +584,25 @@ void TestMainWindow::locationShowsTheEntryOverTypedText()
     QVERIFY(m_messages.shown.isEmpty());
 }
 
+void TestMainWindow::typedValueIsSaved_data()
+{
+    QTest::addColumn<bool>("searched");
+    QTest::newRow("picked in the list") << false;
+    QTest::newRow("found by the search box") << true;
+}
+
 void TestMainWindow::typedValueIsSaved()
 {
+    QFETCH(bool, searched);
     load(smallFile());
-    pick(QStringLiteral("Combo1"), 1);
+    if (searched) {
+        auto *box = control<QLineEdit>(QStringLiteral("Text1"));
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("idaho"));
+        QTest::mouseClick(control<QPushButton>(QStringLiteral("btn_search")), Qt::LeftButton);
+    } else {
+        pick(QStringLiteral("Combo1"), 1);
+    }
     control<QTabWidget>(QStringLiteral("TabStrip1"))->tabBar()->setCurrentIndex(3);
     auto *mass = control<QLineEdit>(QStringLiteral("Text(0)"));
     mass->selectAll();
