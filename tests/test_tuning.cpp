@@ -132,6 +132,7 @@ private Q_SLOTS:
     void batch_data();
     void batch();
     void batchTwiceEqualsOnce();
+    void batchWithoutLoadedFileDoesNothing();
     void batchRefusesValuesThatAreNotOneToken_data();
     void batchRefusesValuesThatAreNotOneToken();
     void batchAsksOnceBeforeOverwritingForeignChanges_data();
@@ -391,6 +392,27 @@ void TestTuning::batchTwiceEqualsOnce()
     QVERIFY(first != s.original);
     QCOMPARE(s.saved(), first);
     QCOMPARE(s.messages.texts(), QStringList(2, successText));
+}
+
+// Before any load the buffer holds its start-up text and the save would go beside no directory:
+// at the root of the file system.
+void TestTuning::batchWithoutLoadedFileDoesNothing()
+{
+    Session s;
+    store(s, standardValues);
+    const QString target = s.editor.file().savePath();
+    const bool existed = QFile::exists(target);
+    const QByteArray bytesBefore = test::readBytes(target);
+    const QByteArray bufferBefore = s.editor.buffer().bytes();
+    ProgressLog log(s.messages);
+
+    multituning::tuning(s.editor, s.settings, log.progress);
+
+    QCOMPARE(s.messages.texts(), QStringList());
+    QCOMPARE(QFile::exists(target), existed);
+    QCOMPARE(test::readBytes(target), bytesBefore);
+    QCOMPARE(s.editor.buffer().bytes(), bufferBefore);
+    QCOMPARE(log.statuses, QStringList());
 }
 
 void TestTuning::batchRefusesValuesThatAreNotOneToken_data()
