@@ -42,6 +42,8 @@ private Q_SLOTS:
     void okStoresRunsTheBatchAndCloses();
     void leavingStoresNothing_data();
     void leavingStoresNothing();
+    void keysLeaveItOpen_data();
+    void keysLeaveItOpen();
     void refusedStartChangesNothing_data();
     void refusedStartChangesNothing();
     void showingAgainOnlyRaises();
@@ -227,6 +229,28 @@ void TestMtuningDialog::leavingStoresNothing()
     QVERIFY(m_messages.shown.isEmpty());
     QVERIFY(open());
     QCOMPARE(box(0)->text(), u"500"_s);
+}
+
+void TestMtuningDialog::keysLeaveItOpen_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+}
+
+// Only the buttons and the close box leave the dialog or start the batch.
+void TestMtuningDialog::keysLeaveItOpen()
+{
+    QFETCH(int, key);
+    QVERIFY(open());
+    type(0, u"123"_s);
+    QTest::keyClick(box(0), Qt::Key(key));
+    QCoreApplication::processEvents();
+    QVERIFY(m_dialog && m_dialog->isVisible());
+    QCOMPARE(box(0)->text(), u"123"_s);
+    QVERIFY(storeIsEmpty());
+    QVERIFY(!QFile::exists(work(u"handling.cfg"_s)));
+    QVERIFY(m_messages.shown.isEmpty());
 }
 
 void TestMtuningDialog::refusedStartChangesNothing_data()
