@@ -227,7 +227,11 @@ void TestCommandLine::startsTheWindow()
     const SettingsStore store(home.path());
 
     QProcess process;
-    process.setProcessEnvironment(environment(home.path(), true));
+    QProcessEnvironment env = environment(home.path(), true);
+    // Qt logs each window and message box as it makes it accessible: the sign that the program
+    // got that far.
+    env.insert(u"QT_LOGGING_RULES"_s, u"qt.accessibility.cache.debug=true"_s);
+    process.setProcessEnvironment(env);
     process.setWorkingDirectory(files.path());
     process.start(QStringLiteral(TARVIK_EXECUTABLE), arguments);
     QVERIFY(process.waitForStarted(10000));
@@ -236,7 +240,14 @@ void TestCommandLine::startsTheWindow()
                                   QDir::toNativeSeparators(files.path()), 10000);
     } else {
         // A failed load shows its message and leaves the window up; nothing to remember.
-        QVERIFY(!process.waitForFinished(1000));
+        const QByteArray shown =
+            arguments.isEmpty() ? "obj=tarvik::MainWindow" : "role=AlertMessage";
+        QByteArray log;
+        const auto hasShown = [&] {
+            log += process.readAllStandardError();
+            return log.contains(shown);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(hasShown(), 10000);
         QCOMPARE(store.getSetting(settings::GtaPath), QString());
     }
     QCOMPARE(process.state(), QProcess::Running);
