@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -33,13 +34,17 @@ inline void verifyProgramFont(const QWidget *widget)
 }
 
 // Whether a label's text fits its width in the font it is drawn in. A few texts are wider than
-// their label in Arial's metrics, which Liberation Sans shares; the layout stays as it is.
+// their label in Arial's metrics; the layout stays as it is. What counts is whether the font has
+// those widths, whatever its name: Liberation Sans and other stand-ins share them.
 inline void verifyTextFits(const QLabel *label, bool tooWideForArial)
 {
     QVERIFY(label);
     const QString family = QFontInfo(label->font()).family();
     const int needed = label->fontMetrics().horizontalAdvance(label->text());
-    if (tooWideForArial && (family == u"Arial" || family == u"Liberation Sans"))
+    QFont arial = label->font();
+    arial.setFamilies({QStringLiteral("Arial")});
+    const bool arialMetrics = QFontMetrics(arial, label).horizontalAdvance(label->text()) == needed;
+    if (tooWideForArial && arialMetrics)
         QEXPECT_FAIL("", "too wide in Arial's metrics", Continue);
     QVERIFY2(needed <= label->contentsRect().width(),
              qPrintable(QStringLiteral("%1 in %2: %3 px in %4")
