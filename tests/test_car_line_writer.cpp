@@ -73,8 +73,7 @@ bool mountSmallDisk(const QString &directory)
     }
     // Private first: a mount below a shared one would show in every other namespace too.
     return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
-           && mount("tmpfs", QFile::encodeName(directory).constData(), "tmpfs", 0, "size=1m")
-                  == 0;
+           && mount("tmpfs", QFile::encodeName(directory).constData(), "tmpfs", 0, "size=1m") == 0;
 }
 
 // Fills the file system of directory up to free bytes, a multiple of its 4 KiB pages.
@@ -686,8 +685,8 @@ void TestCarLineWriter::saveThatRunsOutOfSpace()
         const bool kept = s.editor.slot(0) == u"1234.5" && s.editor.rangeFits();
         report += kept ? "kept" : "lost";
         // Only the child sees its disk.
-        const QStringList entries = fullDisk ? QStringList{u"filler"_s, u"handling.cfg"_s}
-                                             : QStringList{u"handling.cfg"_s};
+        const QStringList entries =
+            fullDisk ? QStringList{u"filler"_s, u"handling.cfg"_s} : QStringList{u"handling.cfg"_s};
         const bool whole = test::readBytes(s.path(u"handling.cfg"_s)) == original
                            && entriesOf(s.dir.path()) == entries;
         report += '\0';

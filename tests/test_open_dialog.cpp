@@ -216,7 +216,8 @@ void TestOpenDialog::pickInList(const QString &comboName, const QString &entry)
     QSignalSpy activated(combo, &QComboBox::activated);
     const auto clickTaken = [&] {
         if (activated.isEmpty() && view->isVisible())
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(item).center());
         return !activated.isEmpty();
     };
     QTRY_VERIFY(clickTaken());
