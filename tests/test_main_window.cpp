@@ -346,17 +346,13 @@ void TestMainWindow::everyCaptionAndHintFits_data()
     QTest::addColumn<int>("tab");
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("tooWideForArial");
-    // Hints wider than their label in Arial's metrics, by tab and row.
-    const QList<std::pair<int, int>> tooWide{{0, 6}, {4, 1}, {4, 4}, {4, 6}};
     for (const fields::Field &field : fields::table) {
         const QString where = fields::tabs[static_cast<std::size_t>(field.tab)].key.toString()
                               + u' ' + QString::number(field.row);
         QTest::addRow("%s caption", qPrintable(where))
-            << field.tab << field.row << field.caption.toString() << false;
+            << field.tab << field.row << field.caption.toString();
         QTest::addRow("%s hint", qPrintable(where))
-            << field.tab << field.row << field.hint.toString()
-            << tooWide.contains({field.tab, field.row});
+            << field.tab << field.row << field.hint.toString();
     }
 }
 
@@ -365,7 +361,6 @@ void TestMainWindow::everyCaptionAndHintFits()
     QFETCH(int, tab);
     QFETCH(int, row);
     QFETCH(QString, text);
-    QFETCH(bool, tooWideForArial);
     const auto *frame =
         control<QGroupBox>(fields::tabs[static_cast<std::size_t>(tab)].key.toString());
     QVERIFY(frame);
@@ -375,7 +370,7 @@ void TestMainWindow::everyCaptionAndHintFits()
         if (candidate->text() == text && candidate->y() == twips(360 * row))
             label = candidate;
     }
-    test::verifyTextFits(label, tooWideForArial);
+    test::verifyTextFits(label);
 }
 
 void TestMainWindow::pinkControlsKeepBlackText_data()
@@ -633,7 +628,13 @@ void TestMainWindow::typedValueIsSaved()
     auto *mass = control<QLineEdit>(QStringLiteral("Text(0)"));
     mass->selectAll();
     QTest::keyClicks(mass, QStringLiteral("1234,5"));
+    // The test file holds letters where numbers belong: the save asks, and "Ja" saves as typed.
+    m_messages.answers = {true};
     QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
+
+    QCOMPARE(m_messages.asked.size(), 1);
+    QVERIFY2(m_messages.asked[0].contains(u"\nMasse: „1234,5“ liest das Spiel als 1234\n"_s),
+             qPrintable(m_messages.asked[0]));
 
     QCOMPARE(m_messages.texts(), QStringList{u"handling.cfg wurde erfolgreich gespeichert!"_s});
     QCOMPARE(m_messages.shown[0].icon, MessageIcon::Information);
@@ -669,6 +670,7 @@ void TestMainWindow::turboThenSave()
     load(smallFile());
     pick(QStringLiteral("Combo1"), 0);
     control<QAction>(QStringLiteral("turbo"))->trigger();
+    m_messages.answers = {true};
     QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
 
     QList<QByteArray> expected = valuesOf(smallFile(), "LANDSTAL");

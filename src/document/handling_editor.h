@@ -3,6 +3,7 @@
 #include "car_record.h"
 #include "field_table.h"
 #include "handling_file.h"
+#include "number_reading.h"
 
 #include <QHash>
 #include <QObject>
@@ -28,6 +29,9 @@ public:
     static constexpr qint16 JoinedSlots = CarRecord::ValueCount;
 
     enum class Saving { No, Yes };
+    // What is about to take the place of the values shown: another location of a vehicle (a
+    // pick, a search, the batch), or another file or none (a load, the end of the program).
+    enum class Replacing { Values, Text };
 
     explicit HandlingEditor(Messages &messages, QObject *parent = nullptr);
 
@@ -64,10 +68,27 @@ public:
     void buildCarLine(qsizetype lineStart, qsizetype lineEnd, qint16 maxParams, Saving saving);
 
     // "save changes": the vehicle back into its line through its own range, then the file.
-    // Without a vehicle located in this file it says so and writes nothing.
-    void saveChanges();
+    // Without a vehicle located in this file it says so and writes nothing. Values the game
+    // would read otherwise are listed first, and "Nein" writes nothing. True once the file is
+    // written.
+    bool saveChanges();
     // The batch's step: the same without the save.
     void writeBack() { buildCarLine(m_lineStart, m_lineEnd, JoinedSlots, Saving::No); }
+    // The whole text, as the batch saves it.
+    bool saveText();
+
+    // The values shown differ from the vehicle as last located or saved.
+    bool hasUnsavedValues() const;
+    // Those, or a text that no save has put on disk, as after a failed save.
+    bool hasUnsavedChanges() const { return hasUnsavedValues() || m_file.hasUnsavedText(); }
+    // Asks whether to save what the replacement would cost: "Ja" saves and goes on only if the
+    // save succeeded, "Nein" goes on, "Abbrechen" does not. True to go on; nothing is asked
+    // when nothing would be lost.
+    bool settleUnsaved(Replacing replacing);
+
+    // The fields of the record whose text the game would read as another number, in table
+    // order.
+    QList<MisreadValue> misreadValues() const;
 
 Q_SIGNALS:
     void slotChanged(int index, const QString &text);
@@ -77,6 +98,8 @@ Q_SIGNALS:
     // After every location: false when no line of the vehicle was found at all, which is when
     // the tab strip goes off.
     void searched(bool found);
+    // hasUnsavedChanges() turned.
+    void modifiedChanged(bool modified);
 
 private:
     void setChoicePosition(int list, int position);
@@ -84,14 +107,18 @@ private:
     void writeCode(int list, int position);
     // The first slot among 0 to 31 whose text would not read back as one value, or -1.
     int firstInvalidSlot() const;
+    void updateModified();
 
     Messages &m_messages;
     HandlingFile m_file;
     CarRecord m_record;
+    CarRecord m_lastLocated; // the record as last located or saved
     qsizetype m_lineStart = 0;
     qsizetype m_lineEnd = 0;
     bool m_located = false; // a range was ever written; before that it reads "Text1"
     bool m_rangeFits = false;
+    bool m_modified = false;
+    bool m_saved = false; // the last buildCarLine with Saving::Yes wrote the file
     std::array<int, fields::choiceLists.size()> m_choicePositions;
     int m_vehicleIndex = NoPosition;
     // Where each name located since the load has its own line. A write changes one line after
