@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -101,6 +102,8 @@ private Q_SLOTS:
     void failedLoadChangesNothing();
     void anotherGamesFileIsToldAtOnce_data();
     void anotherGamesFileIsToldAtOnce();
+    void unsavedEditsAreAskedAboutOnOk_data();
+    void unsavedEditsAreAskedAboutOnOk();
     void startDirectory_data();
     void startDirectory();
     void directoryListGoesDownAndUp();
@@ -244,10 +247,18 @@ void TestOpenDialog::pickInList(const QString &comboName, const QString &entry)
     const QModelIndex item = combo->model()->index(position, combo->modelColumn());
     view->scrollTo(item);
     QTRY_VERIFY(!view->visualRect(item).isEmpty());
-    // The list ignores a release that follows its opening too closely.
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+    // The list ignores a release that follows its opening too closely: the click is made again
+    // until the list takes it.
+    QSignalSpy activated(combo, &QComboBox::activated);
+    const auto clickTaken = [&] {
+        if (activated.isEmpty() && view->isVisible())
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(item).center());
+        return !activated.isEmpty();
+    };
+    QTRY_VERIFY(clickTaken());
     QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(activated.count(), 1);
     QCOMPARE(combo->currentIndex(), position);
 }
 
@@ -643,6 +654,58 @@ void TestOpenDialog::anotherGamesFileIsToldAtOnce()
         pickInList(QStringLiteral("Combo1"), QStringLiteral("LANDSTAL"));
         QCOMPARE(m_messages.texts(), QStringList{QStringLiteral("Konnte Auto nicht finden!")});
     }
+}
+
+void TestOpenDialog::unsavedEditsAreAskedAboutOnOk_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("Ja") << Answer::Yes;
+    QTest::newRow("Nein") << Answer::No;
+    QTest::newRow("Abbrechen") << Answer::Cancel;
+}
+
+void TestOpenDialog::unsavedEditsAreAskedAboutOnOk()
+{
+    QFETCH(Answer, answer);
+    QVERIFY(m_window->openFile(QDir::toNativeSeparators(work()), QStringLiteral("mein.cfg")));
+    auto *vehicles = control<QComboBox>(QStringLiteral("Combo1"));
+    vehicles->setCurrentIndex(0);
+    Q_EMIT vehicles->activated(0);
+    auto *grip = control<QLineEdit>(QStringLiteral("Text(8)"));
+    grip->selectAll();
+    QTest::keyClicks(grip, QStringLiteral("1.7"));
+    const QByteArray before = m_window->editor().buffer().bytes();
+    QVERIFY(test::writeBytes(work(QStringLiteral("zweite.cfg")), "ZWEITE\r\n"));
+    m_messages.choices = {answer};
+
+    clickLoad();
+    goTo(work());
+    clickFile(QStringLiteral("zweite.cfg"));
+    clickOk();
+
+    QCOMPARE(m_messages.asked,
+             QStringList{QStringLiteral("Die Änderungen an LANDSTAL speichern?")});
+    const QByteArray saved = test::readBytes(work(QStringLiteral("handling.cfg")));
+    if (answer == Answer::Cancel) {
+        // The dialog stays open with the choice, and the window keeps the edit.
+        QVERIFY(m_dialog && m_dialog->isVisible());
+        QCOMPARE(m_window->editor().buffer().bytes(), before);
+        QCOMPARE(grip->text(), QStringLiteral("1.7"));
+        QVERIFY(saved.isEmpty());
+        m_dialog->close();
+        QTRY_VERIFY(m_dialog.isNull());
+        QVERIFY(m_window->isWindowModified());
+        return;
+    }
+    QTRY_VERIFY(m_dialog.isNull());
+    QCOMPARE(m_window->editor().buffer().text(), QStringLiteral("ZWEITE\r\n"));
+    QCOMPARE(test::valuesOf(saved, "LANDSTAL").value(8),
+             answer == Answer::Yes ? QByteArray("1.7") : QByteArray());
+    QCOMPARE(m_messages.texts(), answer == Answer::Yes
+                                     ? QStringList{QStringLiteral("handling.cfg wurde erfolgreich "
+                                                                  "gespeichert!")}
+                                     : QStringList());
+    QVERIFY(!m_window->isWindowModified());
 }
 
 void TestOpenDialog::startDirectory_data()

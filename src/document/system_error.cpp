@@ -4,8 +4,8 @@
 #include <QFileDevice>
 #include <QFileInfo>
 
-#include <array>
 #include <cerrno>
+#include <iterator>
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
@@ -31,47 +31,59 @@ constexpr const char16_t *quota = u"Das Speicherkontingent auf dem Datenträger 
 constexpr const char16_t *busy = u"Die Datei wird gerade von einem anderen Programm benutzt.";
 constexpr const char16_t *nameTooLong = u"Der Pfad ist zu lang.";
 
-#ifdef Q_OS_WIN
-constexpr std::array<Wording, 12> wordings{{
-    {ERROR_ACCESS_DENIED, noPermission},
-    {ERROR_WRITE_PROTECT, readOnly},
-    {ERROR_FILE_NOT_FOUND, notFound},
-    {ERROR_PATH_NOT_FOUND, notFound},
-    {ERROR_INVALID_DRIVE, notFound},
-    {ERROR_DIRECTORY, notDirectory},
-    {ERROR_DISK_FULL, diskFull},
-    {ERROR_HANDLE_DISK_FULL, diskFull},
-    {WindowsDiskQuotaExceeded, quota},
-    {ERROR_SHARING_VIOLATION, busy},
-    {ERROR_LOCK_VIOLATION, busy},
-    {ERROR_FILENAME_EXCED_RANGE, nameTooLong},
-}};
-#else
-constexpr std::array<Wording, 12> wordings{{
-    {EACCES, noPermission},
-    {EPERM, noPermission},
-    {EROFS, readOnly},
-    {ENOENT, notFound},
-    {EISDIR, isDirectory},
-    {ENOTDIR, notDirectory},
-    {ENOSPC, diskFull},
+constexpr const char16_t *inputOutput = u"Ein- oder Ausgabefehler des Datenträgers.";
+constexpr const char16_t *linkLoop = u"Zu viele Links hintereinander.";
+
+// The C library's numbers, which Windows has as well.
+constexpr Wording cLibraryWordings[] = {
+    {EACCES, noPermission}, {EPERM, noPermission},       {EROFS, readOnly},  {ENOENT, notFound},
+    {EISDIR, isDirectory},  {ENOTDIR, notDirectory},     {ENOSPC, diskFull},
+#ifdef EDQUOT
     {EDQUOT, quota},
-    {EFBIG, diskFull},
-    {ETXTBSY, busy},
-    {EBUSY, busy},
-    {ENAMETOOLONG, nameTooLong},
-}};
 #endif
+    {EFBIG, diskFull},
+#ifdef ETXTBSY
+    {ETXTBSY, busy},
+#endif
+    {EBUSY, busy},          {ENAMETOOLONG, nameTooLong}, {EIO, inputOutput},
+#ifdef ELOOP
+    {ELOOP, linkLoop},
+#endif
+};
+
+#ifdef Q_OS_WIN
+constexpr Wording wordings[] = {
+    {ERROR_ACCESS_DENIED, noPermission}, {ERROR_WRITE_PROTECT, readOnly},
+    {ERROR_FILE_NOT_FOUND, notFound},    {ERROR_PATH_NOT_FOUND, notFound},
+    {ERROR_INVALID_DRIVE, notFound},     {ERROR_DIRECTORY, notDirectory},
+    {ERROR_DISK_FULL, diskFull},         {ERROR_HANDLE_DISK_FULL, diskFull},
+    {WindowsDiskQuotaExceeded, quota},   {ERROR_SHARING_VIOLATION, busy},
+    {ERROR_LOCK_VIOLATION, busy},        {ERROR_FILENAME_EXCED_RANGE, nameTooLong},
+};
+#else
+constexpr const Wording (&wordings)[std::size(cLibraryWordings)] = cLibraryWordings;
+#endif
+
+QString wordingOf(const Wording *begin, const Wording *end, int code)
+{
+    for (const Wording *wording = begin; wording != end; ++wording) {
+        if (wording->code == code)
+            return QString::fromUtf16(wording->text);
+    }
+    return QString();
+}
 
 } // namespace
 
 QString germanSystemError(int systemError)
 {
-    for (const Wording &wording : wordings) {
-        if (wording.code == systemError)
-            return QString::fromUtf16(wording.text);
-    }
-    return QString();
+    return wordingOf(std::begin(wordings), std::end(wordings), systemError);
+}
+
+QString germanErrno(int error)
+{
+    const QString text = wordingOf(std::begin(cLibraryWordings), std::end(cLibraryWordings), error);
+    return text.isEmpty() ? QStringLiteral("Fehler Nr. %1 des Systems.").arg(error) : text;
 }
 
 namespace {

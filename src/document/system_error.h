@@ -15,6 +15,8 @@ inline constexpr int WindowsDiskQuotaExceeded = 1295;
 // own sentence would come in English under the C locale, and in the Windows language elsewhere.
 // The empty text for a reason without words of its own here.
 QString germanSystemError(int systemError);
+// The same for a number of the C library's errno, on every system; never the empty text.
+QString germanErrno(int error);
 // The same for a file that failed: by errno where it is known (0 where it is not; Windows has no
 // use for it), else by the system's sentence in the file's error text, else by what the path is
 // now.
