@@ -530,7 +530,8 @@ void TestCarLineWriter::failedSave_data()
     // Longer than every try together: a game or a scanner that does not let go.
     QTest::newRow("handling.cfg held by another program")
         << Breakage::HeldByAnotherProgram
-        << u"Die Datei wird gerade von einem anderen Programm benutzt."_s;
+        << u"Die alte Datei konnte nicht durch die neue ersetzt werden (Die Datei wird gerade von "
+           u"einem anderen Programm benutzt)."_s;
 #endif
     // A network share or a thin disk that cannot keep the data says so only in the sync.
     QTest::newRow("sync fails") << Breakage::SyncFails
