@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+
 using namespace tarvik;
 using namespace Qt::StringLiterals;
 using test::valuesOf;
