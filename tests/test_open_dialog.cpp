@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -99,6 +100,10 @@ private Q_SLOTS:
     void leavingWithoutOkChangesNothing();
     void failedLoadChangesNothing_data();
     void failedLoadChangesNothing();
+    void anotherGamesFileIsToldAtOnce_data();
+    void anotherGamesFileIsToldAtOnce();
+    void unsavedEditsAreAskedAboutOnOk_data();
+    void unsavedEditsAreAskedAboutOnOk();
     void startDirectory_data();
     void startDirectory();
     void directoryListGoesDownAndUp();
@@ -242,10 +247,18 @@ void TestOpenDialog::pickInList(const QString &comboName, const QString &entry)
     const QModelIndex item = combo->model()->index(position, combo->modelColumn());
     view->scrollTo(item);
     QTRY_VERIFY(!view->visualRect(item).isEmpty());
-    // The list ignores a release that follows its opening too closely.
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+    // The list ignores a release that follows its opening too closely: the click is made again
+    // until the list takes it.
+    QSignalSpy activated(combo, &QComboBox::activated);
+    const auto clickTaken = [&] {
+        if (activated.isEmpty() && view->isVisible())
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(item).center());
+        return !activated.isEmpty();
+    };
+    QTRY_VERIFY(clickTaken());
     QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(activated.count(), 1);
     QCOMPARE(combo->currentIndex(), position);
 }
 
@@ -599,6 +612,100 @@ void TestOpenDialog::failedLoadChangesNothing()
     QCOMPARE(m_window->editor().buffer().text(), QStringLiteral("ZWEITE\r\n"));
     QCOMPARE(stored(), QDir::toNativeSeparators(work()));
     QVERIFY(m_window->isEnabled());
+}
+
+void TestOpenDialog::anotherGamesFileIsToldAtOnce_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("found"); // empty: nothing said
+    QTest::newRow("the previous game's file")
+        << QStringLiteral("previous-game.cfg")
+        << QStringLiteral("Gefunden: Zeilen mit 31 statt 32 Werten.");
+    QTest::newRow("this game's file") << QStringLiteral("handling-complete.cfg") << QString();
+    QTest::newRow("no vehicle of the list") << QStringLiteral("no-listed-vehicle.cfg") << QString();
+}
+
+// Said once, right after the load, and the file stays loaded; a pick then fails as before.
+void TestOpenDialog::anotherGamesFileIsToldAtOnce()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, found);
+    QVERIFY(QFile::copy(test::dataPath(fixture), work(QStringLiteral("alt.cfg"))));
+
+    clickLoad();
+    goTo(work());
+    clickFile(QStringLiteral("alt.cfg"));
+    clickOk();
+    QTRY_VERIFY(m_dialog.isNull());
+
+    if (found.isEmpty()) {
+        QVERIFY(m_messages.shown.isEmpty());
+    } else {
+        QCOMPARE(m_messages.shown.size(), 1);
+        QCOMPARE(m_messages.shown[0].icon, MessageIcon::Information);
+        QVERIFY(m_messages.shown[0].text.contains(QStringLiteral("GTA Vice City")));
+        QCOMPARE(m_messages.shown[0].informative, found);
+    }
+    QCOMPARE(statusPanel(), QDir::toNativeSeparators(work(QStringLiteral("alt.cfg"))));
+    QVERIFY(control<QWidget>(QStringLiteral("Command2"))->isEnabled());
+    QCOMPARE(m_window->editor().buffer().bytes(), test::readBytes(test::dataPath(fixture)));
+    if (!found.isEmpty()) {
+        m_messages.shown.clear();
+        pickInList(QStringLiteral("Combo1"), QStringLiteral("LANDSTAL"));
+        QCOMPARE(m_messages.texts(), QStringList{QStringLiteral("Konnte Auto nicht finden!")});
+    }
+}
+
+void TestOpenDialog::unsavedEditsAreAskedAboutOnOk_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("Ja") << Answer::Yes;
+    QTest::newRow("Nein") << Answer::No;
+    QTest::newRow("Abbrechen") << Answer::Cancel;
+}
+
+void TestOpenDialog::unsavedEditsAreAskedAboutOnOk()
+{
+    QFETCH(Answer, answer);
+    QVERIFY(m_window->openFile(QDir::toNativeSeparators(work()), QStringLiteral("mein.cfg")));
+    auto *vehicles = control<QComboBox>(QStringLiteral("Combo1"));
+    vehicles->setCurrentIndex(0);
+    Q_EMIT vehicles->activated(0);
+    auto *grip = control<QLineEdit>(QStringLiteral("Text(8)"));
+    grip->selectAll();
+    QTest::keyClicks(grip, QStringLiteral("1.7"));
+    const QByteArray before = m_window->editor().buffer().bytes();
+    QVERIFY(test::writeBytes(work(QStringLiteral("zweite.cfg")), "ZWEITE\r\n"));
+    m_messages.choices = {answer};
+
+    clickLoad();
+    goTo(work());
+    clickFile(QStringLiteral("zweite.cfg"));
+    clickOk();
+
+    QCOMPARE(m_messages.asked,
+             QStringList{QStringLiteral("Die Änderungen an LANDSTAL speichern?")});
+    const QByteArray saved = test::readBytes(work(QStringLiteral("handling.cfg")));
+    if (answer == Answer::Cancel) {
+        // The dialog stays open with the choice, and the window keeps the edit.
+        QVERIFY(m_dialog && m_dialog->isVisible());
+        QCOMPARE(m_window->editor().buffer().bytes(), before);
+        QCOMPARE(grip->text(), QStringLiteral("1.7"));
+        QVERIFY(saved.isEmpty());
+        m_dialog->close();
+        QTRY_VERIFY(m_dialog.isNull());
+        QVERIFY(m_window->isWindowModified());
+        return;
+    }
+    QTRY_VERIFY(m_dialog.isNull());
+    QCOMPARE(m_window->editor().buffer().text(), QStringLiteral("ZWEITE\r\n"));
+    QCOMPARE(test::valuesOf(saved, "LANDSTAL").value(8),
+             answer == Answer::Yes ? QByteArray("1.7") : QByteArray());
+    QCOMPARE(m_messages.texts(), answer == Answer::Yes
+                                     ? QStringList{QStringLiteral("handling.cfg wurde erfolgreich "
+                                                                  "gespeichert!")}
+                                     : QStringList());
+    QVERIFY(!m_window->isWindowModified());
 }
 
 void TestOpenDialog::startDirectory_data()

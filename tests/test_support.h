@@ -25,9 +25,14 @@ public:
     {
         QString text;
         MessageIcon icon;
+        QString informative;
     };
 
-    void show(const QString &text, MessageIcon icon) override { shown.append({text, icon}); }
+    void show(const QString &text, MessageIcon icon,
+              const QString &informativeText = QString()) override
+    {
+        shown.append({text, icon, informativeText});
+    }
     // The next answer given, "Nein" once the list is used up: the answer of the default button.
     bool ask(const QString &text) override
     {
@@ -61,10 +66,12 @@ public:
     QList<Answer> choices;
 };
 
-// A file from tests/data.
+// A file from tests/data, or from the copy that TARVIK_TEST_DATA names: a run as another user
+// may not reach the source tree.
 inline QString dataPath(const QString &name)
 {
-    return QStringLiteral(TARVIK_TEST_DATA "/") + name;
+    const QString copy = qEnvironmentVariable("TARVIK_TEST_DATA");
+    return (copy.isEmpty() ? QStringLiteral(TARVIK_TEST_DATA) : copy) + u'/' + name;
 }
 
 inline QByteArray readBytes(const QString &path)

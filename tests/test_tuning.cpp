@@ -132,6 +132,9 @@ private Q_SLOTS:
     void batch_data();
     void batch();
     void batchTwiceEqualsOnce();
+    void batchWithoutAnyVehicleOfTheList_data();
+    void batchWithoutAnyVehicleOfTheList();
+    void batchWithoutLoadedFileDoesNothing();
     void batchRefusesValuesThatAreNotOneToken_data();
     void batchRefusesValuesThatAreNotOneToken();
     void batchAsksOnceBeforeOverwritingForeignChanges_data();
@@ -277,27 +280,33 @@ void TestTuning::batch_data()
     QTest::addColumn<QStringList>("stored");
     QTest::addColumn<QString>("picked"); // empty: nothing picked in the vehicle list
     QTest::addColumn<QStringList>("missing");
+    QTest::addColumn<QString>("shownAfter"); // the vehicle the record ends on
 
-    QTest::newRow("all vehicles, first picked")
-        << u"handling-complete.cfg"_s << standardValues << u"LANDSTAL"_s << QStringList();
-    QTest::newRow("all vehicles, last picked")
-        << u"handling-complete.cfg"_s << standardValues << u"BLOODRB"_s << QStringList();
-    QTest::newRow("all vehicles, nothing picked")
-        << u"handling-complete.cfg"_s << standardValues << QString() << QStringList();
+    QTest::newRow("all vehicles, first picked") << u"handling-complete.cfg"_s << standardValues
+                                                << u"LANDSTAL"_s << QStringList() << u"LANDSTAL"_s;
+    QTest::newRow("all vehicles, last picked") << u"handling-complete.cfg"_s << standardValues
+                                               << u"BLOODRB"_s << QStringList() << u"BLOODRB"_s;
+    QTest::newRow("all vehicles, nothing picked") << u"handling-complete.cfg"_s << standardValues
+                                                  << QString() << QStringList() << u"BLOODRB"_s;
     QTest::newRow("decimal commas")
         << u"handling-complete.cfg"_s
         << QStringList{u"2,5"_s, u"500"_s, u"70,0"_s, u"0,5"_s, u"-1,4"_s, u"20,0"_s}
-        << u"LANDSTAL"_s << QStringList();
+        << u"LANDSTAL"_s << QStringList() << u"LANDSTAL"_s;
     QTest::newRow("letters") << u"handling-complete.cfg"_s
                              << QStringList{u"viel"_s, u"5OO"_s,  u"70x"_s,
                                             u"null"_s, u"tief"_s, u"stark"_s}
-                             << u"IDAHO"_s << QStringList();
+                             << u"IDAHO"_s << QStringList() << u"IDAHO"_s;
     QTest::newRow("two vehicles missing, first picked")
         << u"handling-tabbed.cfg"_s << standardValues << u"LANDSTAL"_s
-        << QStringList{u"TRAIN"_s, u"DODO"_s};
+        << QStringList{u"TRAIN"_s, u"DODO"_s} << u"LANDSTAL"_s;
     QTest::newRow("two vehicles missing, nothing picked")
         << u"handling-tabbed.cfg"_s << standardValues << QString()
-        << QStringList{u"TRAIN"_s, u"DODO"_s};
+        << QStringList{u"TRAIN"_s, u"DODO"_s} << u"BLOODRB"_s;
+    // The list shows a vehicle that the file lacks: every other one is still written, and the
+    // record ends on the last one written.
+    QTest::newRow("two vehicles missing, one of them picked")
+        << u"handling-tabbed.cfg"_s << standardValues << u"TRAIN"_s
+        << QStringList{u"TRAIN"_s, u"DODO"_s} << u"BLOODRB"_s;
 }
 
 void TestTuning::batch()
@@ -306,7 +315,9 @@ void TestTuning::batch()
     QFETCH(QStringList, stored);
     QFETCH(QString, picked);
     QFETCH(QStringList, missing);
+    QFETCH(QString, shownAfter);
     Session s;
+    const test::TabStripProbe tabStrip(s.editor);
     QVERIFY(s.loadFixture(fixture, u"input.cfg"_s));
     store(s, stored);
     if (!picked.isEmpty())
@@ -317,11 +328,18 @@ void TestTuning::batch()
 
     multituning::tuning(s.editor, s.settings, log.progress);
 
-    // Messages: one per missing vehicle, then the save.
-    QStringList expectedMessages(missing.size(), notFoundText);
+    // Messages: one naming every missing vehicle, then the save.
+    QStringList expectedMessages;
+    if (!missing.isEmpty())
+        expectedMessages.append(notFoundText);
     expectedMessages.append(successText);
     QCOMPARE(s.messages.texts(), expectedMessages);
     QCOMPARE(s.messages.shown.last().icon, MessageIcon::Information);
+    if (!missing.isEmpty()) {
+        QCOMPARE(s.messages.shown.first().icon, MessageIcon::Critical);
+        const QString names = s.messages.shown.first().informative;
+        QVERIFY2(names.contains(missing.join(u", "_s)), qPrintable(names));
+    }
 
     // The file: every listed line carries the batch, every other byte stays.
     const QByteArray saved = s.saved();
@@ -354,9 +372,23 @@ void TestTuning::batch()
         QVERIFY(!written.contains(name));
 
     // Progress after each vehicle, worked out in double and shown in single precision.
+    const float expectedProgress[] = {
+        0.0f,        1.28205132f, 2.56410265f, 3.84615374f, 5.1282053f,  6.41025639f, 7.69230747f,
+        8.97435856f, 10.2564106f, 11.5384617f, 12.8205128f, 14.1025639f, 15.3846149f, 16.666666f,
+        17.9487171f, 19.2307701f, 20.5128212f, 21.7948723f, 23.0769234f, 24.3589745f, 25.6410255f,
+        26.9230766f, 28.2051277f, 29.4871788f, 30.7692299f, 32.051281f,  33.3333321f, 34.6153831f,
+        35.8974342f, 37.1794853f, 38.4615402f, 39.7435913f, 41.0256424f, 42.3076935f, 43.5897446f,
+        44.8717957f, 46.1538467f, 47.4358978f, 48.7179489f, 50.0f,       51.2820511f, 52.5641022f,
+        53.8461533f, 55.1282043f, 56.4102554f, 57.6923065f, 58.9743576f, 60.2564087f, 61.5384598f,
+        62.8205147f, 64.102562f,  65.384613f,  66.6666641f, 67.9487152f, 69.2307663f, 70.5128174f,
+        71.7948685f, 73.0769196f, 74.3589706f, 75.6410294f, 76.9230804f, 78.2051315f, 79.4871826f,
+        80.7692337f, 82.0512848f, 83.3333359f, 84.615387f,  85.897438f,  87.1794891f, 88.4615402f,
+        89.7435913f, 91.0256424f, 92.3076935f, 93.5897446f, 94.8717957f, 96.1538467f, 97.4358978f,
+        98.7179489f, 100.0f};
     QCOMPARE(log.values.size(), 79);
     for (int i = 0; i < log.values.size(); ++i)
-        QCOMPARE(log.values[i], static_cast<float>(i * (100.0 / 78)));
+        QVERIFY2(log.values[i] == expectedProgress[i],
+                 qPrintable(u"%1: %2"_s.arg(i).arg(log.values[i], 0, 'g', 9)));
     QCOMPARE(log.values.first(), 0.0f);
     QVERIFY(log.values[39] == 50.0f);
     QVERIFY(log.values.last() == 100.0f);
@@ -366,15 +398,55 @@ void TestTuning::batch()
     for (QStringView name : fields::vehicles)
         expectedStatus.append(name.toString() + u" wird modifiziert..."_s);
     QCOMPARE(log.statuses, expectedStatus);
-    QCOMPARE(log.messagesWhenDone, missing.size());
+    QCOMPARE(log.messagesWhenDone, 0);
 
-    // The record ends on the picked vehicle, with its batch values.
-    if (!picked.isEmpty()) {
-        QCOMPARE(s.editor.slot(CarRecord::IdentifierSlot), picked);
-        QVERIFY(s.editor.rangeFits());
-        for (auto it = batch.cbegin(); it != batch.cend(); ++it)
-            QCOMPARE(s.editor.slot(it.key()), it.value());
-    }
+    // The record ends on the picked vehicle, or the last one written, with its batch values;
+    // "save changes" can go on from there.
+    QCOMPARE(s.editor.slot(CarRecord::IdentifierSlot), shownAfter);
+    QVERIFY(s.editor.rangeFits());
+    QVERIFY(tabStrip.isEnabled());
+    for (auto it = batch.cbegin(); it != batch.cend(); ++it)
+        QCOMPARE(s.editor.slot(it.key()), it.value());
+}
+
+void TestTuning::batchWithoutAnyVehicleOfTheList_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("named"); // in the informative text
+    QTest::newRow("no vehicle of the list")
+        << u"no-listed-vehicle.cfg"_s
+        << u"Die Datei enthält keines der Autos der Liste. Es wurde nichts gespeichert."_s
+        << QStringList();
+    QTest::newRow("the previous game's lines, one value short")
+        << u"previous-game.cfg"_s
+        << u"Die Datei enthält keines der Autos der Liste vollständig. Es wurde nichts "
+           "gespeichert."_s
+        << QStringList{u"LANDSTAL"_s, u"SENTINEL"_s};
+}
+
+// Not one vehicle to write: one message, and no handling.cfg that only differs by its date.
+void TestTuning::batchWithoutAnyVehicleOfTheList()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, text);
+    QFETCH(QStringList, named);
+    Session s;
+    QVERIFY(s.loadFixture(fixture, u"input.cfg"_s));
+    store(s, standardValues);
+    ProgressLog log(s.messages);
+
+    multituning::tuning(s.editor, s.settings, log.progress);
+
+    QCOMPARE(s.messages.texts(), QStringList{text});
+    QCOMPARE(s.messages.shown[0].icon, MessageIcon::Critical);
+    for (const QString &name : named)
+        QVERIFY2(s.messages.shown[0].informative.contains(name),
+                 qPrintable(s.messages.shown[0].informative));
+    QVERIFY(s.messages.asked.isEmpty());
+    QCOMPARE(s.editor.buffer().bytes(), s.original);
+    QVERIFY(!QFileInfo::exists(s.path(u"handling.cfg"_s)));
+    QCOMPARE(log.statuses.size(), 79);
 }
 
 void TestTuning::batchTwiceEqualsOnce()
@@ -393,6 +465,27 @@ void TestTuning::batchTwiceEqualsOnce()
     QCOMPARE(s.messages.texts(), QStringList(2, successText));
 }
 
+// Before any load the buffer holds its start-up text and the save would go beside no directory:
+// at the root of the file system.
+void TestTuning::batchWithoutLoadedFileDoesNothing()
+{
+    Session s;
+    store(s, standardValues);
+    const QString target = s.editor.file().savePath();
+    const bool existed = QFile::exists(target);
+    const QByteArray bytesBefore = test::readBytes(target);
+    const QByteArray bufferBefore = s.editor.buffer().bytes();
+    ProgressLog log(s.messages);
+
+    multituning::tuning(s.editor, s.settings, log.progress);
+
+    QCOMPARE(s.messages.texts(), QStringList());
+    QCOMPARE(QFile::exists(target), existed);
+    QCOMPARE(test::readBytes(target), bytesBefore);
+    QCOMPARE(s.editor.buffer().bytes(), bufferBefore);
+    QCOMPARE(log.statuses, QStringList());
+}
+
 void TestTuning::batchRefusesValuesThatAreNotOneToken_data()
 {
     QTest::addColumn<int>("which");
@@ -401,6 +494,10 @@ void TestTuning::batchRefusesValuesThatAreNotOneToken_data()
     QTest::newRow("blank inside") << 0 << u"2 5"_s << u"Grip Multiplikator"_s;
     QTest::newRow("never stored") << 1 << QString() << u"Höchstgeschwindigkeit"_s;
     QTest::newRow("tab") << 5 << u"20\t"_s << u"Bremssträrke"_s;
+    // Named, not blamed on blanks: the one character the file cannot hold.
+    QTest::newRow("beyond one byte") << 3 << u"0€"_s
+                                     << u"Schadenmultiplikator“ enthält das "
+                                        u"Zeichen „€“"_s;
 }
 
 // Written into every line, such a value would shift the values of every vehicle.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "car_locator.h"
 #include "car_record.h"
 #include "field_table.h"
 #include "handling_file.h"
@@ -29,6 +30,8 @@ public:
     static constexpr qint16 JoinedSlots = CarRecord::ValueCount;
 
     enum class Saving { No, Yes };
+    // Whether a location that fails says so, or leaves everything as it was without a word.
+    enum class Report { Shown, Quiet };
     // What is about to take the place of the values shown: another location of a vehicle (a
     // pick, a search, the batch), or another file or none (a load, the end of the program).
     enum class Replacing { Values, Text };
@@ -64,7 +67,12 @@ public:
     {
         return buffer().getLetterAt(from, length);
     }
-    void getCarSuper(const QString &carname, qint16 maxParams);
+    void getCarSuper(const QString &carname, qint16 maxParams)
+    {
+        locateVehicle(carname, maxParams, Report::Shown);
+    }
+    // Quiet: a failure shows nothing and changes nothing, the tab strip included.
+    CarLocation::Outcome locateVehicle(const QString &carname, qint16 maxParams, Report report);
     void buildCarLine(qsizetype lineStart, qsizetype lineEnd, qint16 maxParams, Saving saving);
 
     // "save changes": the vehicle back into its line through its own range, then the file.
@@ -80,7 +88,7 @@ public:
     // The values shown differ from the vehicle as last located or saved.
     bool hasUnsavedValues() const;
     // Those, or a text that no save has put on disk, as after a failed save.
-    bool hasUnsavedChanges() const { return hasUnsavedValues() || m_file.hasUnsavedText(); }
+    bool hasUnsavedChanges() const { return m_file.hasUnsavedText() || hasUnsavedValues(); }
     // Asks whether to save what the replacement would cost: "Ja" saves and goes on only if the
     // save succeeded, "Nein" goes on, "Abbrechen" does not. True to go on; nothing is asked
     // when nothing would be lost.
@@ -103,16 +111,25 @@ Q_SIGNALS:
 
 private:
     void setChoicePosition(int list, int position);
-    // Writes the code of a list's entry into its code slot.
-    void writeCode(int list, int position);
+    enum class Origin { Edit, Location };
+    // Writes the code of a list's entry into its code slot: as an edit, or as part of a location.
+    void writeCode(int list, int position, Origin origin = Origin::Edit);
+    // A slot's text without counting it as an edit, as a location writes it.
+    void storeSlot(int index, const QString &text);
     // The first slot among 0 to 31 whose text would not read back as one value, or -1.
     int firstInvalidSlot() const;
-    void updateModified();
+    // After a write: the list's entry, else the vehicle just written, without a message.
+    void reRead();
+    void updateModified() { setModified(hasUnsavedChanges()); }
+    void setModified(bool modified);
 
     Messages &m_messages;
     HandlingFile m_file;
     CarRecord m_record;
-    CarRecord m_lastLocated; // the record as last located or saved
+    // The values as last located or saved, of the slots among 0 to 31 set since then.
+    std::array<QString, CarRecord::ValueCount> m_locatedValues;
+    quint32 m_changedSlots = 0; // bit k: slot k was set
+
     qsizetype m_lineStart = 0;
     qsizetype m_lineEnd = 0;
     bool m_located = false; // a range was ever written; before that it reads "Text1"

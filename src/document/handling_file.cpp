@@ -2,10 +2,13 @@
 
 #include "messages.h"
 #include "save_file.h"
+#include "system_error.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace tarvik {
 
@@ -56,16 +59,26 @@ QString HandlingFile::keepOriginal(const QString &filePath)
     if (!QFileInfo(filePath).isFile() || original.exists() || original.isSymLink())
         return QString();
     QFile file(filePath);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
+        return readFailure(file, errno);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return file.errorString();
-    return writeFileAtomically(original.filePath(), bytes);
+        return readFailure(file, errno);
+    return writeFileAtomically(original.filePath(), bytes, filePath);
 }
 
 bool HandlingFile::saveFile(const QString &filePath, const QString &textToSave)
 {
+    // A folder that is gone takes its handling.cfg with it: asking whether to overwrite that
+    // file would only lead to a failure of less use.
+    if (const QString folder = QFileInfo(filePath).absolutePath(); !QFileInfo(folder).isDir()) {
+        m_messages.show(QStringLiteral("handling.cfg konnte nicht gespeichert werden!\nDer Ordner "
+                                       "„%1“ existiert nicht mehr.")
+                            .arg(QDir::toNativeSeparators(folder)),
+                        MessageIcon::Critical);
+        return false;
+    }
     const bool target = m_loaded && filePath == savePath();
     if (target && !m_replaceConfirmed && replacesAnotherFile(filePath)) {
         if (!m_messages.ask(QStringLiteral("handling.cfg in diesem Ordner wird durch den Inhalt "
@@ -75,12 +88,21 @@ bool HandlingFile::saveFile(const QString &filePath, const QString &textToSave)
         m_replaceConfirmed = true;
     }
     // Whatever another program wrote there since the load, or since our last save, would be lost.
-    if (target && FileState::of(filePath) != m_savedState
-        && !m_messages.ask(QStringLiteral("handling.cfg wurde seit dem Laden von einem anderen "
-                                          "Programm geändert. Trotzdem speichern?\n%1")
-                               .arg(QDir::toNativeSeparators(filePath)))) {
+    FileState agreed = m_savedState;
+    const auto mayReplace = [&] {
+        const FileState now = FileState::of(filePath);
+        if (now == agreed)
+            return true;
+        if (!m_messages.ask(QStringLiteral("handling.cfg wurde seit dem Laden von einem anderen "
+                                           "Programm geändert. Trotzdem speichern?\n%1")
+                                .arg(QDir::toNativeSeparators(filePath)))) {
+            return false;
+        }
+        agreed = now;
+        return true;
+    };
+    if (target && !mayReplace())
         return false;
-    }
     if (target) {
         if (const QString reason = keepOriginal(filePath); !reason.isEmpty()) {
             m_messages.show(QStringLiteral("handling.cfg konnte nicht gespeichert werden!\nDas "
@@ -91,15 +113,19 @@ bool HandlingFile::saveFile(const QString &filePath, const QString &textToSave)
             return false;
         }
     }
-    const QString reason = writeFileAtomically(filePath, textToSave.toLatin1());
-    if (!reason.isEmpty()) {
+    // Once more just before the rename: a slow disk or a share leaves time for another write.
+    const WriteResult result = writeFileChecked(
+        filePath, textToSave.toLatin1(), target ? BeforeReplace(mayReplace) : BeforeReplace());
+    if (result.kept)
+        return false;
+    if (!result.reason.isEmpty()) {
         m_messages.show(
-            QStringLiteral("handling.cfg konnte nicht gespeichert werden!\n%1").arg(reason),
+            QStringLiteral("handling.cfg konnte nicht gespeichert werden!\n%1").arg(result.reason),
             MessageIcon::Critical);
         return false;
     }
     if (target) {
-        m_savedState = FileState::of(filePath);
+        m_savedState = result.written;
         m_unsavedText = false;
         // What stands there now is ours: no question on the next save.
         m_replaceConfirmed = true;
