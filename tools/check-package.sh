@@ -33,6 +33,15 @@ fail() {
 }
 
 echo "Depends: $(dpkg-query -W -f='${Depends}' tarvik)"
+# The fonts the layout is measured in: the TrueType MS Sans Serif, and Arial's metrics.
+recommends=$(dpkg-query -W -f='${Recommends}' tarvik)
+echo "Recommends: $recommends"
+for font in fonts-wine fonts-liberation; do
+    case ", $recommends," in
+    *", $font,"*) ;;
+    *) fail "the package does not recommend $font" ;;
+    esac
+done
 # The distribution's Qt is where the loader looks anyway: any RUNPATH would only add places to
 # load libraries from.
 runpath=$(readelf -d /usr/bin/tarvik | grep -E '\((RPATH|RUNPATH)\)' || true)
