@@ -34,7 +34,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     tarvik::exitAfterFirstFrameIfAsked();
     // Before any window, so that no other font is loaded first.
-    tarvik::useProgramFont();
+    tarvik::useProgramFont(nullptr);
     tarvik::installQtTranslation(app);
     QApplication::setWindowIcon(tarvik::programIcon());
     tarvik::MessageBoxMessages messages;

@@ -130,6 +130,7 @@ MainWindow::MainWindow(Messages &messages, SettingsStore &settings, QWidget *par
     setWindowTitle(
         QStringLiteral("Tarvik - Handling-Editor für GTA Vice City, vom Tarvik-Team[*]"));
     setWindowIcon(programIcon());
+    useProgramFont(this);
 
     buildWindow();
     buildMenus();
@@ -361,6 +362,7 @@ void MainWindow::buildMenus()
 {
     m_presettings = menuBar()->addMenu(QStringLiteral("Voreinstellungen"));
     m_presettings->setObjectName(QStringLiteral("presettings"));
+    useProgramFont(m_presettings);
     for (const presets::Preset &preset : presets::table) {
         QAction *action = m_presettings->addAction(preset.caption.toString());
         action->setObjectName(preset.name.toString());
@@ -374,6 +376,7 @@ void MainWindow::buildMenus()
 
     QMenu *info = menuBar()->addMenu(QStringLiteral("Info"));
     info->setObjectName(QStringLiteral("info"));
+    useProgramFont(info);
     QAction *about = info->addAction(QStringLiteral("über Tarvik"));
     about->setObjectName(QStringLiteral("tarvik_info"));
     connect(about, &QAction::triggered, this, &MainWindow::showAboutDialog);

@@ -29,18 +29,18 @@ QMessageBox::Icon boxIcon(MessageIcon icon)
 
 void MessageBoxMessages::show(const QString &text, MessageIcon icon, const QString &informativeText)
 {
-    useProgramFont();
     QMessageBox box(boxIcon(icon), QStringLiteral("Tarvik"), text, QMessageBox::Ok,
                     QApplication::activeWindow());
+    box.setFont(programFont());
     box.setInformativeText(informativeText);
     box.exec();
 }
 
 bool MessageBoxMessages::ask(const QString &text)
 {
-    useProgramFont();
     QMessageBox box(QMessageBox::Question, QStringLiteral("Tarvik"), text, QMessageBox::NoButton,
                     QApplication::activeWindow());
+    box.setFont(programFont());
     QPushButton *yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
     box.setDefaultButton(no);
@@ -51,9 +51,9 @@ bool MessageBoxMessages::ask(const QString &text)
 
 Answer MessageBoxMessages::askYesNoCancel(const QString &text)
 {
-    useProgramFont();
     QMessageBox box(QMessageBox::Question, QStringLiteral("Tarvik"), text, QMessageBox::NoButton,
                     QApplication::activeWindow());
+    box.setFont(programFont());
     QPushButton *yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
     QPushButton *cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);

@@ -63,6 +63,7 @@ MtuningDialog::MtuningDialog(HandlingEditor &editor, SettingsStore &settings, Me
 {
     setObjectName(QStringLiteral("Mtuning"));
     setWindowTitle(QStringLiteral("Multituning"));
+    useProgramFont(this);
     setWindowIcon(programIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     // The client area opens at a fixed place on the screen, not centred.

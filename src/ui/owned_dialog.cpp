@@ -19,6 +19,7 @@ OwnedDialog::OwnedDialog(QWidget &owner, const QString &name, const QString &cap
 {
     setObjectName(name);
     setWindowTitle(caption);
+    useProgramFont(this);
     setWindowIcon(programIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     setGeometry(clientArea);

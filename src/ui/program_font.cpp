@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QStringList>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -85,16 +86,22 @@ QFont programFont()
     return font;
 }
 
-void useProgramFont()
+void useProgramFont(QWidget *widget)
 {
     const QFont font = programFont();
-    if (QApplication::font() != font)
-        QApplication::setFont(font);
+    // A font of bitmaps only, where the twin could not be drawn as outlines, keeps its pixel size
+    // under a scaled painter when it is the application's: it goes on each window instead.
+    if (QFontDatabase::isScalable(font.families().constFirst())) {
+        if (QApplication::font() != font)
+            QApplication::setFont(font);
+    } else if (widget) {
+        widget->setFont(font);
+    }
 }
 
 QWidget *withProgramFont(QWidget *parent)
 {
-    useProgramFont();
+    useProgramFont(nullptr);
     return parent;
 }
 
