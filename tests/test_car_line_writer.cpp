@@ -3,7 +3,7 @@
 #include "document/handling_editor.h"
 #include "test_support.h"
 #ifdef Q_OS_WIN
-#include "windows_support.h"
+#include "windows_helper_client.h"
 #endif
 
 #include <QDir>

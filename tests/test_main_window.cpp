@@ -1,9 +1,9 @@
 #include "document/handling_editor.h"
+#include "main_window_fixture.h"
 #include "settings/settings_store.h"
 #include "test_support.h"
 #include "ui/main_window.h"
 #include "ui/twips.h"
-#include "window_fixture.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "document/handling_editor.h"
+#include "main_window_fixture.h"
 #include "settings/settings_store.h"
 #include "test_support.h"
 #include "ui/main_window.h"
 #include "ui/twips.h"
-#include "window_fixture.h"
 #ifdef Q_OS_WIN
-#include "windows_support.h"
+#include "windows_helper_client.h"
 #endif
 
 #include <QAction>

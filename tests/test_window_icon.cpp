@@ -1,5 +1,5 @@
+#include "main_window_fixture.h"
 #include "ui/message_box_messages.h"
-#include "window_fixture.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the fuzz target and fuzzes for a bounded time:
+# Builds the fuzz target with the "fuzz" preset and fuzzes for a bounded time:
 #   tests/fuzz/run.sh [seconds] [libFuzzer options...]    e.g. run.sh 3600 -fork=12
 # The committed corpus is only read: new inputs go to a scratch corpus in the build directory,
 # crashes beside it. Exits non-zero when the target crashes or an invariant breaks.
@@ -9,16 +9,14 @@ seconds=${1:-60}
 [ $# -eq 0 ] || shift
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
-build=${TARVIK_FUZZ_BUILD_DIR:-$root/build-fuzz}
 packages=(cmake make clang-14 libclang-rt-14-dev qt6-base-dev)
 
 bash "$root/tools/install-missing.sh" "${packages[@]}"
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    CC=${CC:-clang-14} CXX=${CXX:-clang++-14} \
-        cmake -S "$root" -B "$build" -DTARVIK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
-fi
-cmake --build "$build" --target fuzz_handling --parallel "$(nproc)"
+cd "$root"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target fuzz_handling --parallel "$(nproc)"
+build=$(cmake -DPRESET=fuzz -P cmake/preset_build_dir.cmake)
 
 scratch=$build/fuzz-corpus
 artifacts=$build/fuzz-artifacts
