@@ -124,7 +124,6 @@ private:
         return control<QLineEdit>(QStringLiteral("Text(%1)").arg(slot))->text();
     }
     void load(const QByteArray &content);
-    void pick(const QString &comboName, int index);
     QByteArray savedFile() const { return test::readBytes(work(QStringLiteral("handling.cfg"))); }
 };
 
@@ -141,15 +140,6 @@ void TestMainWindow::cleanup()
 void TestMainWindow::load(const QByteArray &content)
 {
     loadIntoWindow(content, QStringLiteral("mein.cfg"));
-}
-
-// What a user's pick does: the list's position changes, then its click event runs.
-void TestMainWindow::pick(const QString &comboName, int index)
-{
-    auto *combo = control<QComboBox>(comboName);
-    QVERIFY(combo);
-    combo->setCurrentIndex(index);
-    Q_EMIT combo->activated(index);
 }
 
 void TestMainWindow::startUpLeavesOnlyLoadAndInfo()

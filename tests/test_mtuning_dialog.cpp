@@ -182,7 +182,7 @@ void TestMtuningDialog::opensWithStoredOrStartTexts()
 
 void TestMtuningDialog::okStoresRunsTheBatchAndCloses()
 {
-    m_window->editor().pickVehicle(0);
+    pick(QStringLiteral("Combo1"), 0);
     QVERIFY(open());
     typeRows({u"2.5"_s, u"500"_s, u"70"_s, u"0"_s, u"-1.4"_s, u"20"_s});
     QTest::mouseClick(m_dialog->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
@@ -245,7 +245,7 @@ void TestMtuningDialog::valueThatIsNotOneTokenIsRefused()
     QFETCH(int, index);
     QFETCH(QString, text);
     QFETCH(QString, caption);
-    m_window->editor().pickVehicle(0);
+    pick(QStringLiteral("Combo1"), 0);
     const QByteArray before = m_window->editor().buffer().bytes();
     QVERIFY(open());
     box(index)->setText(text);

@@ -97,9 +97,7 @@ private:
     void goTo(const QString &directory);
     void clickFile(const QString &name);
     void clickOk();
-    void pickInList(const QString &comboName, const QString &entry);
     void doubleClickDirectory(const QString &name);
-    void clickTab(const QString &caption);
 
     QPointer<QDialog> m_dialog;
     QString m_oldCurrent;
@@ -184,39 +182,6 @@ void TestOpenDialog::doubleClickDirectory(const QString &name)
     QTest::mouseDClick(directories->viewport(), Qt::LeftButton, {}, at);
 }
 
-void TestOpenDialog::clickTab(const QString &caption)
-{
-    QTabBar *tabs = control<QTabWidget>(QStringLiteral("TabStrip1"))->tabBar();
-    for (int tab = 0; tab < tabs->count(); ++tab) {
-        if (tabs->tabText(tab) == caption) {
-            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
-            QCOMPARE(tabs->currentIndex(), tab);
-            return;
-        }
-    }
-    QFAIL(qPrintable(caption));
-}
-
-// A pick as the user makes it: open the list, click the entry.
-void TestOpenDialog::pickInList(const QString &comboName, const QString &entry)
-{
-    auto *combo = control<QComboBox>(comboName);
-    QVERIFY(combo);
-    const int position = combo->findText(entry);
-    QVERIFY2(position >= 0, qPrintable(entry));
-    combo->showPopup();
-    QAbstractItemView *view = combo->view();
-    QTRY_VERIFY(view->isVisible());
-    const QModelIndex item = combo->model()->index(position, combo->modelColumn());
-    view->scrollTo(item);
-    QTRY_VERIFY(!view->visualRect(item).isEmpty());
-    // The list ignores a release that follows its opening too closely.
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
-    QTRY_VERIFY(!view->isVisible());
-    QCOMPARE(combo->currentIndex(), position);
-}
-
 void TestOpenDialog::wholeRoad_data()
 {
     QTest::addColumn<QString>("folder"); // below the working directory
@@ -276,7 +241,7 @@ void TestOpenDialog::wholeRoad()
     QTRY_VERIFY(m_dialog.isNull());
     QCOMPARE(statusPanel(), chosen);
 
-    pickInList(QStringLiteral("Combo1"), QStringLiteral("LANDSTAL"));
+    pick(QStringLiteral("Combo1"), QStringLiteral("LANDSTAL"));
     const qsizetype start = original.indexOf("LANDSTAL") + 8;
     const qsizetype lineEnd = original.indexOf("\r\n", start);
     QList<QByteArray> values = original.mid(start, lineEnd - start).simplified().split(' ');
@@ -296,7 +261,7 @@ void TestOpenDialog::wholeRoad()
     QCOMPARE(m_window->editor().slot(0), QStringLiteral("1855.5"));
     clickTab(QStringLiteral("Bremsen"));
     QTRY_VERIFY(control<QWidget>(QStringLiteral("combo_abs"))->isVisible());
-    pickInList(QStringLiteral("combo_abs"), absEntry);
+    pick(QStringLiteral("combo_abs"), absEntry);
     QCOMPARE(control<QLineEdit>(QStringLiteral("Text(18)"))->text().toLatin1(), absCode);
 
     QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
@@ -434,7 +399,7 @@ void TestOpenDialog::pathOutsideLatin1()
     QCOMPARE(statusPanel(), QDir::toNativeSeparators(where + u'/' + name));
     QCOMPARE(stored(), QDir::toNativeSeparators(where));
 
-    m_window->editor().pickVehicle(0);
+    pick(QStringLiteral("Combo1"), 0);
     QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
     QCOMPARE(m_messages.texts(), QStringList{saved});
     QVERIFY(QFile::exists(where + QStringLiteral("/handling.cfg")));
@@ -681,8 +646,8 @@ void TestOpenDialog::folderNotInTheLocaleEncoding()
              QDir::toNativeSeparators(work(shown + QStringLiteral("/handling.cfg"))));
 
     // The save goes into that folder.
-    m_window->editor().pickVehicle(0);
-    m_window->editor().setSlot(0, QStringLiteral("1234.5"));
+    pick(QStringLiteral("Combo1"), 0);
+    typeInto(QStringLiteral("Text(0)"), QStringLiteral("1234.5"));
     QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
     QCOMPARE(m_messages.texts(), QStringList{saved});
     QCOMPARE(test::readNativePath(file), m_window->editor().buffer().bytes());

@@ -7,6 +7,8 @@
 
 namespace tarvik {
 
+// Before the first load the buffer holds the default name of the hidden box it once was, as it
+// always has: not an empty text by mistake. No vehicle is found in it and nothing saves it.
 DocumentBuffer::DocumentBuffer()
     : m_text(QStringLiteral("RichTextBox1"))
 {}
