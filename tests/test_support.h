@@ -2,7 +2,7 @@
 
 #include "document/field_table.h"
 #include "document/handling_editor.h"
-#include "document/messages.h"
+#include "files/messages.h"
 #include "settings/settings_store.h"
 
 #include <QDir>

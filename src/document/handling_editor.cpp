@@ -1,7 +1,7 @@
 #include "handling_editor.h"
 
 #include "car_locator.h"
-#include "messages.h"
+#include "files/messages.h"
 
 namespace tarvik {
 

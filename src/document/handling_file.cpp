@@ -1,11 +1,14 @@
 #include "handling_file.h"
 
-#include "messages.h"
-#include "save_file.h"
+#include "files/messages.h"
+#include "files/save_file.h"
 
 #include <QDir>
 
 namespace tarvik {
+
+// Another program's change to a file of the largest size that loads is found by its content.
+static_assert(FileState::MaxHashedSize >= DocumentBuffer::MaxFileSize);
 
 HandlingFile::HandlingFile(Messages &messages)
     : m_messages(messages)

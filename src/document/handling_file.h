@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document_buffer.h"
-#include "file_state.h"
+#include "files/file_state.h"
 
 #include <QString>
 

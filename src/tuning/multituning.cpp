@@ -3,7 +3,7 @@
 #include "document/car_record.h"
 #include "document/field_table.h"
 #include "document/handling_editor.h"
-#include "document/messages.h"
+#include "files/messages.h"
 #include "settings/settings_store.h"
 
 namespace tarvik::multituning {

@@ -1,7 +1,7 @@
 #include "mtuning_dialog.h"
 
 #include "document/car_record.h"
-#include "document/messages.h"
+#include "files/messages.h"
 #include "program_font.h"
 #include "program_icon.h"
 #include "settings/settings_store.h"

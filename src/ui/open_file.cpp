@@ -1,7 +1,7 @@
 #include "open_file.h"
 
 #include "document/handling_editor.h"
-#include "document/messages.h"
+#include "files/messages.h"
 #include "path_helpers.h"
 #include "settings/settings_store.h"
 

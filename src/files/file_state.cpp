@@ -1,7 +1,5 @@
 #include "file_state.h"
 
-#include "document_buffer.h"
-
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -18,7 +16,7 @@ FileState FileState::of(const QString &path)
     state.size = info.size();
     state.modified = info.lastModified().toUTC();
     // Size and time alone miss a rewrite within the same tick; the content does not.
-    if (!info.isFile() || state.size > DocumentBuffer::MaxFileSize)
+    if (!info.isFile() || state.size > MaxHashedSize)
         return state;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
