@@ -1,4 +1,7 @@
+#include "document/car_line_writer.h"
 #include "document/car_locator.h"
+#include "document/car_record.h"
+#include "document/document_buffer.h"
 #include "document/field_table.h"
 #include "document/handling_editor.h"
 #include "test_support.h"
@@ -130,7 +133,23 @@ private Q_SLOTS:
     void staleRangeChangesNothing_data();
     void staleRangeChangesNothing();
     void everyVehicleOfTabbedFile();
+    void replaceValuesOnlyInsideTheText_data();
+    void replaceValuesOnlyInsideTheText();
+    void textChangedBehindTheEditorIsLocatedAfresh();
 };
+
+// Nothing outside the editor can change the text it keeps positions for: neither the file nor
+// the buffer it hands out can be changed.
+template <typename Editor>
+concept HandsOutAChangeableText = requires(Editor &editor)
+{
+    editor.file().buffer().setSelText(QString());
+}
+|| requires(Editor &editor)
+{
+    editor.buffer().setSelText(QString());
+};
+static_assert(!HandsOutAChangeableText<HandlingEditor>);
 
 void TestCarLineWriter::newLineText_data()
 {
@@ -260,7 +279,7 @@ void TestCarLineWriter::savingFlag()
     Session s;
     QVERIFY(s.loadFixture(u"handling-complete.cfg"_s, u"input.cfg"_s));
     s.pick(u"IDAHO");
-    const QString oldEnd = s.editor.textEnd();
+    const qsizetype oldEnd = test::endOf(s.editor);
     s.editor.setSlot(5, u"123456.75"_s);
     QSignalSpy located(&s.editor, &HandlingEditor::lineRangeChanged);
 
@@ -277,8 +296,8 @@ void TestCarLineWriter::savingFlag()
     // The re-read ran and renewed the range for the changed text.
     QCOMPARE(located.count(), 1);
     QVERIFY(s.editor.rangeFits());
-    QCOMPARE(s.editor.textEnd(), QString::number(after.textEnd));
-    QVERIFY(s.editor.textEnd() != oldEnd);
+    QCOMPARE(test::endOf(s.editor), after.range.end);
+    QVERIFY(test::endOf(s.editor) != oldEnd);
     QCOMPARE(s.editor.slot(5), u"123456.75"_s);
 }
 
@@ -351,8 +370,8 @@ void TestCarLineWriter::reRead()
     QVERIFY(s.editor.rangeFits());
     QCOMPARE(s.editor.slot(CarRecord::IdentifierSlot), shownAfter);
     const CarLocation shown = CarLocator::locate(s.editor.buffer().text(), shownAfter, 33);
-    QCOMPARE(s.editor.textStart(), QString::number(shown.textStart));
-    QCOMPARE(s.editor.textEnd(), QString::number(shown.textEnd));
+    QCOMPARE(test::startOf(s.editor), shown.range.start);
+    QCOMPARE(test::endOf(s.editor), shown.range.end);
     const CarLocation line = CarLocator::locate(s.editor.buffer().text(), written, 33);
     QCOMPARE(line.tokens[1], u"4321.5");
 }
@@ -1006,6 +1025,99 @@ void TestCarLineWriter::everyVehicleOfTabbedFile()
         QCOMPARE(after[n], identifier + u"  "_s + expected.join(u"  "_s) + before[n].mid(tail));
     }
     QCOMPARE(seen.size(), editedSlot.size());
+}
+
+void TestCarLineWriter::replaceValuesOnlyInsideTheText_data()
+{
+    QTest::addColumn<qsizetype>("start");
+    QTest::addColumn<qsizetype>("end");
+    QTest::addColumn<QString>("written"); // empty: the text stays as it was
+    // "AB 1 2\r\n": the values after "AB" up to the carriage return, which stays.
+    QTest::newRow("the values") << qsizetype(2) << qsizetype(7) << u"AB  x\r\n"_s;
+    QTest::newRow("empty range") << qsizetype(2) << qsizetype(3) << u"AB  x 1 2\r\n"_s;
+    QTest::newRow("to the end") << qsizetype(2) << qsizetype(9) << u"AB  x"_s;
+    QTest::newRow("end past the text") << qsizetype(2) << qsizetype(10) << QString();
+    QTest::newRow("start past the text") << qsizetype(9) << qsizetype(10) << QString();
+    QTest::newRow("end before start") << qsizetype(4) << qsizetype(3) << QString();
+    QTest::newRow("negative start") << qsizetype(-1) << qsizetype(3) << QString();
+}
+
+// A range that does not lie in the text changes nothing, and says so.
+void TestCarLineWriter::replaceValuesOnlyInsideTheText()
+{
+    QFETCH(qsizetype, start);
+    QFETCH(qsizetype, end);
+    QFETCH(QString, written);
+    QTemporaryDir dir;
+    QVERIFY(test::writeBytes(dir.filePath(u"handling.cfg"_s), "AB 1 2\r\n"));
+    DocumentBuffer buffer;
+    QVERIFY(buffer.loadFile(dir.filePath(u"handling.cfg"_s)));
+
+    const std::optional<qsizetype> growth =
+        CarLineWriter::replaceValues(buffer, {start, end}, u"  x"_s);
+
+    QCOMPARE(growth.has_value(), !written.isEmpty());
+    QCOMPARE(buffer.text(), written.isEmpty() ? u"AB 1 2\r\n"_s : written);
+    if (growth)
+        QCOMPARE(*growth, written.size() - qsizetype(8));
+}
+
+// The slip that once wrote a mixture: a line inserted in front of a located vehicle after its
+// position was noted. The text cannot be changed behind the editor's back (see the concept
+// above); if it were, the noted position no longer holds the vehicle's own line, the locator
+// searches again, and the write lands in that line alone.
+void TestCarLineWriter::textChangedBehindTheEditorIsLocatedAfresh()
+{
+    QTemporaryDir dir;
+    const QByteArray original = test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
+    const QByteArray comment = "; eingefügt\r\n";
+    QVERIFY(test::writeBytes(dir.filePath(u"before.cfg"_s), original));
+    QVERIFY(test::writeBytes(dir.filePath(u"after.cfg"_s), comment + original));
+    DocumentBuffer before;
+    DocumentBuffer after;
+    QVERIFY(before.loadFile(dir.filePath(u"before.cfg"_s)));
+    QVERIFY(after.loadFile(dir.filePath(u"after.cfg"_s)));
+
+    for (QStringView name : {u"LANDSTAL", u"IDAHO", u"CHEETAH"}) {
+        const CarLocation noted = CarLocator::locate(before.text(), name, 33);
+        QCOMPARE(noted.outcome, CarLocation::Outcome::Located);
+        const CarLocation fresh = CarLocator::locate(after.text(), name, 33);
+        const CarLocation hinted = CarLocator::locate(after.text(), name, 33, noted.position);
+        QCOMPARE(hinted.outcome, CarLocation::Outcome::Located);
+        QCOMPARE(hinted.position, fresh.position);
+        QCOMPARE(hinted.position, noted.position + comment.size());
+        QCOMPARE(hinted.range, fresh.range);
+        for (int k = 0; k < hinted.tokenCount; ++k)
+            QCOMPARE(hinted.tokens[static_cast<std::size_t>(k)],
+                     noted.tokens[static_cast<std::size_t>(k)]);
+
+        // Written through that range, only the vehicle's own values change.
+        CarRecord record;
+        for (int k = 0; k < CarRecord::ValueCount; ++k)
+            record.setSlot(k, noted.tokens[static_cast<std::size_t>(k + 1)].toString());
+        record.setSlot(slots::Mass, u"4321.5"_s);
+        DocumentBuffer written = after;
+        QVERIFY(CarLineWriter::replaceValues(written, hinted.range,
+                                             CarLineWriter::newLineText(record)));
+        const QByteArray bytes = written.bytes();
+        QVERIFY(bytes.startsWith(comment));
+        const QList<QByteArray> values = test::valuesOf(bytes, name.toLatin1());
+        QCOMPARE(values.size(), 32);
+        QCOMPARE(values[0], QByteArray("4321.5"));
+        QCOMPARE(values.mid(1), test::valuesOf(original, name.toLatin1()).mid(1));
+        // Every other line is as it was.
+        QList<QByteArray> otherLines;
+        for (const QByteArray &line : bytes.split('\n')) {
+            if (!line.startsWith(name.toLatin1() + ' ') && !line.startsWith(name.toLatin1() + '\t'))
+                otherLines.append(line);
+        }
+        QList<QByteArray> originalLines;
+        for (const QByteArray &line : (comment + original).split('\n')) {
+            if (!line.startsWith(name.toLatin1() + ' ') && !line.startsWith(name.toLatin1() + '\t'))
+                originalLines.append(line);
+        }
+        QCOMPARE(otherLines, originalLines);
+    }
 }
 
 } // namespace tarvik

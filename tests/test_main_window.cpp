@@ -166,6 +166,9 @@ void TestMainWindow::startUpLeavesOnlyLoadAndInfo()
              QStringLiteral("empty"));
     QCOMPARE(control<QComboBox>(QStringLiteral("combo_rücklichter"))->count(), 4);
     QCOMPARE(slotText(29), QStringLiteral("Text1"));
+    // No range before the first location: the boxes show their default name.
+    QCOMPARE(control<QLineEdit>(QStringLiteral("text_start"))->text(), QStringLiteral("Text1"));
+    QCOMPARE(control<QLineEdit>(QStringLiteral("text_end"))->text(), QStringLiteral("Text1"));
     QCOMPARE(slotText(0), QStringLiteral("empty"));
     QVERIFY(!control<QLabel>(QStringLiteral("Image1"))->pixmap().isNull());
     QVERIFY(m_messages.shown.isEmpty());

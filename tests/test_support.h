@@ -138,6 +138,16 @@ inline QList<QByteArray> valuesOf(const QByteArray &file, const QByteArray &name
     return {};
 }
 
+// The line range's start and end as the locator counts them, -1 before the first location.
+inline qsizetype startOf(const HandlingEditor &editor)
+{
+    return editor.lineRange() ? editor.lineRange()->start : -1;
+}
+inline qsizetype endOf(const HandlingEditor &editor)
+{
+    return editor.lineRange() ? editor.lineRange()->end : -1;
+}
+
 // One editor on a file in a temporary directory of its own, with a settings store of its own.
 struct Session
 {

@@ -77,8 +77,8 @@ struct Snapshot
         for (int list = 0; list < static_cast<int>(fields::choiceLists.size()); ++list)
             choices.append(editor.choicePosition(list));
         text = editor.buffer().text();
-        range = editor.textStart() + u'|' + editor.textEnd() + u'|'
-                + QString::number(editor.rangeFits());
+        range = QString::number(test::startOf(editor)) + u'|' + QString::number(test::endOf(editor))
+                + u'|' + QString::number(editor.rangeFits());
     }
     bool operator==(const Snapshot &) const = default;
 
@@ -315,7 +315,7 @@ void TestTuning::batch()
     s.messages.shown.clear();
     ProgressLog log(s.messages);
 
-    multituning::tuning(s.editor, s.settings, log.progress);
+    multituning::tuning(s.editor, s.settings, s.messages, log.progress);
 
     // Messages: one per missing vehicle, then the save.
     QStringList expectedMessages(missing.size(), notFoundText);
@@ -384,9 +384,9 @@ void TestTuning::batchTwiceEqualsOnce()
     store(s, standardValues);
     s.pick(u"PONY");
 
-    multituning::tuning(s.editor, s.settings);
+    multituning::tuning(s.editor, s.settings, s.messages);
     const QByteArray first = s.saved();
-    multituning::tuning(s.editor, s.settings);
+    multituning::tuning(s.editor, s.settings, s.messages);
 
     QVERIFY(first != s.original);
     QCOMPARE(s.saved(), first);
@@ -418,7 +418,7 @@ void TestTuning::batchRefusesValuesThatAreNotOneToken()
     s.messages.shown.clear();
     ProgressLog log(s.messages);
 
-    multituning::tuning(s.editor, s.settings, log.progress);
+    multituning::tuning(s.editor, s.settings, s.messages, log.progress);
 
     // One refusal, before anything is touched: no message per vehicle, no save.
     QCOMPARE(s.editor.buffer().bytes(), s.original);
@@ -449,7 +449,7 @@ void TestTuning::batchAsksOnceBeforeOverwritingForeignChanges()
     QVERIFY(test::writeBytes(s.dir.filePath(u"handling.cfg"_s), theirs));
     s.messages.answers = {answer, answer};
 
-    multituning::tuning(s.editor, s.settings);
+    multituning::tuning(s.editor, s.settings, s.messages);
 
     QCOMPARE(s.messages.asked.size(), 1);
     QVERIFY(s.messages.asked[0].startsWith(u"handling.cfg wurde seit dem Laden"_s));

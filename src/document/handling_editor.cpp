@@ -1,5 +1,6 @@
 #include "handling_editor.h"
 
+#include "car_line_writer.h"
 #include "car_locator.h"
 #include "files/messages.h"
 
@@ -20,16 +21,6 @@ bool HandlingEditor::loadFile(const QString &directory, const QString &fileName,
     m_rangeFits = false;
     m_ownLines.clear();
     return true;
-}
-
-QString HandlingEditor::textStart() const
-{
-    return m_located ? QString::number(m_lineStart) : QStringLiteral("Text1");
-}
-
-QString HandlingEditor::textEnd() const
-{
-    return m_located ? QString::number(m_lineEnd) : QStringLiteral("Text1");
 }
 
 void HandlingEditor::setSlot(int index, const QString &text)
@@ -102,9 +93,7 @@ void HandlingEditor::getCarSuper(const QString &carname, qint16 maxParams)
         if (m_record.slot(index) != token)
             setSlot(index, token.toString());
     }
-    m_lineStart = location.textStart;
-    m_lineEnd = location.textEnd;
-    m_located = true;
+    m_range = location.range;
     m_rangeFits = true;
     Q_EMIT lineRangeChanged();
 
@@ -129,25 +118,15 @@ void HandlingEditor::saveChanges()
                         MessageIcon::Information);
         return;
     }
-    buildCarLine(m_lineStart, m_lineEnd, JoinedSlots, Saving::Yes);
+    buildCarLine(Saving::Yes);
 }
 
-int HandlingEditor::firstInvalidSlot() const
-{
-    for (int k = 0; k < CarRecord::ValueCount; ++k) {
-        if (!CarRecord::isWholeValue(m_record.slot(k)))
-            return k;
-    }
-    return -1;
-}
-
-void HandlingEditor::buildCarLine(qsizetype lineStart, qsizetype lineEnd, qint16 maxParams,
-                                  Saving saving)
+void HandlingEditor::buildCarLine(Saving saving)
 {
     // A range that was not worked out on the current text would cut into the wrong place.
-    if (!m_rangeFits)
+    if (!m_rangeFits || !m_range)
         return;
-    if (const int invalid = firstInvalidSlot(); invalid >= 0) {
+    if (const int invalid = CarLineWriter::firstInvalidSlot(m_record); invalid >= 0) {
         const fields::Field *field = fields::fieldForSlot(invalid);
         const QString name =
             field ? field->caption.toString() : QStringLiteral("Wert %1").arg(invalid + 1);
@@ -159,24 +138,12 @@ void HandlingEditor::buildCarLine(qsizetype lineStart, qsizetype lineEnd, qint16
         return;
     }
 
-    // No line end is added: the separator that ended the line stays its terminator, so saving
-    // twice gives the same file.
-    QString line;
-    line.reserve(400);
-    for (int k = 0; k <= maxParams; ++k) {
-        if (k == CarRecord::IdentifierSlot || !CarRecord::hasSlot(k))
-            continue;
-        line += QStringLiteral("  ");
-        line += m_record.slot(k);
-    }
-
-    DocumentBuffer &text = m_file.buffer();
-    if (text.setSelStart(lineStart) && text.setSelLength(lineEnd - (lineStart + 1))) {
-        const qsizetype growth = line.size() - text.selLength();
-        text.setSelText(line);
+    const LineRange range = *m_range;
+    if (const std::optional<qsizetype> growth = CarLineWriter::replaceValues(
+            m_file.buffer(), range, CarLineWriter::newLineText(m_record))) {
         for (qsizetype &position : m_ownLines) {
-            if (position > lineStart)
-                position += growth;
+            if (position > range.start)
+                position += *growth;
         }
     }
     m_rangeFits = false;

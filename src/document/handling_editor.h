@@ -3,11 +3,13 @@
 #include "car_record.h"
 #include "field_table.h"
 #include "handling_file.h"
+#include "line_range.h"
 
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace tarvik {
 
@@ -31,9 +33,8 @@ public:
 
     explicit HandlingEditor(Messages &messages, QObject *parent = nullptr);
 
-    Messages &messages() const { return m_messages; }
+    // Read only: the text changes through the editor alone, which keeps its positions in step.
     const HandlingFile &file() const { return m_file; }
-    HandlingFile &file() { return m_file; }
     const DocumentBuffer &buffer() const { return m_file.buffer(); }
 
     // On failure nothing changes and errorText says why. A loaded file ends the fit of the range.
@@ -42,9 +43,8 @@ public:
     QString slot(int index) const { return m_record.slot(index); }
     void setSlot(int index, const QString &text);
 
-    // The range as the hidden boxes show it: decimal text, "Text1" until the first location.
-    QString textStart() const;
-    QString textEnd() const;
+    // The range of the vehicle last located; none before the first location.
+    const std::optional<LineRange> &lineRange() const { return m_range; }
     // True from a successful location until the buffer next changes or another file loads.
     bool rangeFits() const { return m_rangeFits; }
 
@@ -61,13 +61,17 @@ public:
         return buffer().getLetterAt(from, length);
     }
     void getCarSuper(const QString &carname, qint16 maxParams);
-    void buildCarLine(qsizetype lineStart, qsizetype lineEnd, qint16 maxParams, Saving saving);
+    // The record into its line through the range of the last location, then the re-read; with
+    // Saving::Yes the file is saved in between.
+    void buildCarLine(Saving saving);
 
     // "save changes": the vehicle back into its line through its own range, then the file.
     // Without a vehicle located in this file it says so and writes nothing.
     void saveChanges();
     // The batch's step: the same without the save.
-    void writeBack() { buildCarLine(m_lineStart, m_lineEnd, JoinedSlots, Saving::No); }
+    void writeBack() { buildCarLine(Saving::No); }
+    // The whole text, as the batch saves it once after its last vehicle.
+    bool saveText() { return m_file.save(); }
 
 Q_SIGNALS:
     void slotChanged(int index, const QString &text);
@@ -82,21 +86,18 @@ private:
     void setChoicePosition(int list, int position);
     // Writes the code of a list's entry into its code slot.
     void writeCode(int list, int position);
-    // The first slot among 0 to 31 whose text would not read back as one value, or -1.
-    int firstInvalidSlot() const;
 
     Messages &m_messages;
     HandlingFile m_file;
     CarRecord m_record;
-    qsizetype m_lineStart = 0;
-    qsizetype m_lineEnd = 0;
-    bool m_located = false; // a range was ever written; before that it reads "Text1"
+    std::optional<LineRange> m_range;
     bool m_rangeFits = false;
     std::array<int, fields::choiceLists.size()> m_choicePositions;
     int m_vehicleIndex = NoPosition;
     // Where each name located since the load has its own line. A write changes one line after
     // its identifier and adds no line, so the lines stay where they were, shifted by the change
-    // in length: the re-read after a write, and the batch, need no search.
+    // in length: the re-read after a write, and the batch, need no search. The locator checks
+    // each before it trusts it.
     QHash<QString, qsizetype> m_ownLines;
 };
 

@@ -39,7 +39,7 @@ QString HandlingFile::savePath() const
     return joinPath(m_directory, QStringLiteral("handling.cfg"));
 }
 
-bool HandlingFile::saveFile(const QString &filePath, const QString &textToSave)
+bool HandlingFile::saveFile(const QString &filePath, const QByteArray &textToSave)
 {
     // Whatever another program wrote there since the load, or since our last save, would be lost.
     const bool target = m_loaded && filePath == savePath();
@@ -49,7 +49,7 @@ bool HandlingFile::saveFile(const QString &filePath, const QString &textToSave)
                                .arg(QDir::toNativeSeparators(filePath)))) {
         return false;
     }
-    const QString reason = writeFileAtomically(filePath, textToSave.toLatin1());
+    const QString reason = writeFileAtomically(filePath, textToSave);
     if (!reason.isEmpty()) {
         m_messages.show(
             QStringLiteral("handling.cfg konnte nicht gespeichert werden!\n%1").arg(reason),

@@ -17,6 +17,7 @@ public:
     explicit HandlingFile(Messages &messages);
 
     const DocumentBuffer &buffer() const { return m_buffer; }
+    // Only the editor changes the text: it keeps the positions that point into it.
     DocumentBuffer &buffer() { return m_buffer; }
 
     // On failure nothing changes and errorText says why.
@@ -26,12 +27,12 @@ public:
     // Where a save writes: handling.cfg beside the file that was loaded.
     QString savePath() const;
 
-    // The whole text to savePath().
-    bool save() { return saveFile(savePath(), m_buffer.text()); }
+    // The buffer's own bytes to savePath().
+    bool save() { return saveFile(savePath(), m_buffer.bytes()); }
     // Shows the success message, or the reason of the failure; the old file stays whole then.
     // Asks first when another program changed the save target since the load or the last save,
     // and writes nothing on "Nein".
-    bool saveFile(const QString &filePath, const QString &textToSave);
+    bool saveFile(const QString &filePath, const QByteArray &textToSave);
 
 private:
     Messages &m_messages;

@@ -62,16 +62,17 @@ void writeEveryVehicle(HandlingEditor &editor, const Values &values, const Progr
         progress.vehiclesWritten();
 }
 
-void tuning(HandlingEditor &editor, const SettingsStore &store, const Progress &progress)
+void tuning(HandlingEditor &editor, const SettingsStore &store, Messages &messages,
+            const Progress &progress)
 {
     // Without a loaded file a save would write the start-up text over the user's file.
     if (!editor.file().isLoaded())
         return;
-    const std::optional<Values> values = readWholeValues(store, editor.messages());
+    const std::optional<Values> values = readWholeValues(store, messages);
     if (!values)
         return;
     writeEveryVehicle(editor, *values, progress);
-    editor.file().save();
+    editor.saveText();
 }
 
 } // namespace tarvik::multituning

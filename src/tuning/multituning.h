@@ -64,8 +64,9 @@ float progressAfter(int i, int n);
 void writeEveryVehicle(HandlingEditor &editor, const Values &values, const Progress &progress);
 
 // The whole batch: the values read once and checked once, every vehicle written, the file saved
-// once.
-void tuning(HandlingEditor &editor, const SettingsStore &store, const Progress &progress = {});
+// once. A refused value is told through messages; the save tells through the editor's own.
+void tuning(HandlingEditor &editor, const SettingsStore &store, Messages &messages,
+            const Progress &progress = {});
 
 } // namespace multituning
 } // namespace tarvik

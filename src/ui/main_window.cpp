@@ -224,10 +224,11 @@ void MainWindow::buildHiddenBoxes()
         hiddenBox(m_client, slotName(slots::Flags), m_editor->slot(slots::Flags),
                   twipsRect(layout::FlagsBox));
     // They only show the range: the editor keeps it.
-    m_textStart = hiddenBox(m_client, QStringLiteral("text_start"), m_editor->textStart(),
+    m_textStart = hiddenBox(m_client, QStringLiteral("text_start"), QString(),
                             twipsRect(layout::TextStartBox));
-    m_textEnd = hiddenBox(m_client, QStringLiteral("text_end"), m_editor->textEnd(),
-                          twipsRect(layout::TextEndBox));
+    m_textEnd =
+        hiddenBox(m_client, QStringLiteral("text_end"), QString(), twipsRect(layout::TextEndBox));
+    showLineRange();
 }
 
 void MainWindow::buildBars()
@@ -306,10 +307,7 @@ void MainWindow::bindEditor()
                 [this, slot](const QString &text) { m_editor->setSlot(slot, text); });
     }
 
-    connect(m_editor, &HandlingEditor::lineRangeChanged, this, [this] {
-        m_textStart->setText(m_editor->textStart());
-        m_textEnd->setText(m_editor->textEnd());
-    });
+    connect(m_editor, &HandlingEditor::lineRangeChanged, this, &MainWindow::showLineRange);
     connect(m_editor, &HandlingEditor::choicePositionChanged, this, [this](int list, int position) {
         // The same position leaves typed text in the field: the entry replaces it.
         ChoiceBox *combo = m_choiceLists[list];
@@ -396,6 +394,14 @@ void MainWindow::fileOpened(const QString &path)
 {
     enableEditingControls();
     setStatus(path);
+}
+
+void MainWindow::showLineRange()
+{
+    // Before the first location the boxes show their own default name, as they always have.
+    const std::optional<LineRange> &range = m_editor->lineRange();
+    m_textStart->setText(range ? QString::number(range->start) : QStringLiteral("Text1"));
+    m_textEnd->setText(range ? QString::number(range->end) : QStringLiteral("Text1"));
 }
 
 void MainWindow::clockTick()

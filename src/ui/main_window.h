@@ -60,6 +60,7 @@ private:
     // What follows a load, from the open dialog or from openFile().
     void fileOpened(const QString &path);
     void bindEditor();
+    void showLineRange();
     void clockTick();
     void search();
     void setStatus(const QString &text);

@@ -143,7 +143,7 @@ void MtuningDialog::start()
     }
     Q_EMIT batchStarted();
     multituning::tuning(
-        m_editor, m_settings,
+        m_editor, m_settings, m_messages,
         {[this](const QString &status, float progress) { Q_EMIT vehicleWritten(status, progress); },
          [this] { Q_EMIT vehiclesWritten(); }});
     close();

@@ -161,8 +161,7 @@ Expected expectedLocation(QStringView text, QStringView identifier)
 struct Snapshot
 {
     std::array<QString, ValueCount + 1> values; // 0 to 31, then 99
-    QString start;
-    QString end;
+    std::optional<LineRange> range;
     bool fits = false;
 
     bool operator==(const Snapshot &) const = default;
@@ -174,8 +173,7 @@ Snapshot snapshotOf(const HandlingEditor &editor)
     for (int k = 0; k < ValueCount; ++k)
         s.values[static_cast<std::size_t>(k)] = editor.slot(k);
     s.values[ValueCount] = editor.slot(IdentifierSlot);
-    s.start = editor.textStart();
-    s.end = editor.textEnd();
+    s.range = editor.lineRange();
     s.fits = editor.rangeFits();
     return s;
 }
@@ -315,13 +313,14 @@ void checkLocate(Session &s, const QString &name, const Snapshot &before,
     if (after.values[ValueCount] != name)
         fail("slot 99 is not the identifier",
              where + QStringLiteral(": ") + printable(after.values[ValueCount]));
-    if (after.start != QString::number(expected.afterIdentifier)
-        || after.end != QString::number(expected.separator + 1) || !after.fits) {
+    const LineRange expectedRange{expected.afterIdentifier, expected.separator + 1};
+    if (after.range != expectedRange || !after.fits) {
         fail("the located range is wrong", where
                                                + QStringLiteral(": %1..%2, expected %3..%4")
-                                                     .arg(after.start, after.end)
-                                                     .arg(expected.afterIdentifier)
-                                                     .arg(expected.separator + 1));
+                                                     .arg(after.range ? after.range->start : -1)
+                                                     .arg(after.range ? after.range->end : -1)
+                                                     .arg(expectedRange.start)
+                                                     .arg(expectedRange.end));
     }
     s.located = name;
 }
@@ -465,13 +464,13 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed)
     QString line;
     QString expected;
     if (proceeds) {
-        bool startOk = false;
-        bool endOk = false;
-        start = state.start.toLongLong(&startOk);
-        end = state.end.toLongLong(&endOk);
-        if (!startOk || !endOk || start < 0 || start > end - 1 || end - 1 > before.size())
+        if (!state.range)
+            fail("a save proceeds without a range");
+        start = state.range->start;
+        end = state.range->end;
+        if (start < 0 || start > end - 1 || end - 1 > before.size())
             fail("the range does not lie in the text",
-                 state.start + QStringLiteral("..") + state.end);
+                 QStringLiteral("%1..%2").arg(start).arg(end));
         for (int k = 0; k < ValueCount; ++k)
             line += QStringLiteral("  ") + state.values[static_cast<std::size_t>(k)];
         expected = before.first(start) + line + before.sliced(end - 1);
