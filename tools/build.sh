@@ -21,7 +21,7 @@ if [ "$preset" = fuzz ]; then
         ;;
     esac
 fi
-packages=(cmake g++ make qt6-base-dev fonts-liberation)
+packages=(cmake g++ make qt6-base-dev fonts-wine fonts-liberation)
 
 bash "$root/tools/install-missing.sh" "${packages[@]}"
 
