@@ -22,9 +22,6 @@
 #include <optional>
 
 #ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -59,22 +56,6 @@ QByteArray landstalValues(const char *separator)
                "0.60 0 35.00 1.70 0.08 0.27 0.23 25000 0.25 -0.15 0.50 0.25 C00B 0 1")
         .replace(' ', separator);
 }
-
-// Logs messages and locations in the order they happen.
-class EventLog : public Messages
-{
-public:
-    void show(const QString &text, MessageIcon icon) override
-    {
-        events.append(u"message %1: %2"_s.arg(int(icon)).arg(text));
-    }
-    bool ask(const QString &text) override
-    {
-        events.append(u"question: %1"_s.arg(text));
-        return false;
-    }
-    QStringList events;
-};
 
 // How a save is made to fail.
 enum class Breakage {
@@ -318,23 +299,23 @@ void TestCarLineWriter::messageComesBeforeTheReRead()
     QTemporaryDir dir;
     QVERIFY(test::writeBytes(dir.filePath(u"input.cfg"_s),
                              test::readBytes(test::dataPath(u"handling-complete.cfg"_s))));
-    EventLog log;
+    RecordingMessages log;
     HandlingEditor editor(log);
     // In the way from the start, so that the save fails without asking first.
     if (breakTarget)
         QVERIFY(QDir().mkdir(dir.filePath(u"handling.cfg"_s)));
     QVERIFY(editor.loadFile(dir.path(), u"input.cfg"_s));
     editor.pickVehicle(vehicleIndexOf(u"STINGER"));
-    log.events.clear();
+    log.log.clear();
     connect(&editor, &HandlingEditor::lineRangeChanged, &editor,
-            [&] { log.events.append(u"located"_s); });
+            [&] { log.log.append(u"located"_s); });
 
     editor.saveChanges();
 
-    QCOMPARE(log.events.size(), 2);
-    QVERIFY2(log.events[0].startsWith(u"message %1: %2"_s.arg(icon).arg(textStart)),
-             qPrintable(log.events[0]));
-    QCOMPARE(log.events[1], u"located"_s);
+    QCOMPARE(log.log.size(), 2);
+    QVERIFY2(log.log[0].startsWith(u"message %1: %2"_s.arg(icon).arg(textStart)),
+             qPrintable(log.log[0]));
+    QCOMPARE(log.log[1], u"located"_s);
 }
 
 void TestCarLineWriter::reRead_data()
@@ -623,39 +604,19 @@ void TestCarLineWriter::saveThatRunsOutOfSpace()
     s.pick(u"LANDSTAL");
     s.editor.setSlot(0, u"1234.5"_s);
 
-    int fds[2];
-    QCOMPARE(pipe(fds), 0);
-    const pid_t child = fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        // Every file may grow to the limit only; the write then fails with EFBIG instead of a
-        // signal, as it fails with ENOSPC on a full disk.
-        close(fds[0]);
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit rlim{rlim_t(limit), rlim_t(limit)};
-        if (setrlimit(RLIMIT_FSIZE, &rlim) != 0)
-            _exit(2);
+    const test::ChildReport child = test::onFullDisk(rlim_t(limit), [&s] {
         s.write();
         QByteArray report;
         for (const auto &entry : s.messages.shown)
             report += QByteArray::number(int(entry.icon)) + ' ' + entry.text.toUtf8() + '\0';
         const bool kept = s.editor.slot(0) == u"1234.5" && s.editor.rangeFits();
         report += kept ? "kept" : "lost";
-        const bool sent = ::write(fds[1], report.constData(), report.size()) == report.size();
-        _exit(sent ? 0 : 3);
-    }
-    close(fds[1]);
-    QByteArray report;
-    char chunk[4096];
-    for (ssize_t n; (n = read(fds[0], chunk, sizeof chunk)) > 0;)
-        report.append(chunk, n);
-    close(fds[0]);
-    int status = 0;
-    QCOMPARE(waitpid(child, &status, 0), child);
-    QVERIFY2(WIFEXITED(status), "the save ended the program");
-    QCOMPARE(WEXITSTATUS(status), 0);
+        return report;
+    });
+    QVERIFY2(child.exited, "the save ended the program");
+    QCOMPARE(child.exitCode, 0);
 
-    const QList<QByteArray> parts = report.split('\0');
+    const QList<QByteArray> parts = child.report.split('\0');
     QCOMPARE(parts.size(), 2);
     const QString message = QString::fromUtf8(parts[0]);
     QVERIFY2(message.startsWith(u"%1 %2"_s.arg(int(MessageIcon::Critical)).arg(failurePrefix))

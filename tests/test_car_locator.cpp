@@ -101,19 +101,7 @@ OwnLine ownLine(const QString &text, const QString &id)
 // Everything a location may change, apart from the tab strip, one line per item.
 QStringList stateOf(const HandlingEditor &editor)
 {
-    QStringList state;
-    state.append(QStringLiteral("slot 99: ") + editor.slot(CarRecord::IdentifierSlot));
-    for (int k = 0; k < CarRecord::ValueCount; ++k)
-        state.append(QStringLiteral("slot %1: ").arg(k) + editor.slot(k));
-    state.append(QStringLiteral("text_start: ") + QString::number(test::startOf(editor)));
-    state.append(QStringLiteral("text_end: ") + QString::number(test::endOf(editor)));
-    state.append(QStringLiteral("range fits: ")
-                 + (editor.rangeFits() ? QStringLiteral("yes") : QStringLiteral("no")));
-    for (int list = 0; list < static_cast<int>(fields::choiceLists.size()); ++list) {
-        state.append(fields::choiceLists[static_cast<std::size_t>(list)].name.toString()
-                     + QStringLiteral(": %1").arg(editor.choicePosition(list)));
-    }
-    return state;
+    return test::EditorSnapshot(editor).lines();
 }
 
 QStringList valueSlots(const HandlingEditor &editor)

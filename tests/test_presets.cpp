@@ -50,22 +50,13 @@ const presets::Preset *presetNamed(QStringView name)
 struct Snapshot
 {
     explicit Snapshot(const HandlingEditor &editor)
-    {
-        for (int k = 0; k < 32; ++k)
-            slotTexts.append(editor.slot(k));
-        slotTexts.append(editor.slot(CarRecord::IdentifierSlot));
-        for (int list = 0; list < static_cast<int>(fields::choiceLists.size()); ++list)
-            choices.append(editor.choicePosition(list));
-        text = editor.buffer().text();
-        range = QString::number(test::startOf(editor)) + u'|' + QString::number(test::endOf(editor))
-                + u'|' + QString::number(editor.rangeFits());
-    }
+        : state(editor)
+        , text(editor.buffer().text())
+    {}
     bool operator==(const Snapshot &) const = default;
 
-    QStringList slotTexts;
-    QList<int> choices;
+    test::EditorSnapshot state;
     QString text;
-    QString range;
 };
 
 } // namespace
@@ -120,7 +111,7 @@ void TestPresets::presetTable()
     QCOMPARE(written, presetSteps.value(name));
     Snapshot expected = before;
     for (const auto &[slot, text] : presetSteps.value(name))
-        expected.slotTexts[slot] = text;
+        expected.state.slot(slot) = text;
     QVERIFY(Snapshot(s.editor) == expected);
     QVERIFY(s.messages.shown.isEmpty());
 }
@@ -149,7 +140,7 @@ void TestPresets::presetOnLocatedVehicle()
 
     Snapshot expected = before;
     for (const auto &[slot, text] : presetSteps.value(name)) {
-        expected.slotTexts[slot] = text;
+        expected.state.slot(slot) = text;
         values[slot] = text;
     }
     QVERIFY(Snapshot(s.editor) == expected);
@@ -186,7 +177,7 @@ void TestPresets::presetsCombine()
     Snapshot expected(s.editor);
     for (const QString &name : sequence) {
         for (const auto &[slot, text] : presetSteps.value(name))
-            expected.slotTexts[slot] = text;
+            expected.state.slot(slot) = text;
     }
 
     for (const QString &name : sequence)

@@ -4,6 +4,7 @@
 #include "document/handling_editor.h"
 #include "files/messages.h"
 #include "settings/settings_store.h"
+#include "test_support_core.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,44 +15,14 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <functional>
+
+#ifdef Q_OS_UNIX
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace tarvik::test {
-
-// Records every message instead of showing it, and answers questions from a list.
-class RecordingMessages : public Messages
-{
-public:
-    struct Entry
-    {
-        QString text;
-        MessageIcon icon;
-    };
-
-    void show(const QString &text, MessageIcon icon) override { shown.append({text, icon}); }
-    // The next answer given, "Nein" once the list is used up: the answer of the default button.
-    bool ask(const QString &text) override
-    {
-        asked.append(text);
-        return answers.isEmpty() ? false : answers.takeFirst();
-    }
-
-    qsizetype count(const QString &text) const
-    {
-        return std::count_if(shown.cbegin(), shown.cend(),
-                             [&](const Entry &e) { return e.text == text; });
-    }
-    QStringList texts() const
-    {
-        QStringList result;
-        for (const Entry &e : shown)
-            result.append(e.text);
-        return result;
-    }
-
-    QList<Entry> shown;
-    QStringList asked;
-    QList<bool> answers;
-};
 
 // A file from tests/data.
 inline QString dataPath(const QString &name)
@@ -97,6 +68,56 @@ inline QByteArray readNativePath(const QByteArray &path)
         bytes.append(chunk, static_cast<qsizetype>(got));
     std::fclose(file);
     return bytes;
+}
+#endif
+
+#ifdef Q_OS_UNIX
+// What a child process of onFullDisk() did: whether it ended by itself, how, and what it said.
+struct ChildReport
+{
+    bool exited = false;
+    int exitCode = -1;
+    QByteArray report;
+};
+// The child's exit code when the file size limit could not be set.
+inline constexpr int NoFileSizeLimit = 64;
+
+// Runs work in a child process on a disk that is full after limit bytes of any one file and
+// hands back what it reported: the full disk never reaches this process.
+inline ChildReport onFullDisk(rlim_t limit, const std::function<QByteArray()> &work)
+{
+    ChildReport result;
+    int fds[2];
+    if (pipe(fds) != 0)
+        return result;
+    const pid_t child = fork();
+    if (child < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return result;
+    }
+    if (child == 0) {
+        close(fds[0]);
+        const FileSizeLimit full(limit);
+        if (!full.ok())
+            _exit(NoFileSizeLimit);
+        const QByteArray report = work();
+        const bool sent =
+            ::write(fds[1], report.constData(), static_cast<std::size_t>(report.size()))
+            == report.size();
+        _exit(sent ? 0 : 3);
+    }
+    close(fds[1]);
+    char chunk[4096];
+    for (ssize_t n; (n = read(fds[0], chunk, sizeof chunk)) > 0;)
+        result.report.append(chunk, n);
+    close(fds[0]);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child)
+        return result;
+    result.exited = WIFEXITED(status);
+    result.exitCode = result.exited ? WEXITSTATUS(status) : -1;
+    return result;
 }
 #endif
 

@@ -2,6 +2,7 @@
 // the way it is located, the edits and how the save meets the disk; every check below is worked
 // out from the rules of the file and of the save, never from the editor's own computation.
 
+#include "../test_support_core.h"
 #include "document/car_locator.h"
 #include "document/field_table.h"
 #include "document/handling_editor.h"
@@ -51,26 +52,7 @@ QString printable(QStringView text)
     std::abort();
 }
 
-class Recorder : public Messages
-{
-public:
-    struct Shown
-    {
-        QString text;
-        MessageIcon icon;
-    };
-
-    void show(const QString &text, MessageIcon icon) override { shown.append({text, icon}); }
-    bool ask(const QString &text) override
-    {
-        asked.append(text);
-        return answer;
-    }
-
-    QList<Shown> shown;
-    QStringList asked;
-    bool answer = false;
-};
+using Recorder = test::RecordingMessages;
 
 class Controls
 {
@@ -158,24 +140,11 @@ Expected expectedLocation(QStringView text, QStringView identifier)
     return result;
 }
 
-struct Snapshot
-{
-    std::array<QString, ValueCount + 1> values; // 0 to 31, then 99
-    std::optional<LineRange> range;
-    bool fits = false;
-
-    bool operator==(const Snapshot &) const = default;
-};
+using Snapshot = test::EditorSnapshot;
 
 Snapshot snapshotOf(const HandlingEditor &editor)
 {
-    Snapshot s;
-    for (int k = 0; k < ValueCount; ++k)
-        s.values[static_cast<std::size_t>(k)] = editor.slot(k);
-    s.values[ValueCount] = editor.slot(IdentifierSlot);
-    s.range = editor.lineRange();
-    s.fits = editor.rangeFits();
-    return s;
+    return Snapshot(editor);
 }
 
 const QString &workDirectory()
@@ -209,39 +178,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
         fail("cannot write", path);
 }
 
-// A disk that is full after a few bytes: writes past the limit fail with EFBIG instead of
-// killing the process.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(std::optional<rlim_t> limit)
-    {
-        if (!limit)
-            return;
-        struct sigaction ignore = {};
-        ignore.sa_handler = SIG_IGN;
-        if (getrlimit(RLIMIT_FSIZE, &m_old) != 0 || sigaction(SIGXFSZ, &ignore, &m_oldAction) != 0)
-            fail("cannot prepare the full disk");
-        rlimit small = m_old;
-        small.rlim_cur = *limit;
-        if (setrlimit(RLIMIT_FSIZE, &small) != 0)
-            fail("cannot limit the file size");
-        m_active = true;
-    }
-    ~FileSizeLimit()
-    {
-        if (m_active
-            && (setrlimit(RLIMIT_FSIZE, &m_old) != 0 || sigaction(SIGXFSZ, &m_oldAction, nullptr)))
-            fail("cannot lift the file size limit");
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    bool m_active = false;
-    rlimit m_old = {};
-    struct sigaction m_oldAction = {};
-};
+using test::FileSizeLimit;
 
 enum class Disk { Plain, Full, AnswerYes, AnswerNo };
 enum class Outcome { Skipped, Refused, Written };
@@ -280,7 +217,7 @@ struct Session
 // Compares the editor with what the rules say a locate of name gives; before is the state the
 // locate started from and shown what it reported.
 void checkLocate(Session &s, const QString &name, const Snapshot &before,
-                 const QList<Recorder::Shown> &shown, const char *when)
+                 const QList<Recorder::Entry> &shown, const char *when)
 {
     const Expected expected = expectedLocation(s.editor.buffer().text(), name);
     const Snapshot after = snapshotOf(s.editor);
@@ -301,18 +238,18 @@ void checkLocate(Session &s, const QString &name, const Snapshot &before,
         // ABS is a choice: only "0" means "Nein", anything else "Ja", and the pick writes its code.
         if (k == AbsSlot)
             value = value == u"0" ? QStringLiteral("0") : QStringLiteral("1");
-        if (after.values[static_cast<std::size_t>(k)] != value) {
+        if (after.slots[static_cast<std::size_t>(k)] != value) {
             fail("a located value is not the file's",
                  where
                      + QStringLiteral(" slot %1: '%2', file '%3'")
                            .arg(k)
-                           .arg(printable(after.values[static_cast<std::size_t>(k)]),
+                           .arg(printable(after.slots[static_cast<std::size_t>(k)]),
                                 printable(value)));
         }
     }
-    if (after.values[ValueCount] != name)
+    if (after.slots[ValueCount] != name)
         fail("slot 99 is not the identifier",
-             where + QStringLiteral(": ") + printable(after.values[ValueCount]));
+             where + QStringLiteral(": ") + printable(after.slots[ValueCount]));
     const LineRange expectedRange{expected.afterIdentifier, expected.separator + 1};
     if (after.range != expectedRange || !after.fits) {
         fail("the located range is wrong", where
@@ -450,11 +387,12 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed)
     const std::optional<QByteArray> onDisk = s.target();
     const qsizetype shownBefore = s.messages.shown.size();
     const qsizetype askedBefore = s.messages.asked.size();
-    s.messages.answer = disk != Disk::AnswerNo;
+    const bool answer = disk != Disk::AnswerNo;
+    s.messages.answers = {answer};
 
     int invalid = -1;
     for (int k = 0; k < ValueCount && invalid < 0; ++k) {
-        if (!isOneValue(state.values[static_cast<std::size_t>(k)]))
+        if (!isOneValue(state.slots[static_cast<std::size_t>(k)]))
             invalid = k;
     }
     const bool proceeds = state.fits && invalid < 0;
@@ -472,22 +410,24 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed)
             fail("the range does not lie in the text",
                  QStringLiteral("%1..%2").arg(start).arg(end));
         for (int k = 0; k < ValueCount; ++k)
-            line += QStringLiteral("  ") + state.values[static_cast<std::size_t>(k)];
+            line += QStringLiteral("  ") + state.slots[static_cast<std::size_t>(k)];
         expected = before.first(start) + line + before.sliced(end - 1);
     }
     const bool expectQuestion = proceeds && onDisk != s.known;
-    const bool writes = proceeds && (!expectQuestion || s.messages.answer);
+    const bool writes = proceeds && (!expectQuestion || answer);
     const bool diskFull = disk == Disk::Full && writes;
 
     {
         const FileSizeLimit limit(diskFull ? std::optional<rlim_t>(limitSeed % expected.size())
                                            : std::nullopt);
+        if (!limit.ok())
+            fail("cannot limit the file size");
         editor.saveChanges();
     }
 
     const QString after = editor.buffer().text();
     const std::optional<QByteArray> nowOnDisk = s.target();
-    const QList<Recorder::Shown> shown = s.messages.shown.mid(shownBefore);
+    const QList<Recorder::Entry> shown = s.messages.shown.mid(shownBefore);
     const qsizetype questions = s.messages.asked.size() - askedBefore;
     s.checkDirectory("after a save");
     if (questions != (expectQuestion ? 1 : 0)) {
@@ -519,7 +459,7 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed)
             fail("4: the refusal does not name the field",
                  QStringLiteral("slot %1 ('%2'), expected '%3' in: %4")
                      .arg(invalid)
-                     .arg(printable(state.values[static_cast<std::size_t>(invalid)]), name,
+                     .arg(printable(state.slots[static_cast<std::size_t>(invalid)]), name,
                           shown.isEmpty() ? QStringLiteral("(nothing shown)") : shown[0].text));
         }
         return Outcome::Refused;
@@ -539,11 +479,11 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed)
     if (readBack.outcome == CarLocation::Outcome::Located) {
         for (int k = 0; k < ValueCount; ++k) {
             if (readBack.tokens[static_cast<std::size_t>(k + 1)]
-                != state.values[static_cast<std::size_t>(k)]) {
+                != state.slots[static_cast<std::size_t>(k)]) {
                 fail("2: the saved line reads back to other values",
                      QStringLiteral("slot %1: wrote '%2', read '%3'")
                          .arg(k)
-                         .arg(printable(state.values[static_cast<std::size_t>(k)]),
+                         .arg(printable(state.slots[static_cast<std::size_t>(k)]),
                               printable(readBack.tokens[static_cast<std::size_t>(k + 1)])));
             }
         }
