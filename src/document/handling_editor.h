@@ -26,8 +26,6 @@ public:
     static constexpr int NoPosition = -1;
     // The identifier and the 32 values of a line.
     static constexpr qint16 LineTokens = CarRecord::ValueCount + 1;
-    // The highest slot the writer joins: 0 to 31, as index 32 has no slot.
-    static constexpr qint16 JoinedSlots = CarRecord::ValueCount;
 
     enum class Saving { No, Yes };
 
