@@ -5,8 +5,10 @@
 #include "tuning/multituning.h"
 #include "ui/main_window.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -36,6 +38,8 @@ private Q_SLOTS:
     void layoutAndCaptions();
     void labelsFit_data();
     void labelsFit();
+    void boxesNamedAfterTheirLabels_data();
+    void boxesNamedAfterTheirLabels();
     void focusOrder();
     void opensWithStoredOrStartTexts_data();
     void opensWithStoredOrStartTexts();
@@ -44,6 +48,8 @@ private Q_SLOTS:
     void leavingStoresNothing();
     void valueThatIsNotOneTokenIsRefused_data();
     void valueThatIsNotOneTokenIsRefused();
+    void valueTheGameMisreadsIsAskedAbout_data();
+    void valueTheGameMisreadsIsAskedAbout();
     void showingAgainOnlyRaises();
     void offWhileTheMainWindowIs_data();
     void offWhileTheMainWindowIs();
@@ -137,6 +143,28 @@ void TestMtuningDialog::labelsFit()
     test::verifyTextFits(m_dialog->findChild<QLabel *>(u"label(%1)"_s.arg(index)));
 }
 
+void TestMtuningDialog::boxesNamedAfterTheirLabels_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("Text(0)") << 0 << u"Neue Höchstgeschwindigkeit"_s;
+    QTest::newRow("Text(1)") << 1 << u"Neue Beschleunigung"_s;
+    QTest::newRow("Text(2)") << 2 << u"Neuer Schadenmultiplikator"_s;
+    QTest::newRow("Text(3)") << 3 << u"Neues Zentrum der Masse Z "_s;
+    QTest::newRow("Text(4)") << 4 << u"Neue Bremsstärke"_s;
+    QTest::newRow("Text(5)") << 5 << u"Neuer Grip Multiplikator"_s;
+}
+
+void TestMtuningDialog::boxesNamedAfterTheirLabels()
+{
+    QFETCH(int, index);
+    QFETCH(QString, label);
+    QVERIFY(open());
+    QCOMPARE(m_dialog->findChild<QLabel *>(u"label(%1)"_s.arg(index))->text(), label);
+    QCOMPARE(QAccessible::queryAccessibleInterface(box(index))->text(QAccessible::Name), label);
+    QCOMPARE(m_dialog->findChild<QLabel *>(u"label(%1)"_s.arg(index))->buddy(), box(index));
+}
+
 void TestMtuningDialog::focusOrder()
 {
     QVERIFY(open());
@@ -227,6 +255,65 @@ void TestMtuningDialog::leavingStoresNothing()
     QVERIFY(m_messages.shown.isEmpty());
     QVERIFY(open());
     QCOMPARE(box(0)->text(), u"500"_s);
+}
+
+void TestMtuningDialog::valueTheGameMisreadsIsAskedAbout_data()
+{
+    QTest::addColumn<QStringList>("rows"); // from top to bottom
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<bool>("answer");
+    const QStringList defaults{u"2.5"_s, u"500"_s, u"70"_s, u"0"_s, u"-1.4"_s, u"20"_s};
+    QTest::newRow("start texts") << defaults << QStringList() << false;
+    QTest::newRow("C notation") << QStringList{u"+1.5e0"_s, u".5"_s, u"1E3"_s,
+                                               u"-0"_s,     u"1."_s, u"-2"_s}
+                                << QStringList() << false;
+    const QStringList misread{u"1,5"_s, u"500"_s, u"schnell"_s, u"0"_s, u"-1.4"_s, u"5-"_s};
+    const QStringList lines{u"Neuer Grip Multiplikator: „1,5“ liest das Spiel als 1"_s,
+                            u"Neue Beschleunigung: „schnell“ liest das Spiel als 0"_s,
+                            u"Neue Bremsstärke: „5-“ liest das Spiel als 5"_s};
+    QTest::newRow("comma, letters, trailing sign, Nein") << misread << lines << false;
+    QTest::newRow("comma, letters, trailing sign, Ja") << misread << lines << true;
+}
+
+// 79 vehicles at once: asked about before anything is stored or run.
+void TestMtuningDialog::valueTheGameMisreadsIsAskedAbout()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, listed);
+    QFETCH(bool, answer);
+    pick(QStringLiteral("Combo1"), 0);
+    const QByteArray before = m_window->editor().buffer().bytes();
+    QVERIFY(open());
+    typeRows(rows);
+    const int boxes[] = {5, 0, 1, 2, 3, 4};
+    for (int row = 0; row < 6; ++row) {
+        const bool marked = std::any_of(listed.cbegin(), listed.cend(), [&](const QString &line) {
+            return line.contains(u"„%1“"_s.arg(rows[row]));
+        });
+        QCOMPARE(box(boxes[row])->property("misread").toBool(), marked);
+        QCOMPARE(box(boxes[row])->toolTip().isEmpty(), !marked);
+    }
+    m_messages.answers = {answer};
+
+    QTest::mouseClick(m_dialog->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+
+    const QString question = u"Das Spiel liest diese Werte anders, als sie dastehen:\n\n"_s
+                             + listed.join(u'\n') + u"\n\nTrotzdem speichern?"_s;
+    QCOMPARE(m_messages.asked, listed.isEmpty() ? QStringList() : QStringList{question});
+    const bool runs = listed.isEmpty() || answer;
+    if (!runs) {
+        QVERIFY(m_messages.shown.isEmpty());
+        QVERIFY(m_dialog && m_dialog->isVisible());
+        QVERIFY(storeIsEmpty());
+        QCOMPARE(m_window->editor().buffer().bytes(), before);
+        QVERIFY(!QFileInfo::exists(work(u"handling.cfg"_s)));
+        return;
+    }
+    QTRY_VERIFY(!m_dialog);
+    QCOMPARE(m_messages.texts(), QStringList{u"handling.cfg wurde erfolgreich gespeichert!"_s});
+    QCOMPARE(m_store->getSetting(settings::multituning[settings::Grip]), rows[0]);
+    QCOMPARE(valuesOf(test::readBytes(work(u"handling.cfg"_s)), "IDAHO").value(8),
+             rows[0].toLatin1());
 }
 
 void TestMtuningDialog::valueThatIsNotOneTokenIsRefused_data()

@@ -8,6 +8,7 @@
 #include "windows_helper_client.h"
 #endif
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -89,6 +90,8 @@ private Q_SLOTS:
     void dialogWindow();
     void controlsAtTheirPlaces_data();
     void controlsAtTheirPlaces();
+    void controlsNamedForScreenReaders_data();
+    void controlsNamedForScreenReaders();
     void typedNameDoesNotChooseTheFile();
     void pathOutsideLatin1_data();
     void pathOutsideLatin1();
@@ -361,6 +364,31 @@ void TestOpenDialog::controlsAtTheirPlaces_data()
     QTest::newRow("CancelButton") << QStringLiteral("CancelButton")
                                   << twipsRect(2760, 3480, 1575, 375)
                                   << QStringLiteral("Abbrechen");
+}
+
+void TestOpenDialog::controlsNamedForScreenReaders_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("accessibleName");
+    QTest::newRow("Drive1") << QStringLiteral("Drive1") << QStringLiteral("Laufwerk");
+    QTest::newRow("Dir1") << QStringLiteral("Dir1") << QStringLiteral("Verzeichnis");
+    QTest::newRow("File1") << QStringLiteral("File1") << QStringLiteral("Dateien");
+    QTest::newRow("Text1") << QStringLiteral("Text1") << QStringLiteral("Datei:");
+}
+
+void TestOpenDialog::controlsNamedForScreenReaders()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, accessibleName);
+    clickLoad();
+    auto *widget = m_dialog->findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->accessibleName(), accessibleName);
+    // A drop-down list's name on Linux is its text, by Qt's design.
+    if (!qobject_cast<QComboBox *>(widget)) {
+        QCOMPARE(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name),
+                 accessibleName);
+    }
 }
 
 void TestOpenDialog::controlsAtTheirPlaces()

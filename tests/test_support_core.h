@@ -47,6 +47,14 @@ public:
         log.append(QStringLiteral("question: %1").arg(text));
         return answers.isEmpty() ? false : answers.takeFirst();
     }
+    // The next three-way answer, "Nein" once the list is used up: the flow of a program that
+    // never asked. Its text joins the other questions in asked.
+    Answer askYesNoCancel(const QString &text) override
+    {
+        asked.append(text);
+        log.append(QStringLiteral("question: %1").arg(text));
+        return choices.isEmpty() ? Answer::No : choices.takeFirst();
+    }
 
     qsizetype count(const QString &text) const
     {
@@ -64,6 +72,7 @@ public:
     QList<Entry> shown;
     QStringList asked;
     QList<bool> answers;
+    QList<Answer> choices;
     QStringList log;
 };
 

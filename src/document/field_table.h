@@ -40,6 +40,10 @@ inline constexpr int EngineList = 2;
 inline constexpr int FrontLightList = 3;
 inline constexpr int RearLightList = 4;
 
+// How the game reads a slot's text: C's integer or decimal reader, or not as a number at all
+// (the drive and engine type letters).
+enum class Number { None, Integer, Decimal };
+
 struct Field
 {
     int tab; // index into tabs
@@ -48,50 +52,67 @@ struct Field
     QStringView caption;
     QStringView hint;
     int choiceList; // index into choiceLists, or NoChoiceList for a text box
+    Number number;
 };
 
 // In tab order, then row order. The flags and the identifier have no row.
 inline constexpr std::array<Field, 31> table{{
-    {EngineTab, 1, slots::GripMultiplier, u"Grip Multiplikator", u"[ 0.5 bis 2 ]", NoChoiceList},
-    {EngineTab, 2, slots::GripLoss, u"Grip - Loss", u"[ 0 bis 1 ]", NoChoiceList},
-    {EngineTab, 3, slots::GripBias, u"Grip - Bias", u"[ 0 bis 1 ]", NoChoiceList},
-    {EngineTab, 4, slots::Gears, u"Gänge", u"[ 1 bis 4 ]", NoChoiceList},
+    {EngineTab, 1, slots::GripMultiplier, u"Grip Multiplikator", u"[ 0.5 bis 2 ]", NoChoiceList,
+     Number::Decimal},
+    {EngineTab, 2, slots::GripLoss, u"Grip - Loss", u"[ 0 bis 1 ]", NoChoiceList, Number::Decimal},
+    {EngineTab, 3, slots::GripBias, u"Grip - Bias", u"[ 0 bis 1 ]", NoChoiceList, Number::Decimal},
+    {EngineTab, 4, slots::Gears, u"Gänge", u"[ 1 bis 4 ]", NoChoiceList, Number::Integer},
     {EngineTab, 5, slots::TopSpeed, u"Höchstgeschwindigkeit", u"( in Km/h ) [ 1 bis 500 ]",
-     NoChoiceList},
+     NoChoiceList, Number::Decimal},
     {EngineTab, 6, slots::Acceleration, u"Beschleunigung", u"( in ms^2 ) [ 1 bis 50000 ]",
-     NoChoiceList},
-    {EngineTab, 7, slots::Drive, u"Antrieb", u"[ F/R/4 ]", DriveList},
-    {EngineTab, 8, slots::EngineType, u"Motortyp", u"[ P/D/E ]", EngineList},
-    {SuspensionTab, 1, slots::SteeringLock, u"Radeinschlag", u"[ 10 bis 40 ]", NoChoiceList},
-    {SuspensionTab, 2, slots::SuspensionForce, u"Kraftniveau", u"[ >0 ]", NoChoiceList},
-    {SuspensionTab, 3, slots::SuspensionDamping, u"Dämpfungslimit", u"[ >0 ]", NoChoiceList},
-    {SuspensionTab, 4, slots::SuspensionUpper, u"Oberes Limit", u"[ -1 bis 1 ]", NoChoiceList},
-    {SuspensionTab, 5, slots::SuspensionLower, u"Unteres Limit", u"[ -1 bis 1 ]", NoChoiceList},
-    {SuspensionTab, 6, slots::SuspensionBias, u"Bias between F/R", u"[ -1 bis 1 ]", NoChoiceList},
-    {SuspensionTab, 7, slots::AntiDive, u"Anti-tauchmultiplikator", u"[ -1 bis 1 ]", NoChoiceList},
+     NoChoiceList, Number::Decimal},
+    {EngineTab, 7, slots::Drive, u"Antrieb", u"[ F/R/4 ]", DriveList, Number::None},
+    {EngineTab, 8, slots::EngineType, u"Motortyp", u"[ P/D/E ]", EngineList, Number::None},
+    {SuspensionTab, 1, slots::SteeringLock, u"Radeinschlag", u"[ 10 bis 40 ]", NoChoiceList,
+     Number::Decimal},
+    {SuspensionTab, 2, slots::SuspensionForce, u"Kraftniveau", u"[ >0 ]", NoChoiceList,
+     Number::Decimal},
+    {SuspensionTab, 3, slots::SuspensionDamping, u"Dämpfungslimit", u"[ >0 ]", NoChoiceList,
+     Number::Decimal},
+    {SuspensionTab, 4, slots::SuspensionUpper, u"Oberes Limit", u"[ -1 bis 1 ]", NoChoiceList,
+     Number::Decimal},
+    {SuspensionTab, 5, slots::SuspensionLower, u"Unteres Limit", u"[ -1 bis 1 ]", NoChoiceList,
+     Number::Decimal},
+    {SuspensionTab, 6, slots::SuspensionBias, u"Bias between F/R", u"[ -1 bis 1 ]", NoChoiceList,
+     Number::Decimal},
+    {SuspensionTab, 7, slots::AntiDive, u"Anti-tauchmultiplikator", u"[ -1 bis 1 ]", NoChoiceList,
+     Number::Decimal},
     // The caption's typo is the one every user of the program knows: it stays.
-    {BrakesTab, 1, slots::BrakeStrength, u"Bremssträrke", u"[ 0.1 bis 10 ]", NoChoiceList},
-    {BrakesTab, 2, slots::BrakeBias, u"Break Bias", u"[ 0 bis 1 ]", NoChoiceList},
-    {BrakesTab, 3, slots::Abs, u"ABS", u"[ 0 oder 1 ]", AbsList},
-    {GeneralTab, 1, slots::Mass, u"Masse", u"( in Kg ) [ 1 bis 50000 ]", NoChoiceList},
+    {BrakesTab, 1, slots::BrakeStrength, u"Bremssträrke", u"[ 0.1 bis 10 ]", NoChoiceList,
+     Number::Decimal},
+    {BrakesTab, 2, slots::BrakeBias, u"Break Bias", u"[ 0 bis 1 ]", NoChoiceList, Number::Decimal},
+    {BrakesTab, 3, slots::Abs, u"ABS", u"[ 0 oder 1 ]", AbsList, Number::Integer},
+    {GeneralTab, 1, slots::Mass, u"Masse", u"( in Kg ) [ 1 bis 50000 ]", NoChoiceList,
+     Number::Decimal},
     {GeneralTab, 2, slots::SeatOffset, u"Ped Seat Offset", u"( in meter ) [ 0 bis 1 ]",
-     NoChoiceList},
+     NoChoiceList, Number::Decimal},
     {GeneralTab, 3, slots::DamageMultiplier, u"Schadenmultiplikator", u"[ 0.2 bis 5.0 ]",
-     NoChoiceList},
-    {GeneralTab, 4, slots::Price, u"Preis", u"( in $ ) [ 1 bis 100000 ]", NoChoiceList},
-    {GeneralTab, 5, slots::FrontLights, u"Frontlichter", u"[ 0,1,2 ]", FrontLightList},
-    {GeneralTab, 6, slots::RearLights, u"Rücklichter", u"[ 0,1,2 ]", RearLightList},
-    {DimensionsTab, 1, slots::Width, u"Breite (x)", u"( in meter ) [ 0 bis 20 ]", NoChoiceList},
-    {DimensionsTab, 2, slots::Height, u"Höhe (y)", u"( in meter ) [ 0 bis 20 ]", NoChoiceList},
-    {DimensionsTab, 3, slots::Depth, u"Tiefe (z)", u"( in meter ) [ 0 bis 20 ]", NoChoiceList},
+     NoChoiceList, Number::Decimal},
+    {GeneralTab, 4, slots::Price, u"Preis", u"( in $ ) [ 1 bis 100000 ]", NoChoiceList,
+     Number::Integer},
+    {GeneralTab, 5, slots::FrontLights, u"Frontlichter", u"[ 0,1,2 ]", FrontLightList,
+     Number::Integer},
+    {GeneralTab, 6, slots::RearLights, u"Rücklichter", u"[ 0,1,2 ]", RearLightList,
+     Number::Integer},
+    {DimensionsTab, 1, slots::Width, u"Breite (x)", u"( in meter ) [ 0 bis 20 ]", NoChoiceList,
+     Number::Decimal},
+    {DimensionsTab, 2, slots::Height, u"Höhe (y)", u"( in meter ) [ 0 bis 20 ]", NoChoiceList,
+     Number::Decimal},
+    {DimensionsTab, 3, slots::Depth, u"Tiefe (z)", u"( in meter ) [ 0 bis 20 ]", NoChoiceList,
+     Number::Decimal},
     {DimensionsTab, 4, slots::CentreOfMassX, u"Zentrum der Masse X", u"( in meter ) [ -10 bis 10 ]",
-     NoChoiceList},
+     NoChoiceList, Number::Decimal},
     {DimensionsTab, 5, slots::CentreOfMassY, u"Zentrum der Masse Y", u"( in meter ) [ -10 bis 10 ]",
-     NoChoiceList},
+     NoChoiceList, Number::Decimal},
     {DimensionsTab, 6, slots::CentreOfMassZ, u"Zentrum der Masse Z", u"( in meter ) [ -10 bis 10 ]",
-     NoChoiceList},
+     NoChoiceList, Number::Decimal},
     {DimensionsTab, 7, slots::Submersion, u"Taucht unter Wasser", u"( in % ) [ 10 bis 120 ]",
-     NoChoiceList},
+     NoChoiceList, Number::Integer},
 }};
 
 // The field on which a slot is edited; nullptr for the flags and the identifier.

@@ -20,6 +20,7 @@ bool HandlingEditor::loadFile(const QString &directory, const QString &fileName,
         return false;
     m_rangeFits = false;
     m_ownLines.clear();
+    updateModified();
     return true;
 }
 
@@ -28,6 +29,60 @@ void HandlingEditor::setSlot(int index, const QString &text)
     if (m_record.slot(index) == text || !m_record.setSlot(index, text))
         return;
     Q_EMIT slotChanged(index, text);
+    updateModified();
+}
+
+bool HandlingEditor::hasUnsavedValues() const
+{
+    // Without a range there is nothing a save could write them into.
+    if (!m_rangeFits)
+        return false;
+    for (int k = 0; k < CarRecord::ValueCount; ++k) {
+        if (m_record.slot(k) != m_lastLocated.slot(k))
+            return true;
+    }
+    return false;
+}
+
+void HandlingEditor::updateModified()
+{
+    const bool modified = hasUnsavedChanges();
+    if (modified != m_modified) {
+        m_modified = modified;
+        Q_EMIT modifiedChanged(modified);
+    }
+}
+
+bool HandlingEditor::settleUnsaved(Replacing replacing)
+{
+    const bool unsaved = replacing == Replacing::Values ? hasUnsavedValues() : hasUnsavedChanges();
+    if (!unsaved)
+        return true;
+    const Answer answer = m_messages.askYesNoCancel(
+        QStringLiteral("Die Änderungen an %1 speichern?").arg(slot(CarRecord::IdentifierSlot)));
+    switch (answer) {
+    case Answer::Yes:
+        // The values are written with the text; a text alone needs no vehicle.
+        return hasUnsavedValues() ? saveChanges() : saveText();
+    case Answer::No:
+        return true;
+    case Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+QList<MisreadValue> HandlingEditor::misreadValues() const
+{
+    QList<MisreadValue> result;
+    for (const fields::Field &field : fields::table) {
+        const QString &text = m_record.slot(field.slot);
+        const NumberReading reading = readAsGame(text, field.number);
+        // An empty or split value has a message of its own.
+        if (!reading.whole && CarRecord::isWholeValue(text))
+            result.append({field.caption.toString(), text, reading.read});
+    }
+    return result;
 }
 
 void HandlingEditor::setChoicePosition(int list, int position)
@@ -107,18 +162,35 @@ void HandlingEditor::getCarSuper(const QString &carname, qint16 maxParams)
             writeCode(list, *position);
         }
     }
+    m_lastLocated = m_record;
+    updateModified();
 }
 
-void HandlingEditor::saveChanges()
+bool HandlingEditor::saveChanges()
 {
     // Without a vehicle of this file there is no line to write into; a click that did nothing
     // would look like a save.
     if (!m_rangeFits) {
         m_messages.show(QStringLiteral("Sie müssen zuerst ein Auto auswählen!"),
                         MessageIcon::Information);
-        return;
+        return false;
     }
+    // A value that is not one token is refused by the writer, before any question.
+    if (CarLineWriter::firstInvalidSlot(m_record) < 0) {
+        const QList<MisreadValue> misread = misreadValues();
+        if (!misread.isEmpty() && !m_messages.ask(misreadQuestion(misread)))
+            return false;
+    }
+    m_saved = false;
     buildCarLine(Saving::Yes);
+    return m_saved;
+}
+
+bool HandlingEditor::saveText()
+{
+    const bool saved = m_file.save();
+    updateModified();
+    return saved;
 }
 
 void HandlingEditor::buildCarLine(Saving saving)
@@ -141,6 +213,7 @@ void HandlingEditor::buildCarLine(Saving saving)
     const LineRange range = *m_range;
     if (const std::optional<qsizetype> growth = CarLineWriter::replaceValues(
             m_file.buffer(), range, CarLineWriter::newLineText(m_record))) {
+        m_file.noteTextChanged();
         for (qsizetype &position : m_ownLines) {
             if (position > range.start)
                 position += *growth;
@@ -149,7 +222,7 @@ void HandlingEditor::buildCarLine(Saving saving)
     m_rangeFits = false;
 
     if (saving == Saving::Yes)
-        m_file.save();
+        m_saved = m_file.save();
 
     // Without a pick in the vehicle list, the vehicle just written is the one to show again.
     const QString carname =
@@ -157,6 +230,7 @@ void HandlingEditor::buildCarLine(Saving saving)
             ? m_record.slot(CarRecord::IdentifierSlot)
             : fields::vehicles[static_cast<std::size_t>(m_vehicleIndex)].toString();
     getCarSuper(carname, LineTokens);
+    updateModified();
 }
 
 } // namespace tarvik

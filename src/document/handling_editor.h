@@ -4,6 +4,7 @@
 #include "field_table.h"
 #include "handling_file.h"
 #include "line_range.h"
+#include "number_reading.h"
 
 #include <QHash>
 #include <QObject>
@@ -28,6 +29,9 @@ public:
     static constexpr qint16 LineTokens = CarRecord::ValueCount + 1;
 
     enum class Saving { No, Yes };
+    // What is about to take the place of the values shown: another location of a vehicle (a
+    // pick, a search, the batch), or another file or none (a load, the end of the program).
+    enum class Replacing { Values, Text };
 
     explicit HandlingEditor(Messages &messages, QObject *parent = nullptr);
 
@@ -64,12 +68,27 @@ public:
     void buildCarLine(Saving saving);
 
     // "save changes": the vehicle back into its line through its own range, then the file.
-    // Without a vehicle located in this file it says so and writes nothing.
-    void saveChanges();
+    // Without a vehicle located in this file it says so and writes nothing. Values the game
+    // would read otherwise are listed first, and "Nein" writes nothing. True once the file is
+    // written.
+    bool saveChanges();
     // The batch's step: the same without the save.
     void writeBack() { buildCarLine(Saving::No); }
     // The whole text, as the batch saves it once after its last vehicle.
-    bool saveText() { return m_file.save(); }
+    bool saveText();
+
+    // The values shown differ from the vehicle as last located or saved.
+    bool hasUnsavedValues() const;
+    // Those, or a text that no save has put on disk, as after a failed save.
+    bool hasUnsavedChanges() const { return hasUnsavedValues() || m_file.hasUnsavedText(); }
+    // Asks whether to save what the replacement would cost: "Ja" saves and goes on only if the
+    // save succeeded, "Nein" goes on, "Abbrechen" does not. True to go on; nothing is asked
+    // when nothing would be lost.
+    bool settleUnsaved(Replacing replacing);
+
+    // The fields of the record whose text the game would read as another number, in table
+    // order.
+    QList<MisreadValue> misreadValues() const;
 
 Q_SIGNALS:
     void slotChanged(int index, const QString &text);
@@ -79,17 +98,23 @@ Q_SIGNALS:
     // After every location: false when no line of the vehicle was found at all, which is when
     // the tab strip goes off.
     void searched(bool found);
+    // hasUnsavedChanges() turned.
+    void modifiedChanged(bool modified);
 
 private:
     void setChoicePosition(int list, int position);
     // Writes the code of a list's entry into its code slot.
     void writeCode(int list, int position);
+    void updateModified();
 
     Messages &m_messages;
     HandlingFile m_file;
     CarRecord m_record;
+    CarRecord m_lastLocated; // the record as last located or saved
     std::optional<LineRange> m_range;
     bool m_rangeFits = false;
+    bool m_modified = false;
+    bool m_saved = false; // the last buildCarLine with Saving::Yes wrote the file
     std::array<int, fields::choiceLists.size()> m_choicePositions;
     int m_vehicleIndex = NoPosition;
     // Where each name located since the load has its own line. A write changes one line after

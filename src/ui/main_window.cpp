@@ -6,10 +6,12 @@
 #include "look.h"
 #include "main_window_layout.h"
 #include "mtuning_dialog.h"
+#include "number_mark.h"
 #include "open_dialog.h"
 #include "open_file.h"
 #include "program_font.h"
 #include "program_icon.h"
+#include "screen_keeper.h"
 #include "status_panel.h"
 #include "tuning/presets.h"
 #include "twips.h"
@@ -67,7 +69,9 @@ MainWindow::MainWindow(Messages &messages, SettingsStore &settings, QWidget *par
     , m_editor(new HandlingEditor(messages, this))
 {
     setObjectName(QStringLiteral("main"));
-    setWindowTitle(QStringLiteral("Tarvik - Handling-Editor für GTA Vice City, vom Tarvik-Team"));
+    // "[*]" is where Qt shows the marker of unsaved changes.
+    setWindowTitle(
+        QStringLiteral("Tarvik - Handling-Editor für GTA Vice City, vom Tarvik-Team[*]"));
     setWindowIcon(programIcon());
     setFont(programFont());
 
@@ -86,6 +90,7 @@ MainWindow::MainWindow(Messages &messages, SettingsStore &settings, QWidget *par
     setFixedSize(size());
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
+    ScreenKeeper::keep(*this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -102,12 +107,14 @@ void MainWindow::buildWindow()
     m_image->setObjectName(QStringLiteral("Image1"));
     m_image->setGeometry(twipsRect(layout::Image));
     m_image->setScaledContents(true);
+    m_image->setAccessibleName(QStringLiteral("GTA Vice City Logo"));
 
     buildSearchAndFileControls();
     buildTabStrip();
     buildFrames();
     buildHiddenBoxes();
     buildBars();
+    orderTabStops();
     m_image->lower();
 }
 
@@ -123,10 +130,13 @@ void MainWindow::buildSearchAndFileControls()
     m_searchText = new QLineEdit(QStringLiteral("AUTONAME"), m_client);
     m_searchText->setObjectName(QStringLiteral("Text1"));
     m_searchText->setGeometry(twipsRect(layout::SearchText));
+    m_searchText->setAccessibleName(m_search->text());
 
     m_vehicles = new ChoiceBox(QStringLiteral("Combo1"), m_client);
     m_vehicles->setGeometry(twipsRect(layout::VehicleList));
-    connect(m_vehicles, &QComboBox::activated, m_editor, &HandlingEditor::pickVehicle);
+    connect(m_vehicles, &QComboBox::activated, this, &MainWindow::vehiclePicked);
+    connect(m_vehicles->lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString &text) { m_vehiclesText = text; });
 
     m_load = new QPushButton(QStringLiteral("load handling.cfg"), m_client);
     m_load->setObjectName(QStringLiteral("Command1"));
@@ -211,7 +221,29 @@ void MainWindow::buildFrames()
         }
         auto *hint = new QLabel(field.hint.toString(), frame);
         hint->setGeometry(twipsRect(hintLeft, top, hintWidth, layout::HintHeight));
+
+        // Without these a screen reader names every box after its frame.
+        QWidget *editor = field.choiceList == fields::NoChoiceList
+                              ? static_cast<QWidget *>(box)
+                              : m_choiceLists[field.choiceList];
+        for (QWidget *named : {static_cast<QWidget *>(box), editor}) {
+            named->setAccessibleName(caption->text());
+            named->setAccessibleDescription(hint->text());
+        }
+        caption->setBuddy(editor);
+        m_fieldEditors.append(editor);
     }
+}
+
+void MainWindow::orderTabStops()
+{
+    // As the controls lie on the screen: the search, the vehicle list, the two big buttons, the
+    // tab strip, then the fields of the frame on show from top to bottom; the hidden frames'
+    // fields are passed over.
+    QList<QWidget *> order{m_search, m_searchText, m_vehicles, m_load, m_saveButton, m_tabStrip};
+    order.append(m_fieldEditors);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void MainWindow::buildHiddenBoxes()
@@ -301,7 +333,9 @@ void MainWindow::bindEditor()
         QLineEdit *box = index == CarRecord::IdentifierSlot ? m_identifierBox : m_slotBoxes[index];
         if (box->text() != text)
             box->setText(text);
+        markSlot(index);
     });
+    connect(m_editor, &HandlingEditor::modifiedChanged, this, &QWidget::setWindowModified);
     for (int slot = 0; slot < CarRecord::ValueCount; ++slot) {
         connect(m_slotBoxes[slot], &QLineEdit::textEdited, m_editor,
                 [this, slot](const QString &text) { m_editor->setSlot(slot, text); });
@@ -348,7 +382,8 @@ void MainWindow::startUp()
     for (QStringView vehicle : fields::vehicles)
         m_vehicles->addItem(vehicle.toString());
     m_vehicles->setCurrentIndex(-1);
-    m_vehicles->setEditText(QStringLiteral("bitte wähle ein Auto..."));
+    m_vehiclesText = QStringLiteral("bitte wähle ein Auto...");
+    m_vehicles->setEditText(m_vehiclesText);
 
     switchTab();
     m_image->setPixmap(QPixmap(QStringLiteral(":/pictures/101.bmp")));
@@ -412,7 +447,33 @@ void MainWindow::clockTick()
 
 void MainWindow::search()
 {
+    if (!m_editor->settleUnsaved(HandlingEditor::Replacing::Values))
+        return;
     m_editor->getCarSuper(m_searchText->text().toUpper(), HandlingEditor::LineTokens);
+}
+
+void MainWindow::vehiclePicked(int index)
+{
+    if (!m_editor->settleUnsaved(HandlingEditor::Replacing::Values)) {
+        // The list shows again what it showed before the pick, and nothing is located.
+        const int shown = m_editor->vehicleIndex();
+        m_vehicles->setCurrentIndex(shown);
+        if (shown == HandlingEditor::NoPosition)
+            m_vehicles->setEditText(m_vehiclesText);
+        return;
+    }
+    m_editor->pickVehicle(index);
+}
+
+void MainWindow::markSlot(int slot)
+{
+    const fields::Field *field = fields::fieldForSlot(slot);
+    if (!field || field->number == fields::Number::None)
+        return;
+    QWidget *box = field->choiceList == fields::NoChoiceList
+                       ? static_cast<QWidget *>(m_slotBoxes[slot])
+                       : m_choiceLists[field->choiceList];
+    markMisread(box, m_editor->slot(slot), field->number);
 }
 
 // The batch never returns to the event loop, so what it shows is painted at once.
@@ -471,6 +532,10 @@ void MainWindow::showMtuningDialog()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (!m_editor->settleUnsaved(HandlingEditor::Replacing::Text)) {
+        event->ignore();
+        return;
+    }
     // The batch must never run against a window that is gone.
     if (m_mtuning)
         m_mtuning->close();

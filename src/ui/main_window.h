@@ -56,6 +56,7 @@ private:
     void buildHiddenBoxes();
     void buildBars();
     void buildMenus();
+    void orderTabStops();
     void startUp();
     // What follows a load, from the open dialog or from openFile().
     void fileOpened(const QString &path);
@@ -63,6 +64,10 @@ private:
     void showLineRange();
     void clockTick();
     void search();
+    // A pick in the vehicle list, by click, key or wheel: asked about unsaved values first.
+    void vehiclePicked(int index);
+    // The mark of a value the game would read otherwise, on the box that shows the slot.
+    void markSlot(int slot);
     void setStatus(const QString &text);
     void setProgress(float value);
 
@@ -75,12 +80,14 @@ private:
     QPushButton *m_search = nullptr;
     QLineEdit *m_searchText = nullptr;
     ChoiceBox *m_vehicles = nullptr;
+    QString m_vehiclesText; // what the vehicle list shows while no entry is picked
     QPushButton *m_load = nullptr;
     QPushButton *m_saveButton = nullptr;
     QTabWidget *m_tabStrip = nullptr;
     QList<QGroupBox *> m_frames;      // in tab order
     QList<ChoiceBox *> m_choiceLists; // in the order of the choice-list table
     QList<QLineEdit *> m_slotBoxes;   // indexed by slot 0 to 31; slot 99 apart
+    QList<QWidget *> m_fieldEditors;  // the box or choice list of each field, in table order
     QLineEdit *m_identifierBox = nullptr;
     QLineEdit *m_textStart = nullptr;
     QLineEdit *m_textEnd = nullptr;

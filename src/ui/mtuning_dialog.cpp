@@ -1,9 +1,14 @@
 #include "mtuning_dialog.h"
 
 #include "document/car_record.h"
+#include "document/field_table.h"
+#include "document/handling_editor.h"
+#include "document/number_reading.h"
 #include "files/messages.h"
+#include "number_mark.h"
 #include "program_font.h"
 #include "program_icon.h"
+#include "screen_keeper.h"
 #include "settings/settings_store.h"
 #include "tuning/multituning.h"
 #include "twips.h"
@@ -38,6 +43,13 @@ constexpr std::array<Row, settings::multituning.size()> rows{{
     {settings::Brakes, 4, u"Neue Bremsstärke", u"20", 2160},
 }};
 
+// How the game reads the value of a row: as the field it is written into.
+fields::Number numberOf(const Row &row)
+{
+    const fields::Field *field = fields::fieldForSlot(multituning::slotFor(row.value));
+    return field ? field->number : fields::Number::None;
+}
+
 } // namespace
 
 MtuningDialog::MtuningDialog(HandlingEditor &editor, SettingsStore &settings, Messages &messages,
@@ -57,6 +69,8 @@ MtuningDialog::MtuningDialog(HandlingEditor &editor, SettingsStore &settings, Me
     // The client area opens at a fixed place on the screen, not centred.
     setGeometry(twipsRect(6285, 6135, 6990, 3870));
     setFixedSize(size());
+    // That place lies beyond a small or highly scaled screen.
+    ScreenKeeper::keep(*this);
 
     auto *label = new QLabel(QStringLiteral("Diese Einstellungen werden für alle Autos im Spiel "
                                             "übernommen. Drücken Sie auf OK um den Vorgang zu "
@@ -78,6 +92,11 @@ MtuningDialog::MtuningDialog(HandlingEditor &editor, SettingsStore &settings, Me
         auto *box = new QLineEdit(row.startText.toString(), frame);
         box->setObjectName(QStringLiteral("Text(%1)").arg(row.box));
         box->setGeometry(twipsRect(3120, row.top, 1455, 285));
+        box->setAccessibleName(caption->text());
+        caption->setBuddy(box);
+        const fields::Number number = numberOf(row);
+        connect(box, &QLineEdit::textChanged, box,
+                [box, number](const QString &text) { markMisread(box, text, number); });
         m_boxes[row.box] = box;
     }
 
@@ -130,6 +149,18 @@ void MtuningDialog::start()
             return;
         }
     }
+    // 79 vehicles at once: a value the game would misread is asked about once, here.
+    QList<MisreadValue> misread;
+    for (const Row &row : rows) {
+        const QString text = m_boxes[row.box]->text();
+        const NumberReading reading = readAsGame(text, numberOf(row));
+        if (!reading.whole)
+            misread.append({row.label.trimmed().toString(), text, reading.read});
+    }
+    if (!misread.isEmpty() && !m_messages.ask(misreadQuestion(misread)))
+        return;
+    if (!m_editor.settleUnsaved(HandlingEditor::Replacing::Values))
+        return;
     for (const Row &row : rows) {
         // The batch reads the values back from the store, so it must not run on stale ones.
         if (!m_settings.saveSetting(settings::multituning[row.value], m_boxes[row.box]->text())) {
