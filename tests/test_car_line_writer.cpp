@@ -24,6 +24,10 @@
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#include <sys/mount.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -48,6 +52,42 @@ QStringList entriesOf(const QString &directory)
 
 using test::Session;
 constexpr auto NoSave = HandlingEditor::Saving::No;
+
+#ifdef Q_OS_LINUX
+// A small empty file system over directory, seen by this process alone: a mount namespace of its
+// own, inside a user namespace where the process may not mount otherwise. The process must have
+// one thread only.
+bool mountSmallDisk(const QString &directory)
+{
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    if (uid == 0) {
+        if (unshare(CLONE_NEWNS) != 0)
+            return false;
+    } else if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0
+               || !test::writeBytes(u"/proc/self/setgroups"_s, "deny")
+               || !test::writeBytes(u"/proc/self/uid_map"_s, "0 " + QByteArray::number(uid) + " 1")
+               || !test::writeBytes(u"/proc/self/gid_map"_s,
+                                    "0 " + QByteArray::number(gid) + " 1")) {
+        return false;
+    }
+    // Private first: a mount below a shared one would show in every other namespace too.
+    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+           && mount("tmpfs", QFile::encodeName(directory).constData(), "tmpfs", 0, "size=1m") == 0;
+}
+
+// Fills the file system of directory up to free bytes, a multiple of its 4 KiB pages.
+bool fillDisk(const QString &directory, qint64 free)
+{
+    QFile filler(directory + u"/filler"_s);
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray page(4096, 'x');
+    while (filler.write(page) == page.size()) {
+    }
+    return filler.size() >= free && filler.resize(filler.size() / page.size() * page.size() - free);
+}
+#endif
 
 QByteArray landstalValues(const char *separator)
 {
@@ -603,15 +643,20 @@ void TestCarLineWriter::saveThatRunsOutOfSpace_data()
     QTest::addColumn<int>("limit");
     // With handling.cfg.orig there already, the save of handling.cfg itself meets the full disk.
     QTest::addColumn<bool>("originalKept");
+    QTest::addColumn<bool>("fullDisk"); // a file system that fills up, not a limit on file size
     // Files below Qt's 16 KiB write buffer used to be lost whole: the write seemed to succeed
     // and only the flush in the commit failed, unnoticed.
-    QTest::newRow("12 000 bytes, 4 KiB free") << qsizetype(12000) << 4096 << true;
-    QTest::newRow("12 000 bytes, 8 KiB free") << qsizetype(12000) << 8192 << true;
-    QTest::newRow("whole fixture, 4 KiB free") << qsizetype(1) << 4096 << true;
-    QTest::newRow("whole fixture, 16 KiB free") << qsizetype(1) << 16384 << true;
+    QTest::newRow("12 000 bytes, 4 KiB free") << qsizetype(12000) << 4096 << true << false;
+    QTest::newRow("12 000 bytes, 8 KiB free") << qsizetype(12000) << 8192 << true << false;
+    QTest::newRow("whole fixture, 4 KiB free") << qsizetype(1) << 4096 << true << false;
+    QTest::newRow("whole fixture, 16 KiB free") << qsizetype(1) << 16384 << true << false;
     // The copy of the original comes first: without it nothing is saved.
-    QTest::newRow("original to keep, 4 KiB free") << qsizetype(12000) << 4096 << false;
-    QTest::newRow("original to keep, whole fixture, 16 KiB free") << qsizetype(1) << 16384 << false;
+    QTest::newRow("original to keep, 4 KiB free") << qsizetype(12000) << 4096 << false << false;
+    QTest::newRow("original to keep, whole fixture, 16 KiB free")
+        << qsizetype(1) << 16384 << false << false;
+    QTest::newRow("12 000 bytes, full disk") << qsizetype(12000) << 0 << true << true;
+    QTest::newRow("whole fixture, 8 KiB free on the disk") << qsizetype(1) << 8192 << true << true;
+    QTest::newRow("original to keep, full disk") << qsizetype(12000) << 0 << false << true;
 }
 
 void TestCarLineWriter::saveThatRunsOutOfSpace()
@@ -622,6 +667,11 @@ void TestCarLineWriter::saveThatRunsOutOfSpace()
     QFETCH(qsizetype, fileSize);
     QFETCH(int, limit);
     QFETCH(bool, originalKept);
+    QFETCH(bool, fullDisk);
+#ifndef Q_OS_LINUX
+    if (fullDisk)
+        QSKIP("Needs a mount namespace for a disk of its own.");
+#endif
     Session s;
     const QByteArray original =
         fixtureOfSize(fileSize == 1 ? std::numeric_limits<qsizetype>::max() : fileSize);
@@ -635,27 +685,63 @@ void TestCarLineWriter::saveThatRunsOutOfSpace()
     s.pick(u"LANDSTAL");
     s.editor.setSlot(0, u"1234.5"_s);
 
-    const test::ChildReport child = test::onFullDisk(rlim_t(limit), [&s] {
+    const test::ChildReport child = test::runInChild([&] {
+        std::optional<test::FileSizeLimit> full;
+        if (fullDisk) {
+#ifdef Q_OS_LINUX
+            // The same files, load and edit, on a disk of the child's own.
+            if (!mountSmallDisk(s.dir.path()))
+                _exit(4);
+            if (!s.load(original)
+                || (originalKept && !test::writeBytes(keptOriginal, "vorher\r\n")))
+                _exit(2);
+            s.pick(u"LANDSTAL");
+            s.editor.setSlot(0, u"1234.5"_s);
+            if (!fillDisk(s.dir.path(), limit))
+                _exit(2);
+#endif
+        } else {
+            // Every file may grow to the limit only.
+            full.emplace(rlim_t(limit));
+            if (!full->ok())
+                _exit(2);
+        }
         s.write();
         QByteArray report;
         for (const auto &entry : s.messages.shown)
             report += QByteArray::number(int(entry.icon)) + ' ' + entry.text.toUtf8() + '\0';
         const bool kept = s.editor.slot(0) == u"1234.5" && s.editor.rangeFits();
         report += kept ? "kept" : "lost";
+        // Only the child sees its disk.
+        QStringList entries{u"handling.cfg"_s};
+        if (originalKept)
+            entries.append(u"handling.cfg.orig"_s);
+        if (fullDisk)
+            entries.prepend(u"filler"_s);
+        const bool whole = test::readBytes(s.path(u"handling.cfg"_s)) == original
+                           && entriesOf(s.dir.path()) == entries;
+        report += '\0';
+        report += whole ? "whole" : "damaged";
         return report;
     });
     QVERIFY2(child.exited, "the save ended the program");
+    if (child.exitCode == 4)
+        QSKIP("This system lets the test mount no file system of its own.");
     QCOMPARE(child.exitCode, 0);
 
     const QList<QByteArray> parts = child.report.split('\0');
-    QCOMPARE(parts.size(), 2);
+    QCOMPARE(parts.size(), 3);
     const QString message = QString::fromUtf8(parts[0]);
     QVERIFY2(message.startsWith(u"%1 %2"_s.arg(int(MessageIcon::Critical)).arg(failurePrefix))
                  && message.size() > failurePrefix.size() + 2,
              qPrintable(message));
-    // The system's reason, not a shrug.
+    // The system's reason, not a shrug; a full disk in words a user can act on.
     QVERIFY2(!message.contains(u"Unbekannter Fehler"_s), qPrintable(message));
+    if (fullDisk)
+        QVERIFY2(message.contains(u"Kein Speicherplatz mehr auf dem Datenträger"_s),
+                 qPrintable(message));
     QCOMPARE(parts[1], QByteArray("kept"));
+    QCOMPARE(parts[2], QByteArray("whole"));
     QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), original);
     QCOMPARE(message.contains(u"handling.cfg.orig"_s), !originalKept);
     QCOMPARE(entriesOf(s.dir.path()), originalKept
@@ -813,7 +899,7 @@ void TestCarLineWriter::refusesSlotsThatAreNotOneToken_data()
 {
     QTest::addColumn<int>("slot");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("caption"); // empty for the slot without a field
+    QTest::addColumn<QString>("caption"); // the field's, or the value's number counted from 1
 
     QTest::newRow("empty") << 0 << QString() << u"Masse"_s;
     QTest::newRow("only blanks") << 31 << u"   "_s << u"Rücklichter"_s;
@@ -824,7 +910,7 @@ void TestCarLineWriter::refusesSlotsThatAreNotOneToken_data()
     QTest::newRow("carriage return") << 11 << u"5\r"_s << u"Gänge"_s;
     QTest::newRow("line feed") << 11 << u"5\n"_s << u"Gänge"_s;
     QTest::newRow("beyond one byte") << 24 << u"25000€"_s << u"Preis"_s;
-    QTest::newRow("slot without a field") << 29 << u"C0 0B"_s << QString();
+    QTest::newRow("slot without a field") << 29 << u"C0 0B"_s << u"Wert 30"_s;
 }
 
 void TestCarLineWriter::refusesSlotsThatAreNotOneToken()
@@ -843,8 +929,8 @@ void TestCarLineWriter::refusesSlotsThatAreNotOneToken()
 
     QCOMPARE(s.messages.shown.size(), 1);
     QCOMPARE(s.messages.shown[0].icon, MessageIcon::Critical);
-    if (!caption.isEmpty())
-        QVERIFY2(s.messages.shown[0].text.contains(caption), qPrintable(s.messages.shown[0].text));
+    QVERIFY2(s.messages.shown[0].text.contains(u"„"_s + caption + u"“"_s),
+             qPrintable(s.messages.shown[0].text));
     QCOMPARE(s.editor.buffer().bytes(), original);
     QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), original);
     QCOMPARE(entriesOf(s.dir.path()), QStringList{u"handling.cfg"_s});

@@ -227,7 +227,11 @@ void TestCommandLine::startsTheWindow()
     const SettingsStore store(home.path());
 
     QProcess process;
-    process.setProcessEnvironment(environment(home.path(), true));
+    QProcessEnvironment env = environment(home.path(), true);
+    // Qt logs each window and message box as it makes it accessible: the sign that the program
+    // got that far.
+    env.insert(u"QT_LOGGING_RULES"_s, u"qt.accessibility.cache.debug=true"_s);
+    process.setProcessEnvironment(env);
     process.setWorkingDirectory(files.path());
     process.start(QStringLiteral(TARVIK_EXECUTABLE), arguments);
     QVERIFY(process.waitForStarted(10000));
@@ -236,7 +240,14 @@ void TestCommandLine::startsTheWindow()
                                   QDir::toNativeSeparators(files.path()), 10000);
     } else {
         // A failed load shows its message and leaves the window up; nothing to remember.
-        QVERIFY(!process.waitForFinished(1000));
+        const QByteArray shown =
+            arguments.isEmpty() ? "obj=tarvik::MainWindow" : "role=AlertMessage";
+        QByteArray log;
+        const auto hasShown = [&] {
+            log += process.readAllStandardError();
+            return log.contains(shown);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(hasShown(), 10000);
         QCOMPARE(store.getSetting(settings::GtaPath), QString());
     }
     QCOMPARE(process.state(), QProcess::Running);
@@ -250,15 +261,19 @@ void TestCommandLine::loadsAsTheOpenDialogsOk_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("readable");
     QTest::addColumn<bool>("loads");
+    QTest::addColumn<QString>("reason"); // of a failed load; empty: the system's own words
 
     const QByteArray complete = test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
-    QTest::newRow("a good file") << u"mein.cfg"_s << complete << true << true;
-    QTest::newRow("another name") << u"meine Wagen.txt"_s << complete << true << true;
-    QTest::newRow("a missing file") << u"fehlt.cfg"_s << QByteArray() << true << false;
-    QTest::newRow("a directory") << u"ordner"_s << QByteArray() << true << false;
+    QTest::newRow("a good file") << u"mein.cfg"_s << complete << true << true << QString();
+    QTest::newRow("another name") << u"meine Wagen.txt"_s << complete << true << true << QString();
+    QTest::newRow("a missing file")
+        << u"fehlt.cfg"_s << QByteArray() << true << false << u"Die Datei existiert nicht."_s;
+    QTest::newRow("a directory") << u"ordner"_s << QByteArray() << true << false
+                                 << u"Das ist ein Ordner, keine Datei."_s;
     QTest::newRow("a file the user may not read")
-        << u"gesperrt.cfg"_s << complete << false << false;
-    QTest::newRow("no file name") << QString() << QByteArray() << true << false;
+        << u"gesperrt.cfg"_s << complete << false << false << QString();
+    QTest::newRow("no file name") << QString() << QByteArray() << true << false
+                                  << u"Es wurde keine Datei ausgewählt."_s;
 }
 
 // What `tarvik PATH` runs once the window is up, on the real window.
@@ -268,6 +283,7 @@ void TestCommandLine::loadsAsTheOpenDialogsOk()
     QFETCH(QByteArray, content);
     QFETCH(bool, readable);
     QFETCH(bool, loads);
+    QFETCH(QString, reason);
     createWindow();
     if (!content.isEmpty())
         QVERIFY(test::writeBytes(work(name), content));
@@ -300,6 +316,8 @@ void TestCommandLine::loadsAsTheOpenDialogsOk()
         const QString text = m_messages.shown[0].text;
         const QString head = u"„%1“ konnte nicht geladen werden:\n"_s.arg(path);
         QVERIFY2(text.startsWith(head) && text.size() > head.size(), qPrintable(text));
+        if (!reason.isEmpty())
+            QCOMPARE(text, head + reason);
         QVERIFY(!m_window->editor().file().isLoaded());
         QCOMPARE(statusPanel(), noFile);
         QCOMPARE(m_store->getSetting(settings::GtaPath), QString());

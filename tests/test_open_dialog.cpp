@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -99,6 +100,8 @@ private Q_SLOTS:
     void leavingWithoutOkChangesNothing();
     void failedLoadChangesNothing_data();
     void failedLoadChangesNothing();
+    void unsavedEditsAreAskedAboutOnOk_data();
+    void unsavedEditsAreAskedAboutOnOk();
     void startDirectory_data();
     void startDirectory();
     void directoryListGoesDownAndUp();
@@ -564,6 +567,58 @@ void TestOpenDialog::failedLoadChangesNothing()
     QCOMPARE(m_window->editor().buffer().text(), QStringLiteral("ZWEITE\r\n"));
     QCOMPARE(stored(), QDir::toNativeSeparators(work()));
     QVERIFY(m_window->isEnabled());
+}
+
+void TestOpenDialog::unsavedEditsAreAskedAboutOnOk_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("Ja") << Answer::Yes;
+    QTest::newRow("Nein") << Answer::No;
+    QTest::newRow("Abbrechen") << Answer::Cancel;
+}
+
+void TestOpenDialog::unsavedEditsAreAskedAboutOnOk()
+{
+    QFETCH(Answer, answer);
+    QVERIFY(m_window->openFile(QDir::toNativeSeparators(work()), QStringLiteral("mein.cfg")));
+    auto *vehicles = control<QComboBox>(QStringLiteral("Combo1"));
+    vehicles->setCurrentIndex(0);
+    Q_EMIT vehicles->activated(0);
+    auto *grip = control<QLineEdit>(QStringLiteral("Text(8)"));
+    grip->selectAll();
+    QTest::keyClicks(grip, QStringLiteral("1.7"));
+    const QByteArray before = m_window->editor().buffer().bytes();
+    QVERIFY(test::writeBytes(work(QStringLiteral("zweite.cfg")), "ZWEITE\r\n"));
+    m_messages.choices = {answer};
+
+    clickLoad();
+    goTo(work());
+    clickFile(QStringLiteral("zweite.cfg"));
+    clickOk();
+
+    QCOMPARE(m_messages.asked,
+             QStringList{QStringLiteral("Die Änderungen an LANDSTAL speichern?")});
+    const QByteArray saved = test::readBytes(work(QStringLiteral("handling.cfg")));
+    if (answer == Answer::Cancel) {
+        // The dialog stays open with the choice, and the window keeps the edit.
+        QVERIFY(m_dialog && m_dialog->isVisible());
+        QCOMPARE(m_window->editor().buffer().bytes(), before);
+        QCOMPARE(grip->text(), QStringLiteral("1.7"));
+        QVERIFY(saved.isEmpty());
+        m_dialog->close();
+        QTRY_VERIFY(m_dialog.isNull());
+        QVERIFY(m_window->isWindowModified());
+        return;
+    }
+    QTRY_VERIFY(m_dialog.isNull());
+    QCOMPARE(m_window->editor().buffer().text(), QStringLiteral("ZWEITE\r\n"));
+    QCOMPARE(test::valuesOf(saved, "LANDSTAL").value(8),
+             answer == Answer::Yes ? QByteArray("1.7") : QByteArray());
+    QCOMPARE(m_messages.texts(), answer == Answer::Yes
+                                     ? QStringList{QStringLiteral("handling.cfg wurde erfolgreich "
+                                                                  "gespeichert!")}
+                                     : QStringList());
+    QVERIFY(!m_window->isWindowModified());
 }
 
 void TestOpenDialog::startDirectory_data()

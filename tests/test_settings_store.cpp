@@ -282,7 +282,13 @@ void TestSettingsStore::secondProcessSeesWritesAtOnce()
 
 namespace {
 
-enum class Unwritable { DirectoryIsFile, FileIsDirectory, ReadOnlyDirectory };
+enum class Unwritable {
+    DirectoryIsFile,
+    FileIsDirectory,
+    ReadOnlyDirectory,
+    QuoteLeftOpen,
+    UnreadableFile
+};
 
 } // namespace
 
@@ -298,20 +304,30 @@ void TestSettingsStore::unwritableStore_data()
     QTest::newRow("store directory is a regular file") << Unwritable::DirectoryIsFile;
     QTest::newRow("store file is a directory") << Unwritable::FileIsDirectory;
     QTest::newRow("read-only directory") << Unwritable::ReadOnlyDirectory;
+    // The new lines would end up inside the quoted value and read as part of it.
+    QTest::newRow("quote left open before the new key") << Unwritable::QuoteLeftOpen;
+    // Written over, it would lose every value it holds.
+    QTest::newRow("settings file without read permission") << Unwritable::UnreadableFile;
 }
 
 void TestSettingsStore::unwritableStore()
 {
     QFETCH(Unwritable, how);
+    const bool permissions =
+        how == Unwritable::ReadOnlyDirectory || how == Unwritable::UnreadableFile;
 #ifdef Q_OS_UNIX
-    if (how == Unwritable::ReadOnlyDirectory && geteuid() == 0)
+    if (permissions && geteuid() == 0)
         QSKIP("File permissions do not stop root from writing.");
 #else
-    if (how == Unwritable::ReadOnlyDirectory)
-        QSKIP("Windows ignores the read-only attribute of directories.");
+    if (permissions)
+        QSKIP("Windows ignores the read-only attribute of directories and has no unreadable "
+              "files for their owner.");
 #endif
     QTemporaryDir dir;
     QString storeDirectory = dir.path();
+    const QByteArray before = how == Unwritable::QuoteLeftOpen
+                                  ? QByteArray("[Settings]\nNotiz=\"offen\n")
+                                  : QByteArray("[Settings]\nGTA%20Path=C:\\\\alt\n");
     switch (how) {
     case Unwritable::DirectoryIsFile:
         storeDirectory = dir.filePath(u"datei"_s);
@@ -322,6 +338,13 @@ void TestSettingsStore::unwritableStore()
         break;
     case Unwritable::ReadOnlyDirectory:
         QVERIFY(QFile::setPermissions(storeDirectory, QFile::ReadOwner | QFile::ExeOwner));
+        break;
+    case Unwritable::QuoteLeftOpen:
+        QVERIFY(test::writeBytes(storeFile(dir), before));
+        break;
+    case Unwritable::UnreadableFile:
+        QVERIFY(test::writeBytes(storeFile(dir), before));
+        QVERIFY(QFile::setPermissions(storeFile(dir), QFile::WriteOwner));
         break;
     }
 
@@ -338,6 +361,11 @@ void TestSettingsStore::unwritableStore()
     if (how == Unwritable::ReadOnlyDirectory)
         QVERIFY(QFile::setPermissions(storeDirectory,
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    if (how == Unwritable::QuoteLeftOpen || how == Unwritable::UnreadableFile) {
+        QVERIFY(QFile::setPermissions(storeFile(dir), QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(test::readBytes(storeFile(dir)), before);
+        QCOMPARE(entriesOf(dir.path()), QStringList{app + u".ini"_s});
+    }
 }
 
 void TestSettingsStore::createsMissingDirectory()
@@ -487,6 +515,9 @@ void TestSettingsStore::keepsEveryOtherByte_data()
     QTest::newRow("carriage returns only")
         << QByteArray("[Settings]\rGTA%20Path=x\r") << u"Settings"_s << u"Neu"_s << u"1"_s
         << QByteArray("[Settings]\rGTA%20Path=x\rNeu=1\r");
+    QTest::newRow("new key in a CR LF settings file")
+        << QByteArray("[Settings]\r\nGTA%20Path=x\r\n") << u"Settings"_s << u"Neu"_s << u"1"_s
+        << QByteArray("[Settings]\r\nGTA%20Path=x\r\nNeu=1\r\n");
     QTest::newRow("comment after the value")
         << QByteArray("[Settings]\nGTA%20Path=x  ; alt\nNeu=1\n") << u"Settings"_s << u"GTA Path"_s
         << u"y"_s << QByteArray("[Settings]\nGTA%20Path=y  ; alt\nNeu=1\n");

@@ -24,10 +24,12 @@
 
 namespace tarvik::test {
 
-// A file from tests/data.
+// A file from tests/data, or from the copy that TARVIK_TEST_DATA names: a run as another user
+// may not reach the source tree.
 inline QString dataPath(const QString &name)
 {
-    return QStringLiteral(TARVIK_TEST_DATA "/") + name;
+    const QString copy = qEnvironmentVariable("TARVIK_TEST_DATA");
+    return (copy.isEmpty() ? QStringLiteral(TARVIK_TEST_DATA) : copy) + u'/' + name;
 }
 
 inline QByteArray readBytes(const QString &path)
@@ -72,7 +74,7 @@ inline QByteArray readNativePath(const QByteArray &path)
 #endif
 
 #ifdef Q_OS_UNIX
-// What a child process of onFullDisk() did: whether it ended by itself, how, and what it said.
+// What a child process of runInChild() did: whether it ended by itself, how, and what it said.
 struct ChildReport
 {
     bool exited = false;
@@ -82,9 +84,10 @@ struct ChildReport
 // The child's exit code when the file size limit could not be set.
 inline constexpr int NoFileSizeLimit = 64;
 
-// Runs work in a child process on a disk that is full after limit bytes of any one file and
-// hands back what it reported: the full disk never reaches this process.
-inline ChildReport onFullDisk(rlim_t limit, const std::function<QByteArray()> &work)
+// Runs work in a child process and hands back what it reported, so that what it does to its own
+// process (a full disk, a file system of its own) never reaches this one. Work may end the child
+// early with _exit() and a code of its own.
+inline ChildReport runInChild(const std::function<QByteArray()> &work)
 {
     ChildReport result;
     int fds[2];
@@ -98,9 +101,6 @@ inline ChildReport onFullDisk(rlim_t limit, const std::function<QByteArray()> &w
     }
     if (child == 0) {
         close(fds[0]);
-        const FileSizeLimit full(limit);
-        if (!full.ok())
-            _exit(NoFileSizeLimit);
         const QByteArray report = work();
         const bool sent =
             ::write(fds[1], report.constData(), static_cast<std::size_t>(report.size()))
@@ -118,6 +118,17 @@ inline ChildReport onFullDisk(rlim_t limit, const std::function<QByteArray()> &w
     result.exited = WIFEXITED(status);
     result.exitCode = result.exited ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+// The same on a disk that is full after limit bytes of any one file.
+inline ChildReport onFullDisk(rlim_t limit, const std::function<QByteArray()> &work)
+{
+    return runInChild([&] {
+        const FileSizeLimit full(limit);
+        if (!full.ok())
+            _exit(NoFileSizeLimit);
+        return work();
+    });
 }
 #endif
 

@@ -26,10 +26,22 @@ bool HandlingEditor::loadFile(const QString &directory, const QString &fileName,
 
 void HandlingEditor::setSlot(int index, const QString &text)
 {
+    if (m_record.slot(index) == text || !CarRecord::hasSlot(index))
+        return;
+    // Only a slot that changes keeps its text as located: a location copies nothing.
+    if (index >= 0 && index < CarRecord::ValueCount && (m_changedSlots & (1U << index)) == 0) {
+        m_locatedValues[static_cast<std::size_t>(index)] = m_record.slot(index);
+        m_changedSlots |= 1U << index;
+    }
+    storeSlot(index, text);
+    updateModified();
+}
+
+void HandlingEditor::storeSlot(int index, const QString &text)
+{
     if (m_record.slot(index) == text || !m_record.setSlot(index, text))
         return;
     Q_EMIT slotChanged(index, text);
-    updateModified();
 }
 
 bool HandlingEditor::hasUnsavedValues() const
@@ -38,15 +50,15 @@ bool HandlingEditor::hasUnsavedValues() const
     if (!m_rangeFits)
         return false;
     for (int k = 0; k < CarRecord::ValueCount; ++k) {
-        if (m_record.slot(k) != m_lastLocated.slot(k))
+        if ((m_changedSlots & (1U << k)) != 0
+            && m_record.slot(k) != m_locatedValues[static_cast<std::size_t>(k)])
             return true;
     }
     return false;
 }
 
-void HandlingEditor::updateModified()
+void HandlingEditor::setModified(bool modified)
 {
-    const bool modified = hasUnsavedChanges();
     if (modified != m_modified) {
         m_modified = modified;
         Q_EMIT modifiedChanged(modified);
@@ -103,12 +115,16 @@ void HandlingEditor::pickChoice(int list, int position)
     writeCode(list, position);
 }
 
-void HandlingEditor::writeCode(int list, int position)
+void HandlingEditor::writeCode(int list, int position, Origin origin)
 {
     const fields::ChoiceList &choices = fields::choiceLists[static_cast<std::size_t>(list)];
     const QStringView code = choices.entries[static_cast<std::size_t>(position)].code;
-    if (m_record.slot(choices.codeSlot) != code)
+    if (m_record.slot(choices.codeSlot) == code)
+        return;
+    if (origin == Origin::Edit)
         setSlot(choices.codeSlot, code.toString());
+    else
+        storeSlot(choices.codeSlot, code.toString());
 }
 
 void HandlingEditor::pickVehicle(int index)
@@ -146,7 +162,7 @@ void HandlingEditor::getCarSuper(const QString &carname, qint16 maxParams)
         const QStringView token = location.tokens[static_cast<std::size_t>(k)];
         // The re-read after a write finds what the slots already hold: no copy for that.
         if (m_record.slot(index) != token)
-            setSlot(index, token.toString());
+            storeSlot(index, token.toString());
     }
     m_range = location.range;
     m_rangeFits = true;
@@ -159,11 +175,12 @@ void HandlingEditor::getCarSuper(const QString &carname, qint16 maxParams)
         if (const auto position = fields::positionForCode(list, m_record.slot(choices.codeSlot))) {
             m_choicePositions[static_cast<std::size_t>(list)] = *position;
             Q_EMIT choicePositionChanged(list, *position);
-            writeCode(list, *position);
+            writeCode(list, *position, Origin::Location);
         }
     }
-    m_lastLocated = m_record;
-    updateModified();
+    // The values are the vehicle as located now: only the text may still be unsaved.
+    m_changedSlots = 0;
+    setModified(m_file.hasUnsavedText());
 }
 
 bool HandlingEditor::saveChanges()
