@@ -52,6 +52,15 @@ void useSystemColours(QWidget *widget)
     widget->setAutoFillBackground(true);
 }
 
+void paintMisread(QWidget *widget, bool misread)
+{
+    widget->setStyleSheet(
+        misread ? QStringLiteral("QLineEdit, QComboBox { background-color: %1; color: %2; "
+                                 "border: 2px solid %3; }")
+                      .arg(MisreadBackground.name(), ControlText.name(), MisreadFrame.name())
+                : QString());
+}
+
 QFont buttonFont()
 {
     return QFont(QStringLiteral("Arial"), 12, QFont::Bold);
