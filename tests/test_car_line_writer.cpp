@@ -4,6 +4,7 @@
 #include "document/document_buffer.h"
 #include "document/field_table.h"
 #include "document/handling_editor.h"
+#include "files/save_file.h"
 #include "test_support.h"
 #ifdef Q_OS_WIN
 #include "windows_helper_client.h"
@@ -13,20 +14,25 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMap>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <optional>
 
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 #ifdef Q_OS_LINUX
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/xattr.h>
 #endif
 
 using namespace Qt::Literals::StringLiterals;
@@ -43,6 +49,11 @@ using Edits = QMap<int, QString>;
 
 const QString successText = u"handling.cfg wurde erfolgreich gespeichert!"_s;
 const QString failurePrefix = u"handling.cfg konnte nicht gespeichert werden!\n"_s;
+
+QString strerrorText(int systemError)
+{
+    return QString::fromLocal8Bit(std::strerror(systemError));
+}
 
 QStringList entriesOf(const QString &directory)
 {
@@ -105,7 +116,16 @@ enum class Breakage {
     ReadOnlyDirectory,
     ReadOnlyHandling,
     HeldByAnotherProgram,
+    SyncFails,
+    SyncFindsTheDiskFull,
+    CommitFails,
+    NamedPipe,
+    LinkToNamedPipe,
+    HardLinked,
 };
+
+// Whose the file is before a save, beside its mode.
+enum class Owner { User, OthersOfTheUsersGroups, GamesUser };
 
 // How the line range comes to not fit the text.
 enum class Stale { NoLocationSinceLoad, OtherFileLoaded, SameFileLoadedAgain, FailedReRead };
@@ -115,6 +135,7 @@ enum class Stale { NoLocationSinceLoad, OtherFileLoaded, SameFileLoadedAgain, Fa
 } // namespace tarvik
 
 Q_DECLARE_METATYPE(tarvik::Breakage)
+Q_DECLARE_METATYPE(tarvik::Owner)
 Q_DECLARE_METATYPE(tarvik::Stale)
 
 namespace tarvik {
@@ -142,6 +163,10 @@ private Q_SLOTS:
     void failedSave_data();
     void failedSave();
     void saveWaitsForAProgramThatHoldsTheFile();
+    void saveKeepsWhoMayUseTheFile_data();
+    void saveKeepsWhoMayUseTheFile();
+    void saveWritesThroughALink_data();
+    void saveWritesThroughALink();
     void saveThatRunsOutOfSpace_data();
     void saveThatRunsOutOfSpace();
     void changedBehindOurBack_data();
@@ -454,23 +479,53 @@ void TestCarLineWriter::savesBesideTheLoadedFile()
 void TestCarLineWriter::failedSave_data()
 {
     QTest::addColumn<Breakage>("breakage");
-    QTest::newRow("handling.cfg is a directory") << Breakage::HandlingIsDirectory;
-    QTest::newRow("directory removed after the load") << Breakage::DirectoryRemoved;
-    QTest::newRow("directory replaced by a file") << Breakage::ParentIsFile;
-    QTest::newRow("read-only directory") << Breakage::ReadOnlyDirectory;
-    QTest::newRow("read-only handling.cfg") << Breakage::ReadOnlyHandling;
+    QTest::addColumn<QString>("reason"); // what the message says why; empty: the system's words
+    const QString notAFile =
+        u"„handling.cfg“ ist keine gewöhnliche Datei und wird nicht ersetzt."_s;
+    QTest::newRow("handling.cfg is a directory") << Breakage::HandlingIsDirectory << notAFile;
+    QTest::newRow("directory removed after the load") << Breakage::DirectoryRemoved << QString();
+    QTest::newRow("directory replaced by a file") << Breakage::ParentIsFile << QString();
+    QTest::newRow("read-only directory") << Breakage::ReadOnlyDirectory << QString();
+    QTest::newRow("read-only handling.cfg") << Breakage::ReadOnlyHandling << QString();
 #ifdef Q_OS_WIN
     // Longer than every try together: a game or a scanner that does not let go.
-    QTest::newRow("handling.cfg held by another program") << Breakage::HeldByAnotherProgram;
+    QTest::newRow("handling.cfg held by another program")
+        << Breakage::HeldByAnotherProgram << QString();
+#endif
+    // A network share or a thin disk that cannot keep the data says so only in the sync.
+    QTest::newRow("sync fails") << Breakage::SyncFails
+                                << u"Die Daten konnten nicht sicher auf den Datenträger "
+                                   u"geschrieben werden (%1)."_s.arg(strerrorText(EIO));
+    QTest::newRow("sync finds the disk full")
+        << Breakage::SyncFindsTheDiskFull
+        << u"Kein Speicherplatz mehr auf dem Datenträger (%1)."_s.arg(strerrorText(ENOSPC));
+    QTest::newRow("rename fails") << Breakage::CommitFails
+                                  << u"Die alte Datei konnte nicht durch die neue ersetzt werden "
+                                     u"(%1)."_s.arg(strerrorText(EACCES));
+#ifdef Q_OS_UNIX
+    QTest::newRow("handling.cfg is a named pipe") << Breakage::NamedPipe << notAFile;
+    // Run as root, a link to a device would have replaced the device.
+    QTest::newRow("handling.cfg links to a named pipe") << Breakage::LinkToNamedPipe << notAFile;
+    QTest::newRow("handling.cfg has a second name")
+        << Breakage::HardLinked
+        << u"„handling.cfg“ hat weitere harte Links, die die neue Fassung nicht sähen; die Datei "
+           u"wird nicht ersetzt."_s;
 #endif
 }
 
 void TestCarLineWriter::failedSave()
 {
     QFETCH(Breakage, breakage);
+    QFETCH(QString, reason);
     const bool readOnly =
         breakage == Breakage::ReadOnlyDirectory || breakage == Breakage::ReadOnlyHandling;
-    const bool oldTarget = readOnly || breakage == Breakage::HeldByAnotherProgram;
+    const QSet<Breakage> keepsOld = {Breakage::HeldByAnotherProgram, Breakage::SyncFails,
+                                     Breakage::SyncFindsTheDiskFull, Breakage::CommitFails,
+                                     Breakage::HardLinked};
+    const bool oldTarget = readOnly || keepsOld.contains(breakage);
+    // A target that was not there at the load is a change behind our back.
+    const QSet<Breakage> appears = {Breakage::HandlingIsDirectory, Breakage::NamedPipe,
+                                    Breakage::LinkToNamedPipe};
 #ifdef Q_OS_UNIX
     if (readOnly && geteuid() == 0)
         QSKIP("File permissions do not stop root from writing.");
@@ -495,6 +550,10 @@ void TestCarLineWriter::failedSave()
 #ifdef Q_OS_WIN
     std::optional<test::HeldFile> held;
 #endif
+    const QString pipe = directory + u"/rohr"_s;
+    const QString secondName = directory + u"/zweiter Name.cfg"_s;
+    int fault = 0;
+    const auto noFault = qScopeGuard([] { setWriteFault({}); });
     switch (breakage) {
     case Breakage::HandlingIsDirectory:
         QVERIFY(QDir().mkdir(target));
@@ -518,6 +577,37 @@ void TestCarLineWriter::failedSave()
         QVERIFY(held->isHeld());
 #endif
         break;
+    case Breakage::SyncFails:
+    case Breakage::SyncFindsTheDiskFull:
+        fault = breakage == Breakage::SyncFails ? EIO : ENOSPC;
+        // handling.cfg's own write, not the one that keeps the original.
+        setWriteFault([fault](WriteStep step, const QString &path) {
+            return step == WriteStep::Sync && path.endsWith(u"handling.cfg") ? fault : 0;
+        });
+        break;
+    case Breakage::CommitFails:
+        setWriteFault([](WriteStep step, const QString &path) {
+            return step == WriteStep::Commit && path.endsWith(u"handling.cfg") ? EACCES : 0;
+        });
+        break;
+    case Breakage::NamedPipe:
+    case Breakage::LinkToNamedPipe:
+#ifdef Q_OS_UNIX
+        QCOMPARE(
+            mkfifo(QFile::encodeName(breakage == Breakage::NamedPipe ? target : pipe).constData(),
+                   0644),
+            0);
+        if (breakage == Breakage::LinkToNamedPipe)
+            QVERIFY(QFile::link(u"rohr"_s, target));
+#endif
+        break;
+    case Breakage::HardLinked:
+#ifdef Q_OS_UNIX
+        QCOMPARE(::link(QFile::encodeName(target).constData(),
+                        QFile::encodeName(secondName).constData()),
+                 0);
+#endif
+        break;
     }
     const QStringList entriesBefore = entriesOf(s.dir.path());
     const QStringList innerBefore = entriesOf(directory);
@@ -527,13 +617,16 @@ void TestCarLineWriter::failedSave()
 
     s.write();
 
-    QCOMPARE(s.messages.asked.size(),
-             breakage == Breakage::HandlingIsDirectory || oldTarget ? 1 : 0);
+    // The copy question for an old handling.cfg beside the loaded file, or the question about a
+    // change behind our back for one that appeared since the load.
+    QCOMPARE(s.messages.asked.size(), appears.contains(breakage) || oldTarget ? 1 : 0);
     QCOMPARE(s.messages.shown.size(), 1);
     const auto &message = s.messages.shown.first();
     QCOMPARE(message.icon, MessageIcon::Critical);
     QVERIFY2(message.text.startsWith(failurePrefix) && message.text.size() > failurePrefix.size(),
              qPrintable(message.text));
+    if (!reason.isEmpty())
+        QCOMPARE(message.text, failurePrefix + reason);
     // Nothing half written, and nothing left over but the original, kept whole before the save.
     QCOMPARE(entriesOf(s.dir.path()), entriesBefore);
     QStringList innerAfter = innerBefore;
@@ -556,7 +649,19 @@ void TestCarLineWriter::failedSave()
     case Breakage::ReadOnlyDirectory:
     case Breakage::ReadOnlyHandling:
     case Breakage::HeldByAnotherProgram:
+    case Breakage::SyncFails:
+    case Breakage::SyncFindsTheDiskFull:
+    case Breakage::CommitFails:
         QCOMPARE(test::readBytes(target), old);
+        break;
+    case Breakage::NamedPipe:
+    case Breakage::LinkToNamedPipe:
+        QVERIFY(QFileInfo::exists(target) && !QFileInfo(target).isFile());
+        QCOMPARE(QFileInfo(target).isSymLink(), breakage == Breakage::LinkToNamedPipe);
+        break;
+    case Breakage::HardLinked:
+        QCOMPARE(test::readBytes(target), old);
+        QCOMPARE(test::readBytes(secondName), old);
         break;
     }
     // The buffer keeps the change and the re-read ran on it.
@@ -586,6 +691,19 @@ void TestCarLineWriter::failedSave()
 #ifdef Q_OS_WIN
         held->letGo();
 #endif
+        break;
+    case Breakage::SyncFails:
+    case Breakage::SyncFindsTheDiskFull:
+    case Breakage::CommitFails:
+        setWriteFault({});
+        break;
+    case Breakage::NamedPipe:
+    case Breakage::LinkToNamedPipe:
+        QVERIFY(QFile::remove(target));
+        QVERIFY(breakage == Breakage::NamedPipe || QFile::remove(pipe));
+        break;
+    case Breakage::HardLinked:
+        QVERIFY(QFile::remove(secondName));
         break;
     }
     s.messages.shown.clear();
@@ -623,6 +741,136 @@ void TestCarLineWriter::saveWaitsForAProgramThatHoldsTheFile()
     QCOMPARE(test::readBytes(s.path(u"handling.cfg.orig"_s)), s.original);
     // The first try met the held file: the save waited for a second one.
     QVERIFY2(took >= 200, qPrintable(QString::number(took)));
+#endif
+}
+
+void TestCarLineWriter::saveKeepsWhoMayUseTheFile_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<Owner>("owner");
+    QTest::addColumn<bool>("attribute"); // with an extended attribute
+
+    QTest::newRow("0664, the user's") << 0664 << Owner::User << false;
+    QTest::newRow("0664, a shared group") << 0664 << Owner::OthersOfTheUsersGroups << false;
+    QTest::newRow("2640 of the game's user") << 02640 << Owner::GamesUser << false;
+    QTest::newRow("read-only 0444") << 0444 << Owner::User << false;
+    QTest::newRow("0600 with an extended attribute") << 0600 << Owner::User << true;
+}
+
+void TestCarLineWriter::saveKeepsWhoMayUseTheFile()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("Owners, groups and modes are POSIX ones.");
+#else
+    QFETCH(int, mode);
+    QFETCH(Owner, owner);
+    QFETCH(bool, attribute);
+    const bool root = geteuid() == 0;
+    if (!root && (owner == Owner::GamesUser || !(mode & 0200)))
+        QSKIP("Only root saves a file of another user, or one without write permission.");
+    uid_t uid = geteuid();
+    gid_t gid = getegid();
+    if (owner == Owner::GamesUser) {
+        uid = 65534;
+        gid = 65534;
+    } else if (owner == Owner::OthersOfTheUsersGroups) {
+        if (root) {
+            gid = 65534;
+        } else {
+            gid_t groups[64];
+            const int count = getgroups(64, groups);
+            const auto other = std::find_if(groups, groups + qMax(count, 0),
+                                            [&](gid_t g) { return g != getegid(); });
+            if (other == groups + qMax(count, 0))
+                QSKIP("The user is a member of no second group.");
+            gid = *other;
+        }
+    }
+
+    Session s;
+    QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
+    const QByteArray target = QFile::encodeName(s.path(u"handling.cfg"_s));
+    QCOMPARE(chown(target.constData(), uid, gid), 0);
+    QCOMPARE(chmod(target.constData(), mode_t(mode)), 0);
+    const QByteArray name = "user.tarvik.herkunft";
+    const QByteArray value = "Mod-Paket 3";
+#ifdef Q_OS_LINUX
+    if (attribute
+        && setxattr(target.constData(), name.constData(), value.constData(), size_t(value.size()),
+                    0)
+               != 0)
+        QSKIP("The file system keeps no extended attributes for users.");
+#else
+    if (attribute)
+        QSKIP("Extended attributes are tested on Linux.");
+#endif
+    s.pick(u"LANDSTAL");
+    s.editor.setSlot(0, u"1234.5"_s);
+
+    s.write();
+
+    QCOMPARE(s.messages.texts(), QStringList{successText});
+    QVERIFY(s.saved().contains("LANDSTAL  1234.5  2.00"));
+    QCOMPARE(entriesOf(s.dir.path()), (QStringList{u"handling.cfg"_s, u"handling.cfg.orig"_s}));
+    QCOMPARE(test::readBytes(s.path(u"handling.cfg.orig"_s)), s.original);
+    // The kept original lets no one read what the file itself does not.
+    for (const QByteArray &file : {target, target + ".orig"}) {
+        struct stat status = {};
+        QCOMPARE(stat(file.constData(), &status), 0);
+        QCOMPARE(int(status.st_mode & 07777), mode);
+        QCOMPARE(status.st_uid, uid);
+        QCOMPARE(status.st_gid, gid);
+#ifdef Q_OS_LINUX
+        if (attribute) {
+            QByteArray read(64, '\0');
+            const ssize_t got = getxattr(file.constData(), name.constData(), read.data(), 64);
+            QCOMPARE(read.first(qMax<ssize_t>(got, 0)), value);
+        }
+#endif
+    }
+#endif
+}
+
+void TestCarLineWriter::saveWritesThroughALink_data()
+{
+    QTest::addColumn<QString>("linkTarget"); // relative to the session's directory
+    QTest::addColumn<bool>("targetExists");
+
+    QTest::newRow("link to a file beside it") << u"echt.cfg"_s << true;
+    QTest::newRow("link to a file in another folder") << u"mods/handling.cfg"_s << true;
+    QTest::newRow("link to a file not yet there") << u"mods/neu.cfg"_s << false;
+}
+
+// A player who keeps handling.cfg elsewhere and links it into the game: the link stays, the
+// file it leads to gets the save.
+void TestCarLineWriter::saveWritesThroughALink()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("Symbolic links are a POSIX matter here.");
+#else
+    QFETCH(QString, linkTarget);
+    QFETCH(bool, targetExists);
+    Session s;
+    const QByteArray original = test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
+    QVERIFY(QDir(s.dir.path()).mkpath(u"mods"_s));
+    QVERIFY(s.load(original, u"mein.cfg"_s));
+    const QString target = s.path(u"handling.cfg"_s);
+    if (targetExists)
+        QVERIFY(test::writeBytes(s.path(linkTarget), original));
+    QVERIFY(QFile::link(linkTarget, target));
+    s.pick(u"LANDSTAL");
+    s.editor.setSlot(0, u"1234.5"_s);
+    // The copy question where a file is there, and the one about a handling.cfg that was not
+    // there at the load.
+    s.messages.answers = {true, true};
+
+    s.write();
+
+    QCOMPARE(s.messages.texts(), QStringList{successText});
+    QVERIFY(QFileInfo(target).isSymLink());
+    QCOMPARE(QFileInfo(target).symLinkTarget(), QFileInfo(s.path(linkTarget)).absoluteFilePath());
+    QCOMPARE(test::readBytes(s.path(linkTarget)), s.editor.buffer().bytes());
+    QVERIFY(test::readBytes(target).contains("LANDSTAL  1234.5  2.00"));
 #endif
 }
 
@@ -758,7 +1006,7 @@ void TestCarLineWriter::saveThatRunsOutOfSpace()
 }
 
 // What another program does to the save target between the load and the save.
-enum class Change { None, Rewritten, RewrittenInPlace, Deleted, Created };
+enum class Change { None, Rewritten, RewrittenInPlace, Deleted, Created, RewrittenWhileSaving };
 
 void TestCarLineWriter::changedBehindOurBack_data()
 {
@@ -773,6 +1021,11 @@ void TestCarLineWriter::changedBehindOurBack_data()
     QTest::newRow("rewritten, Ja") << own << Change::Rewritten << true;
     // Same size and the old time: only the content tells.
     QTest::newRow("rewritten in place, Nein") << own << Change::RewrittenInPlace << false;
+    // Between the first look and the rename: a slow disk or a share leaves that time.
+    QTest::newRow("rewritten while the new file is synced, Nein")
+        << own << Change::RewrittenWhileSaving << false;
+    QTest::newRow("rewritten while the new file is synced, Ja")
+        << own << Change::RewrittenWhileSaving << true;
     QTest::newRow("deleted, Nein") << own << Change::Deleted << false;
     QTest::newRow("deleted, Ja") << own << Change::Deleted << true;
     QTest::newRow("other file loaded, target untouched") << other << Change::None << false;
@@ -799,8 +1052,19 @@ void TestCarLineWriter::changedBehindOurBack()
     s.editor.setSlot(0, u"1234.5"_s);
 
     const QDateTime modified = QFileInfo(target).lastModified();
+    const auto noFault = qScopeGuard([] { setWriteFault({}); });
+    QByteArray onDisk;
     switch (change) {
     case Change::None:
+        break;
+    case Change::RewrittenWhileSaving:
+        onDisk = theirs + "; mehr\r\n";
+        setWriteFault([&, written = false](WriteStep step, const QString &path) mutable {
+            if (step == WriteStep::Sync && path.endsWith(u"handling.cfg")
+                && !std::exchange(written, true))
+                test::writeBytes(target, onDisk);
+            return 0;
+        });
         break;
     case Change::Rewritten:
     case Change::Created:
@@ -817,7 +1081,8 @@ void TestCarLineWriter::changedBehindOurBack()
         QVERIFY(QFile::remove(target));
         break;
     }
-    const QByteArray onDisk = test::readBytes(target);
+    if (change != Change::RewrittenWhileSaving)
+        onDisk = test::readBytes(target);
     const bool exists = QFileInfo::exists(target);
     // A handling.cfg beside another loaded file is replaced only after a question of its own,
     // answered with "Ja" here.

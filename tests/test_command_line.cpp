@@ -8,8 +8,17 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/stat.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 using namespace tarvik;
@@ -49,6 +58,9 @@ private Q_SLOTS:
     void endsAtOnce();
     void startsTheWindow_data();
     void startsTheWindow();
+    void findsTheFileByItsBytes_data();
+    void findsTheFileByItsBytes();
+    void ignoresTheFileSizeSignal();
     void loadsAsTheOpenDialogsOk_data();
     void loadsAsTheOpenDialogsOk();
 
@@ -160,11 +172,21 @@ void TestCommandLine::endsAtOnce_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("output"); // the start of standard output
     QTest::addColumn<QString>("errors"); // the start of standard error
+    QTest::addColumn<bool>("full");      // standard output goes to a device that is always full
 
-    QTest::newRow("--version") << QStringList{u"--version"_s} << 0 << versionLine << QString();
-    QTest::newRow("--help") << QStringList{u"--help"_s} << 0 << usage << QString();
-    QTest::newRow("unknown option") << QStringList{u"--frobnicate"_s} << 2 << QString()
-                                    << u"tarvik: unbekannte Option „--frobnicate“\n\n"_s + usage;
+    QTest::newRow("--version") << QStringList{u"--version"_s} << 0 << versionLine << QString()
+                               << false;
+    QTest::newRow("--help") << QStringList{u"--help"_s} << 0 << usage << QString() << false;
+    QTest::newRow("unknown option")
+        << QStringList{u"--frobnicate"_s} << 2 << QString()
+        << u"tarvik: unbekannte Option „--frobnicate“\n\n"_s + usage << false;
+    // A script must not take a version or a help that never arrived for one.
+    const QString notWritten = u"tarvik: Die Ausgabe konnte nicht geschrieben werden (%1).\n"_s.arg(
+        QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    QTest::newRow("--version to a full disk")
+        << QStringList{u"--version"_s} << 1 << QString() << notWritten << true;
+    QTest::newRow("--help to a full disk")
+        << QStringList{u"--help"_s} << 1 << QString() << notWritten << true;
 }
 
 // The real program, without any display: none of these may need one.
@@ -177,11 +199,17 @@ void TestCommandLine::endsAtOnce()
     QFETCH(int, exitCode);
     QFETCH(QString, output);
     QFETCH(QString, errors);
+    QFETCH(bool, full);
     QTemporaryDir home;
     QVERIFY(home.isValid());
 
     QProcess process;
     process.setProcessEnvironment(environment(home.path(), false));
+    if (full) {
+        if (!QFileInfo::exists(u"/dev/full"_s))
+            QSKIP("This system has no /dev/full.");
+        process.setStandardOutputFile(u"/dev/full"_s);
+    }
     process.start(QStringLiteral(TARVIK_EXECUTABLE), arguments);
     QVERIFY(process.waitForFinished(10000));
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
@@ -253,6 +281,91 @@ void TestCommandLine::startsTheWindow()
     QCOMPARE(process.state(), QProcess::Running);
     process.kill();
     QVERIFY(process.waitForFinished(10000));
+}
+
+void TestCommandLine::findsTheFileByItsBytes_data()
+{
+    QTest::addColumn<QString>("script"); // run by sh in the files' directory, $0 the program
+    QTest::addColumn<QString>("stored"); // "GTA Path" afterwards, below the files' directory
+
+    // The folder Latin-1 spells "latäin", not valid in UTF-8.
+    QTest::newRow("folder whose name is not UTF-8")
+        << u"exec \"$0\" \"$(printf 'lat\\344in')/mein.cfg\""_s << u"/lat\uFFFDin"_s;
+    // 18 folders of 250 characters: far longer than any path the system hands out.
+    QTest::newRow("working directory longer than PATH_MAX")
+        << u"d=$(printf '%0250d' 0); for i in $(seq 18); do mkdir \"$d\" && cd -P \"$d\" || exit "
+           u"9; "
+           u"done; cp ../../../../../../../../../../../../../../../../../../mein.cfg . && exec "
+           u"\"$0\" mein.cfg"_s
+        << QString();
+}
+
+// `tarvik PATH` as a shell passes it: bytes, whatever the locale makes of them.
+void TestCommandLine::findsTheFileByItsBytes()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("Bytes that no text holds are reached through /proc.");
+#else
+    QFETCH(QString, script);
+    QFETCH(QString, stored);
+    QTemporaryDir home;
+    QTemporaryDir files;
+    QVERIFY(home.isValid() && files.isValid());
+    const QByteArray fixture = test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
+    QVERIFY(test::writeBytes(files.filePath(u"mein.cfg"_s), fixture));
+    const QByteArray folder = QFile::encodeName(files.path()) + "/lat\xe4in";
+    QCOMPARE(::mkdir(folder.constData(), 0755), 0);
+    QVERIFY(test::writeNativePath(folder + "/mein.cfg", fixture));
+    const SettingsStore store(home.path());
+    // Neither a tree this deep nor a name that no text holds can Qt remove.
+    const auto removeAll = qScopeGuard([&] {
+        QProcess::execute(u"rm"_s, {u"-rf"_s, files.path()});
+    });
+
+    QProcess process;
+    process.setProcessEnvironment(environment(home.path(), true));
+    process.setWorkingDirectory(files.path());
+    process.start(u"sh"_s, {u"-c"_s, script, QStringLiteral(TARVIK_EXECUTABLE)});
+    QVERIFY(process.waitForStarted(10000));
+    // Only a loaded file is remembered; "." where the system has no path for the folder.
+    QTRY_COMPARE_WITH_TIMEOUT(store.getSetting(settings::GtaPath),
+                              stored.isEmpty() ? u"."_s : files.path() + stored, 10000);
+    QCOMPARE(process.state(), QProcess::Running);
+    process.kill();
+    QVERIFY(process.waitForFinished(10000));
+#endif
+}
+
+void TestCommandLine::ignoresTheFileSizeSignal()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("Only POSIX systems have the signal; /proc shows it on Linux.");
+#else
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    // The program must ignore it itself, not inherit that from us.
+    const auto restore =
+        qScopeGuard([old = std::signal(SIGXFSZ, SIG_DFL)] { std::signal(SIGXFSZ, old); });
+    QProcess process;
+    process.setProcessEnvironment(environment(home.path(), true));
+    process.start(QStringLiteral(TARVIK_EXECUTABLE), QStringList());
+    QVERIFY(process.waitForStarted(10000));
+    const auto ignored = [&] {
+        QFile status(u"/proc/%1/status"_s.arg(process.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("SigIgn:"))
+                return ((line.sliced(7).trimmed().toULongLong(nullptr, 16) >> (SIGXFSZ - 1)) & 1)
+                       != 0;
+        }
+        return false;
+    };
+    // Once the window is up, main has long passed its first lines.
+    QTRY_VERIFY_WITH_TIMEOUT(ignored(), 10000);
+    process.kill();
+    QVERIFY(process.waitForFinished(10000));
+#endif
 }
 
 void TestCommandLine::loadsAsTheOpenDialogsOk_data()

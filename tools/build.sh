@@ -14,7 +14,7 @@ esac
 preset=${TARVIK_PRESET:-default}
 if [ "$preset" = fuzz ]; then
     case "$mode" in
-    test) exec bash "$root/tests/fuzz/run.sh" ;;
+    test) bash "$root/tests/fuzz/run.sh" && exec bash "$root/tests/fuzz/run.sh" settings 20 ;;
     *)
         echo "$0: the fuzz preset builds no program; run it as: TARVIK_PRESET=fuzz $0 test" >&2
         exit 2

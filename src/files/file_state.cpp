@@ -6,6 +6,15 @@
 
 namespace tarvik {
 
+namespace {
+
+bool hashes(qint64 size)
+{
+    return size <= FileState::MaxHashedSize;
+}
+
+} // namespace
+
 FileState FileState::of(const QString &path)
 {
     FileState state;
@@ -16,7 +25,7 @@ FileState FileState::of(const QString &path)
     state.size = info.size();
     state.modified = info.lastModified().toUTC();
     // Size and time alone miss a rewrite within the same tick; the content does not.
-    if (!info.isFile() || state.size > MaxHashedSize)
+    if (!info.isFile() || !hashes(state.size))
         return state;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -24,6 +33,17 @@ FileState FileState::of(const QString &path)
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (hash.addData(&file))
         state.hash = hash.result();
+    return state;
+}
+
+FileState FileState::ofContent(const QByteArray &bytes, const QDateTime &modified)
+{
+    FileState state;
+    state.exists = true;
+    state.size = bytes.size();
+    state.modified = modified.toUTC();
+    if (hashes(state.size))
+        state.hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     return state;
 }
 

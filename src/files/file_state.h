@@ -19,6 +19,8 @@ struct FileState
     static constexpr qint64 MaxHashedSize = qint64(16) * 1024 * 1024;
 
     static FileState of(const QString &path);
+    // A file holding bytes, last written at modified: what of() reads of it, without a read.
+    static FileState ofContent(const QByteArray &bytes, const QDateTime &modified);
 
     bool operator==(const FileState &other) const = default;
 };
