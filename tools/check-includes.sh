@@ -12,7 +12,7 @@ declare -A allowed=(
     [settings]="files"
     [document]="files"
     [tuning]="document settings files"
-    [app]=""
+    [app]="files"
     [ui]="tuning document settings files"
     [windows]=""
 )

@@ -2,10 +2,10 @@
 
 #include "directory_list.h"
 #include "file_list.h"
+#include "files/path_helpers.h"
 #include "game_folder.h"
 #include "look.h"
 #include "open_file.h"
-#include "path_helpers.h"
 #include "settings/settings_store.h"
 #include "twips.h"
 

@@ -2,7 +2,7 @@
 
 #include "document/handling_editor.h"
 #include "files/messages.h"
-#include "path_helpers.h"
+#include "files/path_helpers.h"
 #include "settings/settings_store.h"
 
 #include <QDir>
