@@ -33,12 +33,16 @@ public:
     {
         QString text;
         MessageIcon icon;
+        QString informative;
     };
 
-    void show(const QString &text, MessageIcon icon) override
+    void show(const QString &text, MessageIcon icon,
+              const QString &informativeText = QString()) override
     {
-        shown.append({text, icon});
+        shown.append({text, icon, informativeText});
         log.append(QStringLiteral("message %1: %2").arg(static_cast<int>(icon)).arg(text));
+        if (!informativeText.isEmpty())
+            log.last() += QStringLiteral(" (%1)").arg(informativeText);
     }
     // The next answer given, "Nein" once the list is used up: the answer of the default button.
     bool ask(const QString &text) override

@@ -21,7 +21,7 @@ if [ "$preset" = fuzz ]; then
         ;;
     esac
 fi
-packages=(cmake g++ make qt6-base-dev fonts-wine fonts-liberation)
+packages=(cmake g++ make qt6-base-dev fonts-wine fonts-liberation qt6-translations-l10n)
 
 bash "$root/tools/install-missing.sh" "${packages[@]}"
 

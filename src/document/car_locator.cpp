@@ -47,14 +47,17 @@ bool CarLocator::isOwnLineAt(QStringView text, QStringView carname, const Identi
                              qsizetype at)
 {
     const qsizetype after = at + identifier.text.size();
-    if (at < 0 || after >= text.size() || !(isSeparator(text[after]) || text[after] == u'\n')
-        || text.sliced(at, identifier.text.size()) != identifier.text)
+    if (at < 0 || after > text.size() || text.sliced(at, identifier.text.size()) != identifier.text)
         return false;
+    // The end of the text ends a token as a line break does.
+    if (after < text.size() && !(isSeparator(text[after]) || text[after] == u'\n'))
+        return false;
+    const qsizetype mark = text.startsWith(ByteOrderMark) ? ByteOrderMark.size() : 0;
     qsizetype lineStart = at;
-    while (lineStart > 0 && isBlankOrTab(text[lineStart - 1]))
+    while (lineStart > mark && isBlankOrTab(text[lineStart - 1]))
         --lineStart;
     // A carriage return here has no line feed after it: it ended the line before.
-    if (lineStart > 0 && text[lineStart - 1] != u'\n' && text[lineStart - 1] != u'\r')
+    if (lineStart > mark && text[lineStart - 1] != u'\n' && text[lineStart - 1] != u'\r')
         return false;
     // Blanks that carname starts with must stand in front of the identifier, too.
     const qsizetype lead = identifier.lead;
@@ -63,24 +66,20 @@ bool CarLocator::isOwnLineAt(QStringView text, QStringView carname, const Identi
 
 // Only an occurrence that is the first token of its line counts, so that "TRAIN" never lands in
 // "AIRTRAIN", "SABRE" never in "SABRE1", and a comment never becomes a vehicle. Returns the
-// 1-based position of the first such occurrence of carname, 0 if there is none, or LimitPassed
-// when the text goes on beyond the scan limit, where nothing can be located.
+// 1-based position of the first such occurrence of carname in the whole text, 0 if there is none.
 qsizetype CarLocator::findOwnLine(QStringView text, QStringView carname)
 {
     const Identifier identifier = identifierOf(carname);
     if (identifier.text.isEmpty())
         return 0;
-
-    // An identifier that begins past the limit can never be read to its end: the search stops
-    // there, which is what keeps a vehicle that is not in a large file cheap.
-    const QStringView searched =
-        text.first(std::min(text.size(), ScanLimit + identifier.text.size()));
-    for (qsizetype at = searched.indexOf(identifier.text); at >= 0;
-         at = searched.indexOf(identifier.text, at + 1)) {
+    // The whole text, however long: a vehicle that is not in it must read as not found, and one
+    // search through the largest file a load takes costs a few milliseconds.
+    for (qsizetype at = text.indexOf(identifier.text); at >= 0;
+         at = text.indexOf(identifier.text, at + 1)) {
         if (isOwnLineAt(text, carname, identifier, at))
             return at - identifier.lead + 1;
     }
-    return searched.size() < text.size() ? LimitPassed : 0;
+    return 0;
 }
 
 CarLocation CarLocator::locate(QStringView text, QStringView carname, int maxParams,
@@ -89,13 +88,14 @@ CarLocation CarLocator::locate(QStringView text, QStringView carname, int maxPar
     CarLocation result;
     // A hint from a text that has changed since would cut the tokens out of another line.
     const Identifier identifier = identifierOf(carname);
-    const bool hintHolds = ownLine > 0 && ownLine <= ScanLimit && !identifier.text.isEmpty()
+    const bool hintHolds = ownLine > 0 && !identifier.text.isEmpty()
                            && isOwnLineAt(text, carname, identifier, ownLine - 1 + identifier.lead);
     const qsizetype p = hintHolds ? ownLine : findOwnLine(text, carname);
     if (p == 0)
         return result;
     result.outcome = CarLocation::Outcome::Incomplete;
-    if (p == LimitPassed)
+    // A line that starts beyond the limit can never be read to its end.
+    if (p > ScanLimit)
         return result;
     result.position = p;
 
@@ -104,11 +104,9 @@ CarLocation CarLocator::locate(QStringView text, QStringView carname, int maxPar
     qsizetype tokenStart = -1;
     for (;;) {
         ++i;
-        // A token that runs into the end of the text is never completed.
-        if (i > text.size())
-            return result;
-        const QChar c = text[i - 1];
-        if (isSeparator(c) || c == u'\n') {
+        // The end of the text completes the last value of a file without a final line break.
+        const bool atEnd = i > text.size();
+        if (atEnd || isSeparator(text[i - 1]) || text[i - 1] == u'\n') {
             if (tokenStart >= 0) {
                 result.tokens[static_cast<std::size_t>(result.tokenCount++)] =
                     text.sliced(tokenStart, i - 1 - tokenStart);
@@ -121,7 +119,7 @@ CarLocation CarLocator::locate(QStringView text, QStringView carname, int maxPar
         if (result.tokenCount == wanted)
             break;
         // The scan never crosses the end of the vehicle's own line.
-        if (endsLine(text, i - 1) || i > ScanLimit)
+        if (atEnd || endsLine(text, i - 1) || i > ScanLimit)
             return result;
     }
     result.outcome = CarLocation::Outcome::Located;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "car_locator.h"
 #include "car_record.h"
 #include "field_table.h"
 #include "handling_file.h"
@@ -29,6 +30,8 @@ public:
     static constexpr qint16 LineTokens = CarRecord::ValueCount + 1;
 
     enum class Saving { No, Yes };
+    // Whether a location that fails says so, or leaves everything as it was without a word.
+    enum class Report { Shown, Quiet };
     // What is about to take the place of the values shown: another location of a vehicle (a
     // pick, a search, the batch), or another file or none (a load, the end of the program).
     enum class Replacing { Values, Text };
@@ -62,7 +65,12 @@ public:
     {
         return buffer().getLetterAt(from, length);
     }
-    void getCarSuper(const QString &carname, qint16 maxParams);
+    void getCarSuper(const QString &carname, qint16 maxParams)
+    {
+        locateVehicle(carname, maxParams, Report::Shown);
+    }
+    // Quiet: a failure shows nothing and changes nothing, the tab strip included.
+    CarLocation::Outcome locateVehicle(const QString &carname, qint16 maxParams, Report report);
     // The record into its line through the range of the last location, then the re-read; with
     // Saving::Yes the file is saved in between.
     void buildCarLine(Saving saving);
@@ -108,6 +116,8 @@ private:
     void writeCode(int list, int position, Origin origin = Origin::Edit);
     // A slot's text without counting it as an edit, as a location writes it.
     void storeSlot(int index, const QString &text);
+    // After a write: the list's entry, else the vehicle just written, without a message.
+    void reRead();
     void updateModified() { setModified(hasUnsavedChanges()); }
     void setModified(bool modified);
 

@@ -4,6 +4,7 @@
 #include "settings/setting_keys.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <array>
 #include <functional>
@@ -70,11 +71,22 @@ struct Progress
 // The progress shown after vehicle i of n: worked out in double, shown in single precision.
 float progressAfter(int i, int n);
 
-// Writes the batch into every vehicle of the list, without the save.
-void writeEveryVehicle(HandlingEditor &editor, const Values &values, const Progress &progress);
+// The vehicles of the list that the batch could not write, in list order.
+struct Skipped
+{
+    QStringList notFound;   // not in the file
+    QStringList incomplete; // a line without all its values, or too far down the file
 
-// The whole batch: the values read once and checked once, every vehicle written, the file saved
-// once. A refused value is told through messages; the save tells through the editor's own.
+    qsizetype size() const { return notFound.size() + incomplete.size(); }
+};
+
+// Writes the batch into every vehicle of the list that can be located, without the save and
+// without a message: the caller names the rest once.
+Skipped writeEveryVehicle(HandlingEditor &editor, const Values &values, const Progress &progress);
+
+// The whole batch: the values read once and checked once, every vehicle written, one message for
+// those that could not be, and the file saved once; not at all when no vehicle could be written.
+// What the batch says goes through messages; the save tells through the editor's own.
 void tuning(HandlingEditor &editor, const SettingsStore &store, Messages &messages,
             const Progress &progress = {});
 

@@ -63,7 +63,10 @@ void paintMisread(QWidget *widget, bool misread)
 
 QFont buttonFont()
 {
-    return QFont(QStringLiteral("Arial"), 12, QFont::Bold);
+    QFont font(QStringLiteral("Arial"), 12, QFont::Bold);
+    // Not the window font's whole-pixel hinting, which is for its glyphs of squares.
+    font.setHintingPreference(QFont::PreferDefaultHinting);
+    return font;
 }
 
 } // namespace tarvik::look

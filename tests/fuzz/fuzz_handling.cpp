@@ -158,7 +158,9 @@ Expected expectedLocation(QStringView text, QStringView identifier)
         return text[i] == u'\n' || (text[i] == u'\r' && (i + 1 == n || text[i + 1] != u'\n'));
     };
     Expected result;
-    for (qsizetype lineStart = 0; lineStart < n;) {
+    // A byte order mark at the very start stands in front of the first line.
+    const QStringView mark = u"\u00EF\u00BB\u00BF";
+    for (qsizetype lineStart = text.startsWith(mark) ? mark.size() : 0; lineStart < n;) {
         qsizetype lineEnd = lineStart;
         while (lineEnd < n && !endsLine(lineEnd))
             ++lineEnd;
@@ -174,9 +176,8 @@ Expected expectedLocation(QStringView text, QStringView identifier)
         }
         if (!tokens.isEmpty()
             && text.sliced(tokens[0].first, tokens[0].second - tokens[0].first) == identifier) {
-            // A value that runs into the end of the text has no character after it that a save
-            // could keep as the line's end: such a line cannot be located.
-            if (tokens.size() < 33 || tokens[32].second >= n)
+            // The end of the text ends the last value as a line break does.
+            if (tokens.size() < 33)
                 return result;
             result.afterIdentifier = tokens[0].second;
             result.separator = tokens[32].second;
@@ -644,15 +645,31 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
         fail("7: \"Nein\" wrote the file");
     }
 
-    // The editor shows the vehicle picked in the list again, or else the one just written.
+    // The editor shows the vehicle picked in the list again where the file has it, or else the
+    // one just written, without a word either way.
     const int pick = editor.vehicleIndex();
-    const QString shownNext = pick == HandlingEditor::NoPosition
-                                  ? s.located
-                                  : fields::vehicles[static_cast<std::size_t>(pick)].toString();
-    s.written = s.located;
+    const QString written = s.located;
+    s.written = written;
     Snapshot relocateFrom = state;
     relocateFrom.fits = false;
-    checkLocate(s, shownNext, relocateFrom, shown.mid(saveMessages), "after the save");
+    if (shown.size() > saveMessages)
+        fail("the re-read after a save showed a message", shown[saveMessages].text);
+    QStringList candidates;
+    if (pick != HandlingEditor::NoPosition)
+        candidates.append(fields::vehicles[static_cast<std::size_t>(pick)].toString());
+    candidates.append(written);
+    const Snapshot reRead = snapshotOf(editor);
+    for (const QString &name : candidates) {
+        const Expected expected = expectedLocation(after, name);
+        if (expected.kind == Expected::Fails
+            || (expected.kind == Expected::Either
+                && (!reRead.fits || reRead.slots[ValueCount] != name)))
+            continue;
+        checkLocate(s, name, relocateFrom, {}, "after the save");
+        return Outcome::Written;
+    }
+    if (reRead != relocateFrom)
+        fail("6: a re-read that located nothing changed slots or range");
     return Outcome::Written;
 }
 
