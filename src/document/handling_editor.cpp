@@ -1,7 +1,8 @@
 #include "handling_editor.h"
 
+#include "car_line_writer.h"
 #include "car_locator.h"
-#include "messages.h"
+#include "files/messages.h"
 
 namespace tarvik {
 
@@ -21,16 +22,6 @@ bool HandlingEditor::loadFile(const QString &directory, const QString &fileName,
     m_ownLines.clear();
     updateModified();
     return true;
-}
-
-QString HandlingEditor::textStart() const
-{
-    return m_located ? QString::number(m_lineStart) : QStringLiteral("Text1");
-}
-
-QString HandlingEditor::textEnd() const
-{
-    return m_located ? QString::number(m_lineEnd) : QStringLiteral("Text1");
 }
 
 void HandlingEditor::setSlot(int index, const QString &text)
@@ -182,9 +173,7 @@ CarLocation::Outcome HandlingEditor::locateVehicle(const QString &carname, qint1
         if (m_record.slot(index) != token)
             storeSlot(index, token.toString());
     }
-    m_lineStart = location.textStart;
-    m_lineEnd = location.textEnd;
-    m_located = true;
+    m_range = location.range;
     m_rangeFits = true;
     Q_EMIT lineRangeChanged();
 
@@ -230,13 +219,13 @@ bool HandlingEditor::saveChanges()
         return false;
     }
     // A value that is not one token is refused by the writer, before any question.
-    if (firstInvalidSlot() < 0) {
+    if (CarLineWriter::firstInvalidSlot(m_record) < 0) {
         const QList<MisreadValue> misread = misreadValues();
         if (!misread.isEmpty() && !m_messages.ask(misreadQuestion(misread)))
             return false;
     }
     m_saved = false;
-    buildCarLine(m_lineStart, m_lineEnd, JoinedSlots, Saving::Yes);
+    buildCarLine(Saving::Yes);
     return m_saved;
 }
 
@@ -247,22 +236,12 @@ bool HandlingEditor::saveText()
     return saved;
 }
 
-int HandlingEditor::firstInvalidSlot() const
-{
-    for (int k = 0; k < CarRecord::ValueCount; ++k) {
-        if (!CarRecord::isWholeValue(m_record.slot(k)))
-            return k;
-    }
-    return -1;
-}
-
-void HandlingEditor::buildCarLine(qsizetype lineStart, qsizetype lineEnd, qint16 maxParams,
-                                  Saving saving)
+void HandlingEditor::buildCarLine(Saving saving)
 {
     // A range that was not worked out on the current text would cut into the wrong place.
-    if (!m_rangeFits)
+    if (!m_rangeFits || !m_range)
         return;
-    if (const int invalid = firstInvalidSlot(); invalid >= 0) {
+    if (const int invalid = CarLineWriter::firstInvalidSlot(m_record); invalid >= 0) {
         const fields::Field *field = fields::fieldForSlot(invalid);
         const QString name =
             field ? field->caption.toString() : QStringLiteral("Wert %1").arg(invalid + 1);
@@ -272,25 +251,13 @@ void HandlingEditor::buildCarLine(qsizetype lineStart, qsizetype lineEnd, qint16
         return;
     }
 
-    // No line end is added: the separator that ended the line stays its terminator, so saving
-    // twice gives the same file.
-    QString line;
-    line.reserve(400);
-    for (int k = 0; k <= maxParams; ++k) {
-        if (k == CarRecord::IdentifierSlot || !CarRecord::hasSlot(k))
-            continue;
-        line += QStringLiteral("  ");
-        line += m_record.slot(k);
-    }
-
-    DocumentBuffer &text = m_file.buffer();
-    if (text.setSelStart(lineStart) && text.setSelLength(lineEnd - (lineStart + 1))) {
-        const qsizetype growth = line.size() - text.selLength();
-        text.setSelText(line);
+    const LineRange range = *m_range;
+    if (const std::optional<qsizetype> growth = CarLineWriter::replaceValues(
+            m_file.buffer(), range, CarLineWriter::newLineText(m_record))) {
         m_file.noteTextChanged();
         for (qsizetype &position : m_ownLines) {
-            if (position > lineStart)
-                position += growth;
+            if (position > range.start)
+                position += *growth;
         }
     }
     m_rangeFits = false;

@@ -1,6 +1,6 @@
 // The real main window, as a user sees it after loading a file and picking a vehicle, saved as a
 // picture. Usage: tarvik_screenshot FILE VEHICLE PICTURE; run offscreen by make_screenshot.sh.
-#include "document/messages.h"
+#include "files/messages.h"
 #include "settings/settings_store.h"
 #include "ui/main_window.h"
 

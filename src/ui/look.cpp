@@ -1,0 +1,82 @@
+#include "look.h"
+
+#include "pink_style.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QPushButton>
+#include <QStyle>
+#include <QWidget>
+
+namespace tarvik::look {
+
+void paintBackground(QWidget *widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, Background);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+// Fusion, Qt's own style and the one wherever the desktop brings none, draws fields and lists from
+// the palette, and the pink style draws its buttons as the style sheet below would, at no cost to
+// the start. Native styles draw buttons and boxes their own way and honour only the style sheet.
+void paintPink(QWidget *widget)
+{
+    QPalette palette = widget->palette();
+    for (QPalette::ColorRole role : {QPalette::Button, QPalette::Base, QPalette::Window})
+        palette.setColor(role, ControlColour);
+    for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText}) {
+        palette.setColor(role, ControlText);
+        palette.setColor(QPalette::Disabled, role, DisabledText);
+    }
+    widget->setPalette(palette);
+    if (widget->style()->name().compare(u"fusion", Qt::CaseInsensitive) == 0) {
+        if (qobject_cast<QPushButton *>(widget))
+            widget->setStyle(PinkStyle::instance());
+        return;
+    }
+    widget->setStyleSheet(
+        QStringLiteral("QPushButton, QLineEdit, QComboBox { background-color: %1; color: %2; }"
+                       "QPushButton { border: 2px outset %1; }"
+                       "QPushButton:pressed { border-style: inset; }"
+                       "*:disabled { color: %3; }")
+            .arg(ControlColour.name(), ControlText.name(), DisabledText.name()));
+}
+
+void paintLabelOnBackground(QWidget *widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, LabelOnBackground);
+    palette.setColor(QPalette::Window, Background);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+// A palette that resolves no role would silently inherit the black again.
+void useSystemColours(QWidget *widget)
+{
+    QPalette palette = QApplication::palette();
+    palette.setResolveMask(~QPalette::ResolveMask(0));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void paintMisread(QWidget *widget, bool misread)
+{
+    widget->setStyleSheet(
+        misread ? QStringLiteral("QLineEdit, QComboBox { background-color: %1; color: %2; "
+                                 "border: 2px solid %3; }")
+                      .arg(MisreadBackground.name(), ControlText.name(), MisreadFrame.name())
+                : QString());
+}
+
+QFont buttonFont()
+{
+    QFont font(QStringLiteral("Arial"), 12, QFont::Bold);
+    // Not the window font's whole-pixel hinting, which is for its glyphs of squares.
+    font.setHintingPreference(QFont::PreferDefaultHinting);
+    return font;
+}
+
+} // namespace tarvik::look
