@@ -3,6 +3,8 @@
 #include "car_locator.h"
 #include "messages.h"
 
+#include <algorithm>
+
 namespace tarvik {
 
 HandlingEditor::HandlingEditor(Messages &messages, QObject *parent)
@@ -19,6 +21,9 @@ bool HandlingEditor::loadFile(const QString &directory, const QString &fileName,
         return false;
     m_rangeFits = false;
     m_ownLines.clear();
+    m_specialIndex.reset();
+    m_special.clear();
+    Q_EMIT specialLinesChanged();
     return true;
 }
 
@@ -107,6 +112,9 @@ void HandlingEditor::getCarSuper(const QString &carname, qint16 maxParams)
     m_located = true;
     m_rangeFits = true;
     Q_EMIT lineRangeChanged();
+    // Only a vehicle with a line of its own has special lines: one without is never touched.
+    m_special.read(buffer().text(), specialLinesOf(m_record.slot(CarRecord::IdentifierSlot)));
+    Q_EMIT specialLinesChanged();
 
     // Each position set counts as a pick, so every code slot matches the entry shown. It is
     // announced even where it stays: the list's text may have been typed over since.
@@ -116,6 +124,59 @@ void HandlingEditor::getCarSuper(const QString &carname, qint16 maxParams)
             m_choicePositions[static_cast<std::size_t>(list)] = *position;
             Q_EMIT choicePositionChanged(list, *position);
             writeCode(list, *position);
+        }
+    }
+}
+
+SpecialLines HandlingEditor::specialLinesOf(const QString &identifier)
+{
+    const QStringView text = buffer().text();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!m_specialIndex)
+            m_specialIndex = SpecialLineLocator::index(text);
+        SpecialLines lines;
+        bool fits = true;
+        if (const auto entry = m_specialIndex->constFind(identifier);
+            entry != m_specialIndex->constEnd()) {
+            for (std::size_t kind = 0; kind < lines.size(); ++kind) {
+                const qsizetype start = (*entry)[kind];
+                if (start == SpecialLineLocator::None)
+                    continue;
+                lines[kind] = SpecialLineLocator::read(text, start, identifier);
+                fits &= lines[kind].has_value();
+            }
+        }
+        if (fits)
+            return lines;
+        // A position that no longer holds its line: the index is built afresh, once.
+        m_specialIndex.reset();
+    }
+    return {};
+}
+
+void HandlingEditor::setSpecialValue(int kind, int index, const QString &text)
+{
+    if (m_special.setValue(kind, index, text))
+        Q_EMIT specialValueChanged(kind, index, text);
+}
+
+void HandlingEditor::replaceText(const TextEdit &edit)
+{
+    DocumentBuffer &text = m_file.buffer();
+    if (!text.setSelStart(edit.offset) || !text.setSelLength(edit.length))
+        return;
+    const qsizetype growth = edit.text.size() - text.selLength();
+    text.setSelText(edit.text);
+    for (qsizetype &position : m_ownLines) {
+        if (position > edit.offset)
+            position += growth;
+    }
+    if (m_specialIndex) {
+        for (auto &starts : *m_specialIndex) {
+            for (qsizetype &start : starts) {
+                if (start != SpecialLineLocator::None && start > edit.offset)
+                    start += growth;
+            }
         }
     }
 }
@@ -141,6 +202,15 @@ int HandlingEditor::firstInvalidSlot() const
     return -1;
 }
 
+void HandlingEditor::refuseValue(const QString &name)
+{
+    m_messages.show(QStringLiteral("Das Feld %1 muss genau einen Wert enthalten: nicht leer, "
+                                   "ohne Leerzeichen, Tabulatoren oder Zeilenumbrüche. "
+                                   "Es wurde nichts gespeichert.")
+                        .arg(name),
+                    MessageIcon::Critical);
+}
+
 void HandlingEditor::buildCarLine(qsizetype lineStart, qsizetype lineEnd, qint16 maxParams,
                                   Saving saving)
 {
@@ -149,13 +219,17 @@ void HandlingEditor::buildCarLine(qsizetype lineStart, qsizetype lineEnd, qint16
         return;
     if (const int invalid = firstInvalidSlot(); invalid >= 0) {
         const fields::Field *field = fields::fieldForSlot(invalid);
-        const QString name =
-            field ? field->caption.toString() : QStringLiteral("Wert %1").arg(invalid + 1);
-        m_messages.show(QStringLiteral("Das Feld „%1“ muss genau einen Wert enthalten: nicht leer, "
-                                       "ohne Leerzeichen, Tabulatoren oder Zeilenumbrüche. "
-                                       "Es wurde nichts gespeichert.")
-                            .arg(name),
-                        MessageIcon::Critical);
+        refuseValue(QStringLiteral("„%1“").arg(field ? field->caption.toString()
+                                                     : QStringLiteral("Wert %1").arg(invalid + 1)));
+        return;
+    }
+    // The special lines are written only by a save, never by the batch.
+    const bool withSpecialLines = saving == Saving::Yes;
+    if (const auto invalid = m_special.firstInvalid(); withSpecialLines && invalid) {
+        const special::Kind &kind = special::kinds[static_cast<std::size_t>(invalid->kind)];
+        refuseValue(QStringLiteral("„%1“ der %2")
+                        .arg(kind.values[static_cast<std::size_t>(invalid->index)].caption,
+                             kind.title));
         return;
     }
 
@@ -170,15 +244,15 @@ void HandlingEditor::buildCarLine(qsizetype lineStart, qsizetype lineEnd, qint16
         line += m_record.slot(k);
     }
 
-    DocumentBuffer &text = m_file.buffer();
-    if (text.setSelStart(lineStart) && text.setSelLength(lineEnd - (lineStart + 1))) {
-        const qsizetype growth = line.size() - text.selLength();
-        text.setSelText(line);
-        for (qsizetype &position : m_ownLines) {
-            if (position > lineStart)
-                position += growth;
-        }
-    }
+    QList<TextEdit> edits;
+    if (withSpecialLines)
+        edits = m_special.edits(buffer().text());
+    edits.append({lineStart, lineEnd - (lineStart + 1), line});
+    // From the end of the text backwards, so that no edit moves the place of another.
+    std::stable_sort(edits.begin(), edits.end(),
+                     [](const TextEdit &a, const TextEdit &b) { return a.offset > b.offset; });
+    for (const TextEdit &edit : edits)
+        replaceText(edit);
     m_rangeFits = false;
 
     if (saving == Saving::Yes)

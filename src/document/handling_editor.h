@@ -3,11 +3,14 @@
 #include "car_record.h"
 #include "field_table.h"
 #include "handling_file.h"
+#include "special_line_locator.h"
+#include "special_record.h"
 
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace tarvik {
 
@@ -66,8 +69,12 @@ public:
     // "save changes": the vehicle back into its line through its own range, then the file.
     // Without a vehicle located in this file it says so and writes nothing.
     void saveChanges();
-    // The batch's step: the same without the save.
+    // The batch's step: the same without the save, and without the special lines.
     void writeBack() { buildCarLine(m_lineStart, m_lineEnd, JoinedSlots, Saving::No); }
+
+    // The special lines of the vehicle located last; a save writes their edited values too.
+    const SpecialRecord &special() const { return m_special; }
+    void setSpecialValue(int kind, int index, const QString &text);
 
 Q_SIGNALS:
     void slotChanged(int index, const QString &text);
@@ -77,6 +84,9 @@ Q_SIGNALS:
     // After every location: false when no line of the vehicle was found at all, which is when
     // the tab strip goes off.
     void searched(bool found);
+    // After every successful location and every load: the special lines may be others now.
+    void specialLinesChanged();
+    void specialValueChanged(int kind, int index, const QString &text);
 
 private:
     void setChoicePosition(int list, int position);
@@ -84,6 +94,10 @@ private:
     void writeCode(int list, int position);
     // The first slot among 0 to 31 whose text would not read back as one value, or -1.
     int firstInvalidSlot() const;
+    void refuseValue(const QString &name);
+    SpecialLines specialLinesOf(const QString &identifier);
+    // Replaces part of the buffer and moves the cached line positions behind it.
+    void replaceText(const TextEdit &edit);
 
     Messages &m_messages;
     HandlingFile m_file;
@@ -98,6 +112,10 @@ private:
     // its identifier and adds no line, so the lines stay where they were, shifted by the change
     // in length: the re-read after a write, and the batch, need no search.
     QHash<QString, qsizetype> m_ownLines;
+    // Where every identifier's special lines start, built once per load and moved along with
+    // each write like the own lines.
+    std::optional<SpecialLineLocator::Index> m_specialIndex;
+    SpecialRecord m_special;
 };
 
 } // namespace tarvik

@@ -3,6 +3,7 @@
 #include "about_dialog.h"
 #include "choice_box.h"
 #include "document/handling_editor.h"
+#include "look.h"
 #include "main_window_layout.h"
 #include "mtuning_dialog.h"
 #include "open_dialog.h"
@@ -12,8 +13,8 @@
 #include "status_panel.h"
 #include "tuning/presets.h"
 #include "twips.h"
+#include "zusatz_dialog.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -44,13 +45,6 @@ int labelWidth(const fields::Field &field)
     return layout::frames[static_cast<std::size_t>(field.tab)].labelWidth;
 }
 
-void paint(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
-}
-
 // Pink with black text on every desktop, dark themes included. The palette serves the styles that
 // honour it; native styles that draw buttons and boxes their own way honour only a style sheet.
 void paintPink(QWidget *widget)
@@ -69,16 +63,6 @@ void paintPink(QWidget *widget)
                        "QPushButton:pressed { border-style: inset; }"
                        "*:disabled { color: %2; }")
             .arg(controlColour.name(), disabledText.name()));
-}
-
-// The window is black, but frames and bars keep the system's colours. A palette that resolves no
-// role would silently inherit the black again.
-void useSystemColours(QWidget *widget)
-{
-    QPalette palette = QApplication::palette();
-    palette.setResolveMask(~QPalette::ResolveMask(0));
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
 }
 
 QLineEdit *hiddenBox(QWidget *parent, const QString &name, const QString &text, const QRect &rect)
@@ -143,8 +127,8 @@ void MainWindow::buildWindow()
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
     m_client->setFixedSize(twipsSize(layout::ClientWidth, layout::ClientHeight));
-    m_client->setAutoFillBackground(true);
-    paint(m_client, QPalette::Window, Qt::black);
+    // The window is black, but frames and bars keep the system's colours.
+    paintBlack(m_client);
     setCentralWidget(m_client);
 
     m_image = new QLabel(m_client);
@@ -333,6 +317,12 @@ void MainWindow::buildMenus()
     m_multituning->setObjectName(QStringLiteral("multituning"));
     connect(m_multituning, &QAction::triggered, this, &MainWindow::showMtuningDialog);
 
+    // On while the vehicle located last has a boat, bike or flying line.
+    m_zusatzdaten = menuBar()->addAction(QStringLiteral("Zusatzdaten"));
+    m_zusatzdaten->setObjectName(QStringLiteral("zusatzdaten"));
+    m_zusatzdaten->setEnabled(false);
+    connect(m_zusatzdaten, &QAction::triggered, this, &MainWindow::showZusatzDialog);
+
     QMenu *info = menuBar()->addMenu(QStringLiteral("Info"));
     info->setObjectName(QStringLiteral("info"));
     info->setFont(programFont());
@@ -366,6 +356,8 @@ void MainWindow::bindEditor()
     connect(m_editor, &HandlingEditor::vehicleIndexChanged, m_vehicles,
             &QComboBox::setCurrentIndex);
     connect(m_editor, &HandlingEditor::searched, m_tabStrip, &QWidget::setEnabled);
+    connect(m_editor, &HandlingEditor::specialLinesChanged, this,
+            [this] { m_zusatzdaten->setEnabled(m_editor->special().hasAny()); });
 }
 
 void MainWindow::startUp()
@@ -509,11 +501,23 @@ void MainWindow::showMtuningDialog()
     m_mtuning->activateWindow();
 }
 
+void MainWindow::showZusatzDialog()
+{
+    if (!m_zusatz) {
+        m_zusatz = new ZusatzDialog(*m_editor, this);
+        m_zusatz->show();
+    }
+    m_zusatz->raise();
+    m_zusatz->activateWindow();
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     // The batch must never run against a window that is gone.
     if (m_mtuning)
         m_mtuning->close();
+    if (m_zusatz)
+        m_zusatz->close();
     QMainWindow::closeEvent(event);
 }
 

@@ -18,6 +18,7 @@ class ChoiceBox;
 class HandlingEditor;
 class Messages;
 class MtuningDialog;
+class ZusatzDialog;
 class SettingsStore;
 
 // The one window where a vehicle is edited; its controls show and edit the HandlingEditor, and
@@ -47,6 +48,7 @@ public Q_SLOTS:
     void showOpenDialog();
     void showAboutDialog();
     void showMtuningDialog();
+    void showZusatzDialog();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -94,6 +96,8 @@ private:
     QMenu *m_presettings = nullptr;
     QAction *m_multituning = nullptr;
     QPointer<MtuningDialog> m_mtuning;
+    QAction *m_zusatzdaten = nullptr;
+    QPointer<ZusatzDialog> m_zusatz;
 };
 
 } // namespace tarvik

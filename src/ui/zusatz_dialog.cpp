@@ -1,0 +1,179 @@
+#include "zusatz_dialog.h"
+
+#include "document/handling_editor.h"
+#include "look.h"
+#include "main_window_layout.h"
+#include "program_font.h"
+#include "program_icon.h"
+#include "twips.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace tarvik {
+
+namespace {
+
+// In twips. The rows follow the main window's grid; the frames stand side by side, so that the
+// longest, the flying data, sets the height and even three frames fit a 1366×768 screen.
+constexpr int Margin = 120;
+constexpr int LabelHeight = 255;
+constexpr int FramesTop = 480;
+constexpr int CaptionWidth = 2535;
+constexpr int BoxLeft = 2760;
+constexpr int BoxWidth = 975;
+constexpr int FrameWidth = BoxLeft + BoxWidth + Margin;
+constexpr int FrameBottom = 135; // below the last row
+constexpr int RestCaptionWidth = 1215;
+constexpr int RestLeft = 1440;
+constexpr int RestWidth = FrameWidth - RestLeft - Margin;
+
+constexpr int rowTop(int row)
+{
+    return layout::RowPitch * row;
+}
+
+const special::Kind &kindAt(int kind)
+{
+    return special::kinds[static_cast<std::size_t>(kind)];
+}
+
+} // namespace
+
+ZusatzDialog::ZusatzDialog(HandlingEditor &editor, QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    , m_editor(editor)
+{
+    setObjectName(QStringLiteral("Zusatz"));
+    setWindowTitle(QStringLiteral("Zusatzdaten"));
+    // A window of its own, which does not inherit the main window's font.
+    setFont(programFont());
+    setWindowIcon(programIcon());
+    setAttribute(Qt::WA_DeleteOnClose);
+    paintBlack(this);
+
+    m_label = new QLabel(this);
+    m_label->setObjectName(QStringLiteral("Label1"));
+    QPalette palette = m_label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    m_label->setPalette(palette);
+
+    for (int kind = 0; kind < special::KindCount; ++kind)
+        buildFrame(kind);
+
+    connect(&m_editor, &HandlingEditor::specialLinesChanged, this, &ZusatzDialog::showVehicle);
+    connect(&m_editor, &HandlingEditor::specialValueChanged, this,
+            [this](int kind, int index, const QString &text) {
+                QLineEdit *box = m_frames[static_cast<std::size_t>(kind)].boxes.value(index);
+                if (box && box->text() != text)
+                    box->setText(text);
+            });
+    showVehicle();
+}
+
+void ZusatzDialog::buildFrame(int kind)
+{
+    const special::Kind &table = kindAt(kind);
+    Frame &frame = m_frames[static_cast<std::size_t>(kind)];
+    frame.frame = new QGroupBox(table.title.toString(), this);
+    frame.frame->setObjectName(table.frameName.toString());
+    useSystemColours(frame.frame);
+
+    const int values = static_cast<int>(table.values.size());
+    for (int index = 0; index < values; ++index) {
+        const special::Value &value = table.values[static_cast<std::size_t>(index)];
+        const int top = rowTop(index + 1);
+        auto *caption = new QLabel(value.caption.toString(), frame.frame);
+        caption->setGeometry(
+            twipsRect(layout::CaptionLeft, top, CaptionWidth, layout::CaptionHeight));
+        auto *box = new QLineEdit(frame.frame);
+        box->setObjectName(QStringLiteral("%1(%2)").arg(table.boxName).arg(index + 1));
+        box->setGeometry(twipsRect(BoxLeft, top, BoxWidth, layout::BoxHeight));
+        box->setToolTip(value.gameName.toString());
+        box->setAccessibleName(value.caption.toString());
+        box->setAccessibleDescription(value.gameName.toString());
+        caption->setBuddy(box);
+        connect(box, &QLineEdit::textEdited, &m_editor, [this, kind, index](const QString &text) {
+            m_editor.setSpecialValue(kind, index, text);
+        });
+        frame.boxes.append(box);
+    }
+
+    const int top = rowTop(values + 1);
+    frame.restCaption = new QLabel(QStringLiteral("Weitere Werte"), frame.frame);
+    frame.restCaption->setGeometry(
+        twipsRect(layout::CaptionLeft, top, RestCaptionWidth, layout::CaptionHeight));
+    frame.rest = new QLineEdit(frame.frame);
+    frame.rest->setObjectName(table.frameName.toString() + QStringLiteral("_weitere"));
+    frame.rest->setGeometry(twipsRect(RestLeft, top, RestWidth, layout::BoxHeight));
+    frame.rest->setReadOnly(true);
+    frame.rest->setToolTip(QStringLiteral("Werte hinter den %1 der Zeile: werden nicht geändert")
+                               .arg(table.title));
+    frame.restCaption->setBuddy(frame.rest);
+}
+
+void ZusatzDialog::showVehicle()
+{
+    const SpecialRecord &record = m_editor.special();
+    m_label->setText(record.hasAny() ? QStringLiteral("Zusatzdaten von %1")
+                                           .arg(m_editor.slot(CarRecord::IdentifierSlot))
+                                     : QStringLiteral("Das gewählte Fahrzeug hat keine "
+                                                      "Zusatzdaten."));
+    for (int kind = 0; kind < special::KindCount; ++kind) {
+        Frame &frame = m_frames[static_cast<std::size_t>(kind)];
+        frame.frame->setVisible(record.has(kind));
+        const int editable = record.editableCount(kind);
+        for (int index = 0; index < frame.boxes.size(); ++index) {
+            QLineEdit *box = frame.boxes[index];
+            // A place the line does not hold stays empty: typing there would add a token.
+            box->setEnabled(index < editable);
+            box->setPlaceholderText(index < editable ? QString() : QStringLiteral("fehlt"));
+            box->setText(record.value(kind, index));
+        }
+        QStringList rest;
+        for (int index = special::valueCount(kind); index < record.count(kind); ++index)
+            rest.append(record.value(kind, index));
+        frame.rest->setText(rest.join(u' '));
+        frame.restCaption->setVisible(!rest.isEmpty());
+        frame.rest->setVisible(!rest.isEmpty());
+    }
+    placeFrames();
+}
+
+void ZusatzDialog::placeFrames()
+{
+    int left = Margin;
+    int bottom = FramesTop;
+    for (int kind = 0; kind < special::KindCount; ++kind) {
+        const Frame &frame = m_frames[static_cast<std::size_t>(kind)];
+        if (frame.frame->isHidden())
+            continue;
+        const int rows = special::valueCount(kind) + (frame.rest->isHidden() ? 0 : 1);
+        const int height = rowTop(rows + 1) + FrameBottom;
+        frame.frame->setGeometry(twipsRect(left, FramesTop, FrameWidth, height));
+        left += FrameWidth + Margin;
+        bottom = std::max(bottom, FramesTop + height);
+    }
+    // Room for the note at least, when no frame is shown.
+    const int width = std::max(left, Margin + FrameWidth + Margin);
+    m_label->setGeometry(twipsRect(Margin, Margin, width - 2 * Margin, LabelHeight));
+    setFixedSize(twipsSize(width, bottom + Margin));
+}
+
+void ZusatzDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes it like the close box: the values typed stay in the editor either way.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace tarvik
