@@ -227,9 +227,9 @@ void HandlingEditor::buildCarLine(qsizetype lineStart, qsizetype lineEnd, qint16
     const bool withSpecialLines = saving == Saving::Yes;
     if (const auto invalid = m_special.firstInvalid(); withSpecialLines && invalid) {
         const special::Kind &kind = special::kinds[static_cast<std::size_t>(invalid->kind)];
-        refuseValue(QStringLiteral("„%1“ der %2")
-                        .arg(kind.values[static_cast<std::size_t>(invalid->index)].caption,
-                             kind.title));
+        refuseValue(
+            QStringLiteral("„%1“ der %2")
+                .arg(kind.values[static_cast<std::size_t>(invalid->index)].caption, kind.title));
         return;
     }
 

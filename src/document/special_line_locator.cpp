@@ -90,8 +90,8 @@ std::optional<SpecialLine> SpecialLineLocator::read(QStringView text, qsizetype 
     SpecialLine line;
     line.kind = kind;
     line.lineStart = lineStart;
-    for (qsizetype at = skipBlanks(text, identifierEnd);
-         at < text.size() && !endsLine(text[at]); at = skipBlanks(text, at)) {
+    for (qsizetype at = skipBlanks(text, identifierEnd); at < text.size() && !endsLine(text[at]);
+         at = skipBlanks(text, at)) {
         const qsizetype end = tokenEnd(text, at);
         line.values.append({at, end - at});
         at = end;

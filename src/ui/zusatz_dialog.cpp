@@ -112,18 +112,19 @@ void ZusatzDialog::buildFrame(int kind)
     frame.rest->setObjectName(table.frameName.toString() + QStringLiteral("_weitere"));
     frame.rest->setGeometry(twipsRect(RestLeft, top, RestWidth, layout::BoxHeight));
     frame.rest->setReadOnly(true);
-    frame.rest->setToolTip(QStringLiteral("Werte hinter den %1 der Zeile: werden nicht geändert")
-                               .arg(table.title));
+    frame.rest->setToolTip(
+        QStringLiteral("Werte hinter den %1 der Zeile: werden nicht geändert").arg(table.title));
     frame.restCaption->setBuddy(frame.rest);
 }
 
 void ZusatzDialog::showVehicle()
 {
     const SpecialRecord &record = m_editor.special();
-    m_label->setText(record.hasAny() ? QStringLiteral("Zusatzdaten von %1")
-                                           .arg(m_editor.slot(CarRecord::IdentifierSlot))
-                                     : QStringLiteral("Das gewählte Fahrzeug hat keine "
-                                                      "Zusatzdaten."));
+    m_label->setText(
+        record.hasAny()
+            ? QStringLiteral("Zusatzdaten von %1").arg(m_editor.slot(CarRecord::IdentifierSlot))
+            : QStringLiteral("Das gewählte Fahrzeug hat keine "
+                             "Zusatzdaten."));
     for (int kind = 0; kind < special::KindCount; ++kind) {
         Frame &frame = m_frames[static_cast<std::size_t>(kind)];
         frame.frame->setVisible(record.has(kind));
