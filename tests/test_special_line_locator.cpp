@@ -133,7 +133,7 @@ void TestSpecialLineLocator::locate()
     // A line read at its start is the same line; anywhere else there is none.
     const SpecialLineLocator::Index index = SpecialLineLocator::index(text);
     for (const auto &starts : index) {
-        for (qsizetype start : starts) {
+        for (qsizetype start : starts.at) {
             if (start != SpecialLineLocator::None)
                 QVERIFY(!SpecialLineLocator::read(text, start + 1, identifier));
         }
@@ -150,12 +150,12 @@ void TestSpecialLineLocator::onlyWithAStandardLine()
     s.pick(u"LANDSTAL");
     QCOMPARE(changed.size(), 1);
     QVERIFY(s.editor.special().has(special::Boat));
-    QCOMPARE(s.editor.special().value(special::Boat, 1), u"4"_s);
+    QCOMPARE(s.editor.specialValue(special::Boat, 1), u"4"_s);
 
     // PREDATOR has no line of its own: LANDSTAL stays the vehicle, its lines too.
     s.editor.getCarSuper(u"PREDATOR"_s, HandlingEditor::LineTokens);
     QCOMPARE(changed.size(), 1);
-    QCOMPARE(s.editor.special().value(special::Boat, 0), u"3"_s);
+    QCOMPARE(s.editor.specialValue(special::Boat, 0), u"3"_s);
 
     // Another file: nothing located, no special line.
     QVERIFY(s.load(landstal));
@@ -173,9 +173,9 @@ void TestSpecialLineLocator::followsWritesOfOtherLines()
         s.editor.setSlot(0, value);
         s.write();
         s.editor.getCarSuper(u"SEAPLANE"_s, HandlingEditor::LineTokens);
-        QCOMPARE(s.editor.special().value(special::Boat, 0), u"0.500"_s);
-        QCOMPARE(s.editor.special().value(special::Flying, 17), u"0.0"_s);
-        QCOMPARE(s.editor.special().count(special::Flying), 18);
+        QCOMPARE(s.editor.specialValue(special::Boat, 0), u"0.500"_s);
+        QCOMPARE(s.editor.specialValue(special::Flying, 17), u"0.0"_s);
+        QCOMPARE(s.editor.specialCount(special::Flying), 18);
     }
     QCOMPARE(s.messages.count(u"handling.cfg wurde erfolgreich gespeichert!"_s), 3);
 }

@@ -207,7 +207,7 @@ void TestSpecialLineWriter::refusesValuesThatAreNotOneToken()
     QCOMPARE(s.saved(), s.original);
     QCOMPARE(s.editor.buffer().bytes(), s.original);
     // The edits stay for the user to mend.
-    QCOMPARE(s.editor.special().value(special::Flying, 2), text);
+    QCOMPARE(s.editor.specialValue(special::Flying, 2), text);
     QCOMPARE(s.editor.slot(0), u"5100.0"_s);
 }
 
@@ -229,7 +229,7 @@ void TestSpecialLineWriter::presetsAndBatchLeaveSpecialLines()
     const QByteArray afterBatchStep = s.editor.buffer().bytes();
     QVERIFY(afterBatchStep != s.original);
     // The re-read after the write shows the line as it is in the text.
-    QCOMPARE(s.editor.special().value(special::Boat, 0), u"0.790"_s);
+    QCOMPARE(s.editor.specialValue(special::Boat, 0), u"0.790"_s);
 
     // The whole batch over a file that has all three kinds.
     for (std::size_t i = 0; i < settings::multituning.size(); ++i)

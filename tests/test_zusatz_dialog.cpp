@@ -270,7 +270,7 @@ void TestZusatzDialog::editedValueIsSavedAlone()
     QCOMPARE(thrust->text(), u"0.790"_s);
     thrust->selectAll();
     QTest::keyClicks(thrust, u"0.850"_s);
-    QCOMPARE(m_window->editor().special().value(special::Boat, 0), u"0.850"_s);
+    QCOMPARE(m_window->editor().specialValue(special::Boat, 0), u"0.850"_s);
 
     control<QPushButton>(u"Command2"_s)->click();
 

@@ -113,7 +113,7 @@ void HandlingEditor::getCarSuper(const QString &carname, qint16 maxParams)
     m_rangeFits = true;
     Q_EMIT lineRangeChanged();
     // Only a vehicle with a line of its own has special lines: one without is never touched.
-    m_special.read(buffer().text(), specialLinesOf(m_record.slot(CarRecord::IdentifierSlot)));
+    m_special.read(specialLinesOf(m_record.slot(CarRecord::IdentifierSlot)));
     Q_EMIT specialLinesChanged();
 
     // Each position set counts as a pick, so every code slot matches the entry shown. It is
@@ -128,26 +128,21 @@ void HandlingEditor::getCarSuper(const QString &carname, qint16 maxParams)
     }
 }
 
-SpecialLines HandlingEditor::specialLinesOf(const QString &identifier)
+SpecialLineLocator::Starts HandlingEditor::specialLinesOf(const QString &identifier)
 {
     const QStringView text = buffer().text();
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!m_specialIndex)
             m_specialIndex = SpecialLineLocator::index(text);
-        SpecialLines lines;
+        const SpecialLineLocator::Starts starts = m_specialIndex->value(identifier);
         bool fits = true;
-        if (const auto entry = m_specialIndex->constFind(identifier);
-            entry != m_specialIndex->constEnd()) {
-            for (std::size_t kind = 0; kind < lines.size(); ++kind) {
-                const qsizetype start = (*entry)[kind];
-                if (start == SpecialLineLocator::None)
-                    continue;
-                lines[kind] = SpecialLineLocator::read(text, start, identifier);
-                fits &= lines[kind].has_value();
-            }
+        for (std::size_t kind = 0; kind < starts.at.size(); ++kind) {
+            fits &= starts.at[kind] == SpecialLineLocator::None
+                    || SpecialLineLocator::kindAt(text, starts.at[kind], identifier)
+                           == static_cast<int>(kind);
         }
         if (fits)
-            return lines;
+            return starts;
         // A position that no longer holds its line: the index is built afresh, once.
         m_specialIndex.reset();
     }
@@ -156,7 +151,7 @@ SpecialLines HandlingEditor::specialLinesOf(const QString &identifier)
 
 void HandlingEditor::setSpecialValue(int kind, int index, const QString &text)
 {
-    if (m_special.setValue(kind, index, text))
+    if (m_special.setValue(buffer().text(), kind, index, text))
         Q_EMIT specialValueChanged(kind, index, text);
 }
 
@@ -173,7 +168,7 @@ void HandlingEditor::replaceText(const TextEdit &edit)
     }
     if (m_specialIndex) {
         for (auto &starts : *m_specialIndex) {
-            for (qsizetype &start : starts) {
+            for (qsizetype &start : starts.at) {
                 if (start != SpecialLineLocator::None && start > edit.offset)
                     start += growth;
             }
@@ -254,6 +249,8 @@ void HandlingEditor::buildCarLine(qsizetype lineStart, qsizetype lineEnd, qint16
     for (const TextEdit &edit : edits)
         replaceText(edit);
     m_rangeFits = false;
+    // The special lines, like the range, fit the text as it was: they come back with the re-read.
+    m_special.clear();
 
     if (saving == Saving::Yes)
         m_file.save();
@@ -264,6 +261,8 @@ void HandlingEditor::buildCarLine(qsizetype lineStart, qsizetype lineEnd, qint16
             ? m_record.slot(CarRecord::IdentifierSlot)
             : fields::vehicles[static_cast<std::size_t>(m_vehicleIndex)].toString();
     getCarSuper(carname, LineTokens);
+    if (!m_rangeFits)
+        Q_EMIT specialLinesChanged();
 }
 
 } // namespace tarvik

@@ -74,6 +74,15 @@ public:
 
     // The special lines of the vehicle located last; a save writes their edited values too.
     const SpecialRecord &special() const { return m_special; }
+    QString specialValue(int kind, int index) const
+    {
+        return m_special.value(buffer().text(), kind, index);
+    }
+    int specialCount(int kind) const { return m_special.count(buffer().text(), kind); }
+    int specialEditableCount(int kind) const
+    {
+        return m_special.editableCount(buffer().text(), kind);
+    }
     void setSpecialValue(int kind, int index, const QString &text);
 
 Q_SIGNALS:
@@ -95,7 +104,7 @@ private:
     // The first slot among 0 to 31 whose text would not read back as one value, or -1.
     int firstInvalidSlot() const;
     void refuseValue(const QString &name);
-    SpecialLines specialLinesOf(const QString &identifier);
+    SpecialLineLocator::Starts specialLinesOf(const QString &identifier);
     // Replaces part of the buffer and moves the cached line positions behind it.
     void replaceText(const TextEdit &edit);
 

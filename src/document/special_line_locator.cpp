@@ -56,41 +56,63 @@ SpecialLineLocator::Index SpecialLineLocator::index(QStringView text)
             const qsizetype identifierEnd = tokenEnd(text, identifierStart);
             if (identifierEnd == identifierStart)
                 continue;
-            const QString identifier =
-                text.sliced(identifierStart, identifierEnd - identifierStart).toString();
-            auto entry = result.find(identifier);
-            if (entry == result.end()) {
-                entry = result.insert(identifier, {});
-                entry->fill(None);
-            }
+            qsizetype &start =
+                result[text.sliced(identifierStart, identifierEnd - identifierStart).toString()]
+                    .at[static_cast<std::size_t>(kind)];
             // Searching from the start, the first line of a kind is the first one found.
-            if ((*entry)[static_cast<std::size_t>(kind)] == None)
-                (*entry)[static_cast<std::size_t>(kind)] = lineStart;
+            if (start == None)
+                start = lineStart;
         }
     }
     return result;
 }
 
-std::optional<SpecialLine> SpecialLineLocator::read(QStringView text, qsizetype lineStart,
-                                                    QStringView identifier)
+qsizetype SpecialLineLocator::valuesStart(QStringView text, qsizetype lineStart,
+                                          QStringView identifier, int &kind)
 {
+    kind = -1;
     if (lineStart < 0 || lineStart >= text.size() || !startsLine(text, lineStart))
-        return std::nullopt;
+        return None;
     const qsizetype markerStart = skipBlanks(text, lineStart);
     const qsizetype markerEnd = tokenEnd(text, markerStart);
-    const int kind = special::kindOfMarker(text.sliced(markerStart, markerEnd - markerStart));
-    if (kind < 0)
-        return std::nullopt;
+    const int found = special::kindOfMarker(text.sliced(markerStart, markerEnd - markerStart));
+    if (found < 0)
+        return None;
     const qsizetype identifierStart = skipBlanks(text, markerEnd);
     const qsizetype identifierEnd = tokenEnd(text, identifierStart);
     if (identifier.isEmpty()
         || text.sliced(identifierStart, identifierEnd - identifierStart) != identifier)
-        return std::nullopt;
+        return None;
+    kind = found;
+    return identifierEnd;
+}
 
+int SpecialLineLocator::kindAt(QStringView text, qsizetype lineStart, QStringView identifier)
+{
+    int kind = -1;
+    valuesStart(text, lineStart, identifier, kind);
+    return kind;
+}
+
+std::optional<SpecialLine> SpecialLineLocator::read(QStringView text, qsizetype lineStart,
+                                                    QStringView identifier)
+{
+    int kind = -1;
+    if (valuesStart(text, lineStart, identifier, kind) == None)
+        return std::nullopt;
+    return readValues(text, lineStart, kind);
+}
+
+SpecialLine SpecialLineLocator::readValues(QStringView text, qsizetype lineStart, int kind)
+{
     SpecialLine line;
     line.kind = kind;
     line.lineStart = lineStart;
-    for (qsizetype at = skipBlanks(text, identifierEnd); at < text.size() && !endsLine(text[at]);
+    line.values.reserve(special::valueCount(kind));
+    // The marker and the identifier first.
+    qsizetype at = tokenEnd(text, skipBlanks(text, lineStart));
+    at = tokenEnd(text, skipBlanks(text, at));
+    for (at = skipBlanks(text, at); at < text.size() && !endsLine(text[at]);
          at = skipBlanks(text, at)) {
         const qsizetype end = tokenEnd(text, at);
         line.values.append({at, end - at});
@@ -107,8 +129,8 @@ SpecialLines SpecialLineLocator::locate(QStringView text, QStringView identifier
     if (entry == found.constEnd())
         return lines;
     for (std::size_t kind = 0; kind < lines.size(); ++kind) {
-        if ((*entry)[kind] != None)
-            lines[kind] = read(text, (*entry)[kind], identifier);
+        if (entry->at[kind] != None)
+            lines[kind] = read(text, entry->at[kind], identifier);
     }
     return lines;
 }

@@ -34,18 +34,31 @@ class SpecialLineLocator
 {
 public:
     static constexpr qsizetype None = -1;
-    // For each identifier, the offset where the first line of each kind starts, or None.
-    using Index = QHash<QString, std::array<qsizetype, special::KindCount>>;
+    // The offset where the first line of each kind starts, or None.
+    struct Starts
+    {
+        std::array<qsizetype, special::KindCount> at{None, None, None};
+    };
+    using Index = QHash<QString, Starts>;
 
     // One pass over the text for all vehicles at once.
     static Index index(QStringView text);
-    // The special line of identifier that starts at lineStart, or nothing when there is none
-    // there: what a caller that cached an index uses to tell whether it still fits the text.
+    // The kind of the special line of identifier that starts at lineStart, or -1 when there is
+    // none there: what a caller that cached an index uses to tell whether it still fits the text.
+    static int kindAt(QStringView text, qsizetype lineStart, QStringView identifier);
+    // The special line that starts at lineStart, or nothing when there is none of identifier.
     static std::optional<SpecialLine> read(QStringView text, qsizetype lineStart,
                                            QStringView identifier);
+    // The values of a line that kindAt() found to be a special line.
+    static SpecialLine readValues(QStringView text, qsizetype lineStart, int kind);
     // The special lines of one identifier, searched afresh.
     static SpecialLines locate(QStringView text, QStringView identifier);
     static SpecialLines locate(QString &&text, QStringView identifier) = delete;
+
+private:
+    // Where the values of identifier's special line at lineStart begin, or None.
+    static qsizetype valuesStart(QStringView text, qsizetype lineStart, QStringView identifier,
+                                 int &kind);
 };
 
 } // namespace tarvik

@@ -6,70 +6,80 @@
 
 namespace tarvik {
 
-void SpecialRecord::clear()
-{
-    m_kinds = {};
-}
-
-void SpecialRecord::read(QStringView text, const SpecialLines &lines)
+void SpecialRecord::read(const SpecialLineLocator::Starts &starts)
 {
     for (std::size_t k = 0; k < m_kinds.size(); ++k) {
-        Kind &kind = m_kinds[k];
-        kind = {};
-        kind.line = lines[k];
-        if (!kind.line)
-            continue;
-        for (const TokenSpan &span : kind.line->values)
-            kind.read.append(text.sliced(span.offset, span.length).toString());
-        kind.values = kind.read;
+        m_kinds[k] = {};
+        m_kinds[k].start = starts.at[k];
     }
 }
 
 bool SpecialRecord::hasAny() const
 {
     return std::any_of(m_kinds.cbegin(), m_kinds.cend(),
-                       [](const Kind &kind) { return kind.line.has_value(); });
+                       [](const Kind &kind) { return kind.start != SpecialLineLocator::None; });
 }
 
-int SpecialRecord::count(int kind) const
+const SpecialLine *SpecialRecord::line(QStringView text, int kind) const
 {
-    return static_cast<int>(this->kind(kind).values.size());
+    const Kind &current = this->kind(kind);
+    if (current.start == SpecialLineLocator::None)
+        return nullptr;
+    if (!current.line)
+        current.line = SpecialLineLocator::readValues(text, current.start, kind);
+    return &*current.line;
 }
 
-int SpecialRecord::editableCount(int kind) const
+int SpecialRecord::count(QStringView text, int kind) const
 {
-    return std::min(count(kind), special::valueCount(kind));
+    const SpecialLine *found = line(text, kind);
+    return found ? static_cast<int>(found->values.size()) : 0;
 }
 
-QString SpecialRecord::value(int kind, int index) const
+int SpecialRecord::editableCount(QStringView text, int kind) const
 {
-    return this->kind(kind).values.value(index);
+    return std::min(count(text, kind), special::valueCount(kind));
 }
 
-bool SpecialRecord::setValue(int kind, int index, const QString &text)
+QString SpecialRecord::value(QStringView text, int kind, int index) const
 {
-    if (kind < 0 || kind >= special::KindCount || index < 0 || index >= editableCount(kind))
+    const SpecialLine *found = line(text, kind);
+    if (!found || index < 0 || index >= found->values.size())
+        return QString();
+    const QMap<int, QString> &edited = this->kind(kind).edited;
+    if (const auto it = edited.constFind(index); it != edited.cend())
+        return *it;
+    const TokenSpan &span = found->values[index];
+    return text.sliced(span.offset, span.length).toString();
+}
+
+bool SpecialRecord::setValue(QStringView text, int kind, int index, const QString &value)
+{
+    if (kind < 0 || kind >= special::KindCount || index < 0 || index >= editableCount(text, kind)
+        || this->value(text, kind, index) == value)
         return false;
-    QString &value = m_kinds[static_cast<std::size_t>(kind)].values[index];
-    if (value == text)
-        return false;
-    value = text;
+    Kind &current = m_kinds[static_cast<std::size_t>(kind)];
+    const TokenSpan &span = current.line->values[index];
+    if (text.sliced(span.offset, span.length) == value)
+        current.edited.remove(index);
+    else
+        current.edited.insert(index, value);
     return true;
 }
 
 bool SpecialRecord::isModified() const
 {
     return std::any_of(m_kinds.cbegin(), m_kinds.cend(),
-                       [](const Kind &kind) { return kind.values != kind.read; });
+                       [](const Kind &kind) { return !kind.edited.isEmpty(); });
 }
 
 std::optional<SpecialRecord::Place> SpecialRecord::firstInvalid() const
 {
     for (int k = 0; k < special::KindCount; ++k) {
-        const Kind &current = kind(k);
-        for (int i = 0; i < current.values.size(); ++i) {
-            if (!CarRecord::isWholeValue(current.values[i]))
-                return Place{k, i};
+        const QMap<int, QString> &edited = kind(k).edited;
+        for (auto it = edited.cbegin(); it != edited.cend(); ++it) {
+            if (!CarRecord::isWholeValue(*it))
+                return Place{k, it.key()};
         }
     }
     return std::nullopt;
@@ -78,9 +88,14 @@ std::optional<SpecialRecord::Place> SpecialRecord::firstInvalid() const
 QList<TextEdit> SpecialRecord::edits(QStringView text) const
 {
     QList<TextEdit> result;
-    for (const Kind &current : m_kinds) {
-        if (current.line)
-            result.append(SpecialLineWriter::edits(text, *current.line, current.values));
+    for (int k = 0; k < special::KindCount; ++k) {
+        const SpecialLine *found = line(text, k);
+        if (!found || kind(k).edited.isEmpty())
+            continue;
+        QStringList values;
+        for (int index = 0; index < found->values.size(); ++index)
+            values.append(value(text, k, index));
+        result.append(SpecialLineWriter::edits(text, *found, values));
     }
     std::sort(result.begin(), result.end(),
               [](const TextEdit &a, const TextEdit &b) { return a.offset > b.offset; });

@@ -128,17 +128,17 @@ void ZusatzDialog::showVehicle()
     for (int kind = 0; kind < special::KindCount; ++kind) {
         Frame &frame = m_frames[static_cast<std::size_t>(kind)];
         frame.frame->setVisible(record.has(kind));
-        const int editable = record.editableCount(kind);
+        const int editable = m_editor.specialEditableCount(kind);
         for (int index = 0; index < frame.boxes.size(); ++index) {
             QLineEdit *box = frame.boxes[index];
             // A place the line does not hold stays empty: typing there would add a token.
             box->setEnabled(index < editable);
             box->setPlaceholderText(index < editable ? QString() : QStringLiteral("fehlt"));
-            box->setText(record.value(kind, index));
+            box->setText(m_editor.specialValue(kind, index));
         }
         QStringList rest;
-        for (int index = special::valueCount(kind); index < record.count(kind); ++index)
-            rest.append(record.value(kind, index));
+        for (int index = special::valueCount(kind); index < m_editor.specialCount(kind); ++index)
+            rest.append(m_editor.specialValue(kind, index));
         frame.rest->setText(rest.join(u' '));
         frame.restCaption->setVisible(!rest.isEmpty());
         frame.rest->setVisible(!rest.isEmpty());
