@@ -319,17 +319,13 @@ void TestMainWindow::everyCaptionAndHintFits_data()
     QTest::addColumn<int>("tab");
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("tooWideForArial");
-    // Hints wider than their label in Arial's metrics, by tab and row.
-    const QList<std::pair<int, int>> tooWide{{0, 6}, {4, 1}, {4, 4}, {4, 6}};
     for (const fields::Field &field : fields::table) {
         const QString where = fields::tabs[static_cast<std::size_t>(field.tab)].key.toString()
                               + u' ' + QString::number(field.row);
         QTest::addRow("%s caption", qPrintable(where))
-            << field.tab << field.row << field.caption.toString() << false;
+            << field.tab << field.row << field.caption.toString();
         QTest::addRow("%s hint", qPrintable(where))
-            << field.tab << field.row << field.hint.toString()
-            << tooWide.contains({field.tab, field.row});
+            << field.tab << field.row << field.hint.toString();
     }
 }
 
@@ -338,7 +334,6 @@ void TestMainWindow::everyCaptionAndHintFits()
     QFETCH(int, tab);
     QFETCH(int, row);
     QFETCH(QString, text);
-    QFETCH(bool, tooWideForArial);
     const auto *frame =
         control<QGroupBox>(fields::tabs[static_cast<std::size_t>(tab)].key.toString());
     QVERIFY(frame);
@@ -348,7 +343,7 @@ void TestMainWindow::everyCaptionAndHintFits()
         if (candidate->text() == text && candidate->y() == twips(360 * row))
             label = candidate;
     }
-    test::verifyTextFits(label, tooWideForArial);
+    test::verifyTextFits(label);
 }
 
 void TestMainWindow::pinkControlsKeepBlackText_data()

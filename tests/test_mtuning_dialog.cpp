@@ -134,7 +134,7 @@ void TestMtuningDialog::labelsFit()
 {
     QFETCH(int, index);
     QVERIFY(open());
-    test::verifyTextFits(m_dialog->findChild<QLabel *>(u"label(%1)"_s.arg(index)), false);
+    test::verifyTextFits(m_dialog->findChild<QLabel *>(u"label(%1)"_s.arg(index)));
 }
 
 void TestMtuningDialog::focusOrder()

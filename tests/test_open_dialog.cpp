@@ -25,6 +25,8 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <array>
+
 #ifdef Q_OS_LINUX
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,6 +41,18 @@ const QString application = QStringLiteral("GTA Tarvik");
 const QString section = QStringLiteral("Settings");
 const QString gtaPath = QStringLiteral("GTA Path");
 const QString saved = QStringLiteral("handling.cfg wurde erfolgreich gespeichert!");
+
+// Where the game lies below the work directory, which stands in for the places the dialog
+// searches: the home on Linux, the Program Files folder on Windows.
+#ifdef Q_OS_WIN
+const QString gameData = QStringLiteral("Programme/Rockstar Games/Grand Theft Auto Vice City/data");
+const std::array<const char *, 3> placeVariables{"ProgramFiles(x86)", "ProgramW6432",
+                                                 "ProgramFiles"};
+#else
+const QString gameData =
+    QStringLiteral("home/.local/share/Steam/steamapps/common/Grand Theft Auto Vice City/data");
+const std::array<const char *, 1> placeVariables{"HOME"};
+#endif
 
 QStringList rowsOf(const QAbstractItemView *view)
 {
@@ -103,12 +117,20 @@ private:
 
     QPointer<QDialog> m_dialog;
     QString m_oldCurrent;
+    QList<QByteArray> m_oldPlaces; // by placeVariables
 };
 
 void TestOpenDialog::init()
 {
     m_oldCurrent = QDir::currentPath();
     createWindow();
+    // No game of the machine's: the places the open dialog searches lie in the work directory.
+    m_oldPlaces.clear();
+    for (const char *name : placeVariables) {
+        m_oldPlaces.append(qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray());
+        qputenv(name, QFile::encodeName(QDir::toNativeSeparators(
+                          work(gameData.section(QLatin1Char('/'), 0, 0)))));
+    }
     QVERIFY(QFile::copy(test::dataPath(QStringLiteral("handling-tabbed.cfg")),
                         work(QStringLiteral("mein.cfg"))));
 }
@@ -116,6 +138,13 @@ void TestOpenDialog::init()
 void TestOpenDialog::cleanup()
 {
     QDir::setCurrent(m_oldCurrent);
+    for (std::size_t i = 0; i < placeVariables.size(); ++i) {
+        const QByteArray &old = m_oldPlaces[static_cast<qsizetype>(i)];
+        if (old.isNull())
+            qunsetenv(placeVariables[i]);
+        else
+            qputenv(placeVariables[i], old);
+    }
     destroyWindow();
     QVERIFY(m_dialog.isNull());
 }
@@ -549,21 +578,30 @@ void TestOpenDialog::startDirectory_data()
     // Paths below the work directory; "" for the store: nothing stored.
     QTest::addColumn<QString>("storedPath");
     QTest::addColumn<QString>("current");
+    QTest::addColumn<bool>("gameInstalled");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("nothing stored: the current directory") << QString() << "unter"
-                                                           << "unter";
-    QTest::newRow("stored") << "unter" << QString() << "unter";
-    QTest::newRow("stored, gone since") << "unter/weg/tiefer" << QString() << "unter";
-    QTest::newRow("stored is a file") << "mein.cfg" << QString() << QString();
+    QTest::newRow("nothing stored: the current directory")
+        << QString() << "unter" << false << "unter";
+    QTest::newRow("nothing stored, the game installed: its data folder")
+        << QString() << "unter" << true << gameData;
+    QTest::newRow("stored") << "unter" << QString() << false << "unter";
+    QTest::newRow("stored, the game installed") << "unter" << QString() << true << "unter";
+    QTest::newRow("stored, gone since") << "unter/weg/tiefer" << QString() << false << "unter";
+    QTest::newRow("stored is a file") << "mein.cfg" << QString() << false << QString();
 }
 
 void TestOpenDialog::startDirectory()
 {
     QFETCH(QString, storedPath);
     QFETCH(QString, current);
+    QFETCH(bool, gameInstalled);
     QFETCH(QString, expected);
     QDir(work()).mkdir(QStringLiteral("unter"));
     QVERIFY(test::writeBytes(work(QStringLiteral("unter/unten.cfg")), "UNTEN\r\n"));
+    if (gameInstalled) {
+        QVERIFY(QDir(work()).mkpath(gameData));
+        QVERIFY(test::writeBytes(work(gameData + QStringLiteral("/handling.cfg")), "SPIEL\r\n"));
+    }
     if (!storedPath.isEmpty()) {
         QVERIFY(m_store->saveSetting(application, section, gtaPath,
                                      QDir::toNativeSeparators(work(storedPath))));
@@ -579,11 +617,14 @@ void TestOpenDialog::startDirectory()
     auto *files = m_dialog->findChild<QListView *>(QStringLiteral("File1"));
     QCOMPARE(files->property("path").toString(), directory);
     const QStringList expectedFiles = expected.isEmpty() ? QStringList{QStringLiteral("mein.cfg")}
-                                                         : QStringList{QStringLiteral("unten.cfg")};
+                                      : expected == gameData
+                                          ? QStringList{QStringLiteral("handling.cfg")}
+                                          : QStringList{QStringLiteral("unten.cfg")};
     QTRY_COMPARE(rowsOf(files), expectedFiles);
     QCOMPARE(files->property("selectedFileName").toString(), QString());
     QCOMPARE(m_dialog->findChild<QLineEdit *>(QStringLiteral("Text1"))->text(), QString());
     QVERIFY(m_messages.shown.isEmpty());
+    // Nothing is stored before OK.
     QCOMPARE(stored(), storedBefore);
 }
 

@@ -28,19 +28,26 @@ inline void clickCloseBox(QWidget *window)
 // Every window and message box shows one font, whatever the desktop's default is.
 inline void verifyProgramFont(const QWidget *widget)
 {
+#ifdef Q_OS_WIN
+    // Where Windows' own MS Sans Serif is a bitmap font, its TrueType successors come first.
+    if (widget->font().families().size() > 1) {
+        QCOMPARE(widget->font().families().last(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(widget->font().pointSize(), 8);
+        return;
+    }
+#endif
     QCOMPARE(widget->font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(widget->font().pointSize(), 8);
 }
 
-// Whether a label's text fits its width in the font it is drawn in. A few texts are wider than
-// their label in Arial's metrics, which Liberation Sans shares; the layout stays as it is.
-inline void verifyTextFits(const QLabel *label, bool tooWideForArial)
+// Whether a label's text fits its width in the font it is drawn in: the program's own, MS Sans
+// Serif, whose metrics the layout was drawn for.
+inline void verifyTextFits(const QLabel *label)
 {
     QVERIFY(label);
     const QString family = QFontInfo(label->font()).family();
+    QCOMPARE(family, QStringLiteral("MS Sans Serif"));
     const int needed = label->fontMetrics().horizontalAdvance(label->text());
-    if (tooWideForArial && (family == u"Arial" || family == u"Liberation Sans"))
-        QEXPECT_FAIL("", "too wide in Arial's metrics", Continue);
     QVERIFY2(needed <= label->contentsRect().width(),
              qPrintable(QStringLiteral("%1 in %2: %3 px in %4")
                             .arg(label->text(), family)

@@ -186,9 +186,13 @@ cmake -S "$root" -B "$build" \
 cmake --build "$build" --parallel "$jobs"
 
 # The offscreen platform on Windows finds no fonts of Wine's: the tests' text would have no
-# width. Liberation is metric-compatible with Arial, as on the Linux build.
-(cd "$build" && QT_QPA_FONTDIR=/usr/share/fonts/truetype/liberation \
-    ctest --output-on-failure --parallel "$jobs")
+# width. Its one font folder gets Liberation, metric-compatible with Arial, and the TrueType MS
+# Sans Serif, which has the metrics of Windows' own: the fonts of the Linux build.
+fonts=$build/test-fonts
+rm -rf "$fonts"
+mkdir -p "$fonts"
+ln -s /usr/share/fonts/truetype/liberation/*.ttf /usr/share/wine/fonts/ms_sans_serif.ttf "$fonts/"
+(cd "$build" && QT_QPA_FONTDIR=$fonts ctest --output-on-failure --parallel "$jobs")
 
 case "$mode" in
 test) ;;

@@ -2,6 +2,7 @@
 
 #include "directory_list.h"
 #include "file_list.h"
+#include "game_folder.h"
 #include "open_file.h"
 #include "path_helpers.h"
 #include "settings/settings_store.h"
@@ -93,8 +94,14 @@ void OpenDialog::buildControls()
 
 void OpenDialog::loadStep()
 {
-    const QString stored = m_settings.getSetting(settings::GtaPath);
-    m_directories->setPath(paths::startDirectory(stored.isEmpty() ? QDir::currentPath() : stored));
+    QString start = m_settings.getSetting(settings::GtaPath);
+    // A first opening starts where the game is installed, if it is found; nothing is stored
+    // before OK.
+    if (start.isEmpty())
+        start = paths::findGameData(paths::systemGamePlaces());
+    if (start.isEmpty())
+        start = QDir::currentPath();
+    m_directories->setPath(paths::startDirectory(start));
 }
 
 void OpenDialog::driveChanged()

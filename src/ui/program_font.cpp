@@ -1,22 +1,67 @@
 #include "program_font.h"
 
+#include <QFontDatabase>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace tarvik {
 
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr QStringView family = u"MS Sans Serif";
+
+#ifndef Q_OS_WIN
+// Where Debian's fonts-wine puts its TrueType twin of the bitmap font: drawn to its metrics, so
+// every caption and hint fits its label as the layout means it to.
+constexpr QStringView twinFile = u"/usr/share/wine/fonts/ms_sans_serif.ttf";
+#endif
+
+bool systemHas(const QString &name)
+{
+    const QStringList families = QFontDatabase::families();
+    return std::any_of(families.cbegin(), families.cend(), [&](const QString &candidate) {
+        return candidate.compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
+
+} // namespace
+
 QFont programFont()
 {
-    using namespace Qt::StringLiterals;
-    // In the order of their metrics' likeness: the TrueType twin of the bitmap font, then the
-    // font whose widths Liberation Sans shares, which Debian and most Linux desktops have.
-    static const bool substituted = [] {
+    static const QStringList families = [] {
+#ifdef Q_OS_WIN
+        // Windows' own MS Sans Serif is a bitmap font, which Qt asks of Windows by its cell
+        // height as if that were its character height: one size too large. Its TrueType
+        // successor has its metrics; Tahoma, which Wine has too, shows every glyph where Wine's
+        // stand-in for Arial loses "I" and "!".
+        QStringList chosen;
+        if (!QFontDatabase::isScalable(family.toString())) {
+            for (const QString &successor : {u"Microsoft Sans Serif"_s, u"Tahoma"_s}) {
+                if (systemHas(successor))
+                    chosen.append(successor);
+            }
+        }
+        chosen.append(family.toString());
+        QFont::insertSubstitutions(family.toString(), QStringList{u"Arial"_s});
+        return chosen;
+#else
+        // Elsewhere the twin stands in when the desktop has none. After it, in the order of
+        // their metrics' likeness: the TrueType successor of the bitmap font, then the font
+        // whose widths Liberation Sans shares, which Debian and most Linux desktops have.
+        if (!systemHas(family.toString()))
+            QFontDatabase::addApplicationFont(twinFile.toString());
         QFont::insertSubstitutions(
-            u"MS Sans Serif"_s,
+            family.toString(),
             QStringList{u"Microsoft Sans Serif"_s, u"Arial"_s, u"Liberation Sans"_s});
-        return true;
+        return QStringList{family.toString()};
+#endif
     }();
-    Q_UNUSED(substituted);
-    return QFont(u"MS Sans Serif"_s, 8);
+    QFont font(family.toString(), 8);
+    font.setFamilies(families);
+    return font;
 }
 
 } // namespace tarvik

@@ -1,0 +1,222 @@
+#include "test_support.h"
+#include "ui/game_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tarvik {
+
+namespace {
+
+const QString steamGame = u"steamapps/common/Grand Theft Auto Vice City/data"_s;
+const QString rockstarGame = u"Rockstar Games/Grand Theft Auto Vice City/data"_s;
+
+// libraryfolders.vdf as Steam writes it today: a block for each library, "{root}" for the
+// temporary directory.
+QString libraryFolders(const QStringList &libraries)
+{
+    QString text = u"\"libraryfolders\"\n{\n"_s;
+    for (qsizetype i = 0; i < libraries.size(); ++i) {
+        text += u"\t\"%1\"\n\t{\n\t\t\"path\"\t\t\"%2\"\n\t\t\"label\"\t\t\"\"\n"
+                "\t\t\"apps\"\n\t\t{\n\t\t\t\"12110\"\t\t\"4621307213\"\n\t\t}\n\t}\n"_s.arg(i)
+                    .arg(libraries[i]);
+    }
+    return text + u"}\n"_s;
+}
+
+} // namespace
+
+class TestGameFolder : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void findsTheGame_data();
+    void findsTheGame();
+    void steamLibraries_data();
+    void steamLibraries();
+    void anyContentReadsWithoutHarm();
+};
+
+void TestGameFolder::findsTheGame_data()
+{
+    // Paths below the temporary directory: the home is "home". A file is "path" or
+    // "path=content", a folder "path/".
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("programFiles");
+    QTest::addColumn<QString>("steamPath");
+    QTest::addColumn<QString>("expected");
+
+    const auto game = [](const QString &data) { return QStringList{data + u"/handling.cfg"_s}; };
+    const QString steam = u"home/.steam/steam/"_s + steamGame;
+    const QString local = u"home/.local/share/Steam/"_s + steamGame;
+    const QString flatpak =
+        u"home/.var/app/com.valvesoftware.Steam/.local/share/Steam/"_s + steamGame;
+    const QString library = u"Spiele/SteamLibrary/"_s + steamGame;
+    const QString localVdf = u"home/.local/share/Steam/steamapps/libraryfolders.vdf="_s;
+    const QString wineX86 = u"home/.wine/drive_c/Program Files (x86)/"_s + rockstarGame;
+    const QString wine = u"home/.wine/drive_c/Program Files/"_s + rockstarGame;
+    const QString proton =
+        u"home/.local/share/Steam/steamapps/compatdata/12110/pfx/drive_c/Program Files (x86)/"_s
+        + rockstarGame;
+    const QStringList none;
+
+    QTest::newRow("nothing installed") << QStringList{u"home/"_s} << none << QString() << QString();
+    QTest::newRow("~/.steam/steam") << game(steam) << none << QString() << steam;
+    QTest::newRow("~/.local/share/Steam") << game(local) << none << QString() << local;
+    QTest::newRow("Flatpak Steam") << game(flatpak) << none << QString() << flatpak;
+    QTest::newRow("library that libraryfolders.vdf lists")
+        << game(library) + QStringList{localVdf + libraryFolders({u"{root}/Spiele/SteamLibrary"_s})}
+        << none << QString() << library;
+    QTest::newRow("library in the vdf of old")
+        << game(library)
+               + QStringList{localVdf
+                             + u"\"LibraryFolders\"\n{\n\t\"TimeNextStatsReport\"\t"
+                               "\"1700000000\"\n\t\"1\"\t\"{root}/Spiele/SteamLibrary\"\n}\n"_s}
+        << none << QString() << library;
+    QTest::newRow("library of the Flatpak's vdf")
+        << game(library)
+               + QStringList{u"home/.var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/"
+                             "libraryfolders.vdf="_s
+                             + libraryFolders(
+                                 {u"{root}/Anderswo"_s, u"{root}/Spiele/SteamLibrary"_s})}
+        << none << QString() << library;
+    QTest::newRow("~/.wine, Program Files (x86)") << game(wineX86) << none << QString() << wineX86;
+    QTest::newRow("~/.wine, Program Files") << game(wine) << none << QString() << wine;
+    QTest::newRow("Proton's prefix") << game(proton) << none << QString() << proton;
+    const QString libraryProton =
+        u"Spiele/SteamLibrary/steamapps/compatdata/12110/pfx/drive_c/Program Files/"_s
+        + rockstarGame;
+    QTest::newRow("Proton's prefix in a library")
+        << game(libraryProton)
+               + QStringList{localVdf + libraryFolders({u"{root}/Spiele/SteamLibrary"_s})}
+        << none << QString() << libraryProton;
+    QTest::newRow("Steam before Wine") << game(wineX86) + game(local) << none << QString() << local;
+    QTest::newRow("data folder without handling.cfg")
+        << QStringList{local + u"/handling.cfg.bak"_s, wineX86 + u'/'} << none << QString()
+        << QString();
+    QTest::newRow("handling.cfg that is a folder")
+        << QStringList{local + u"/handling.cfg/"_s} << none << QString() << QString();
+    QTest::newRow("broken libraryfolders.vdf")
+        << game(library) + QStringList{localVdf + u"}}}\"libraryfolders\" {{ \"0\" { \"path"_s}
+        << none << QString() << QString();
+    QTest::newRow("broken libraryfolders.vdf, game in Steam itself")
+        << game(local) + QStringList{localVdf + u"\x01\x02\"path\" \"{root}/Spiele"_s} << none
+        << QString() << local;
+
+    // Windows: the Program Files folders and Steam's path come from the system.
+    const QString programFilesX86 = u"Program Files (x86)/"_s + rockstarGame;
+    const QString programFiles = u"Program Files/"_s + rockstarGame;
+    const QString windowsSteam = u"Steam/"_s + steamGame;
+    const QStringList both{u"Program Files (x86)"_s, u"Program Files"_s};
+    QTest::newRow("Windows: Program Files (x86)")
+        << game(programFilesX86) << both << u"Steam"_s << programFilesX86;
+    QTest::newRow("Windows: Program Files")
+        << game(programFiles) << both << u"Steam"_s << programFiles;
+    QTest::newRow("Windows: Steam") << game(windowsSteam) << both << u"Steam"_s << windowsSteam;
+    QTest::newRow("Windows: a library of Steam's")
+        << game(library)
+               + QStringList{u"Steam/steamapps/libraryfolders.vdf="_s
+                             + libraryFolders({u"{root}/Steam"_s, u"{root}/Spiele/SteamLibrary"_s})}
+        << both << u"Steam"_s << library;
+    QTest::newRow("Windows: Program Files before Steam")
+        << game(windowsSteam) + game(programFiles) << both << u"Steam"_s << programFiles;
+    QTest::newRow("Windows: nothing installed")
+        << QStringList{u"Program Files/"_s, u"Steam/"_s} << both << u"Steam"_s << QString();
+}
+
+void TestGameFolder::findsTheGame()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, programFiles);
+    QFETCH(QString, steamPath);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString root = dir.path();
+    for (const QString &file : std::as_const(files)) {
+        const qsizetype equals = file.indexOf(u'=');
+        const QString path = root + u'/' + (equals < 0 ? file : file.left(equals));
+        if (path.endsWith(u'/')) {
+            QVERIFY(QDir().mkpath(path));
+            continue;
+        }
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        const QString content = equals < 0 ? u"; handling\r\n"_s : file.mid(equals + 1);
+        QVERIFY(test::writeBytes(path, QString(content).replace(u"{root}"_s, root).toUtf8()));
+    }
+
+    paths::GamePlaces places;
+    if (programFiles.isEmpty())
+        places.home = root + u"/home"_s;
+    for (const QString &folder : std::as_const(programFiles))
+        places.programFiles.append(root + u'/' + folder);
+    if (!steamPath.isEmpty())
+        places.steamPath = root + u'/' + steamPath;
+    QCOMPARE(paths::findGameData(places), expected.isEmpty() ? QString() : root + u'/' + expected);
+}
+
+void TestGameFolder::steamLibraries_data()
+{
+    QTest::addColumn<QByteArray>("vdf");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("today's format")
+        << libraryFolders({u"/home/spieler/.local/share/Steam"_s, u"/mnt/Spiele"_s}).toUtf8()
+        << QStringList{u"/home/spieler/.local/share/Steam"_s, u"/mnt/Spiele"_s};
+    QTest::newRow("the format of old")
+        << QByteArray("\"LibraryFolders\"\n{\n\t\"TimeNextStatsReport\"\t\t\"1700000000\"\n"
+                      "\t\"ContentStatsID\"\t\t\"-123\"\n\t\"1\"\t\t\"D:\\\\SteamLibrary\"\n"
+                      "\t\"2\"\t\t\"E:\\\\Spiele\"\n}\n")
+        << QStringList{u"D:\\SteamLibrary"_s, u"E:\\Spiele"_s};
+    QTest::newRow("escapes and umlauts") << QByteArray(
+        "\"libraryfolders\" { \"0\" { \"path\" \"/mnt/Sp\\\"ie\\\\le/M\xc3\xbcll\" } }")
+                                         << QStringList{u"/mnt/Sp\"ie\\le/Müll"_s};
+    QTest::newRow("comments and a key in other case") << QByteArray(
+        "// Steam\n\"libraryfolders\" {\n// \"1\" \"/alt\"\n\"0\" { \"Path\" \"/neu\" } }")
+                                                      << QStringList{u"/neu"_s};
+    QTest::newRow("the same library twice")
+        << libraryFolders({u"/mnt/Spiele"_s, u"/mnt/Spiele"_s}).toUtf8()
+        << QStringList{u"/mnt/Spiele"_s};
+    QTest::newRow("empty") << QByteArray() << QStringList();
+    QTest::newRow("a path outside any block") << QByteArray("\"path\" \"/mnt/x\"") << QStringList();
+    QTest::newRow("a string that never ends")
+        << QByteArray("\"libraryfolders\" { \"0\" { \"path\" \"/mnt/x") << QStringList{u"/mnt/x"_s};
+    QTest::newRow("closing braces first") << QByteArray("}}}} \"1\" \"/mnt/x\"") << QStringList();
+    QTest::newRow("not text at all") << QByteArray("\x00\xff\xfe{\x00\"", 7) << QStringList();
+    QTest::newRow("deep blocks") << QByteArray(100000, '{') + QByteArray("\"path\" \"/tief\"")
+                                 << QStringList{u"/tief"_s};
+}
+
+void TestGameFolder::steamLibraries()
+{
+    QFETCH(QByteArray, vdf);
+    QFETCH(QStringList, expected);
+    QCOMPARE(paths::steamLibraries(vdf), expected);
+}
+
+void TestGameFolder::anyContentReadsWithoutHarm()
+{
+    // Random texts of the file's own characters: whatever is read back was written in them, and
+    // never more libraries than the search looks at.
+    QRandomGenerator random(21);
+    const QByteArray alphabet = "{}\"\" \n\t/pathP019x";
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray vdf(static_cast<qsizetype>(random.bounded(400)), Qt::Uninitialized);
+        for (char &c : vdf)
+            c = alphabet[random.bounded(alphabet.size())];
+        const QStringList libraries = paths::steamLibraries(vdf);
+        QVERIFY(libraries.size() <= 64);
+        for (const QString &library : libraries)
+            QVERIFY2(vdf.contains(library.toUtf8()), vdf.constData());
+    }
+}
+
+} // namespace tarvik
+
+QTEST_GUILESS_MAIN(tarvik::TestGameFolder)
+#include "test_game_folder.moc"
