@@ -225,7 +225,7 @@ void TestZusatzDialog::fitsTheScreenAndItsCaptions()
                 QVERIFY(shown->rect().contains(edit->geometry()));
         }
         for (const QLabel *caption : shown->findChildren<QLabel *>())
-            test::verifyTextFits(caption, false);
+            test::verifyTextFits(caption);
     }
 }
 
