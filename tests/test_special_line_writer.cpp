@@ -68,6 +68,8 @@ private Q_SLOTS:
     void refusesValuesThatAreNotOneToken_data();
     void refusesValuesThatAreNotOneToken();
     void presetsAndBatchLeaveSpecialLines();
+    void askedFirstWhenAnotherProgramChangedTheFile_data();
+    void askedFirstWhenAnotherProgramChangedTheFile();
 };
 
 void TestSpecialLineWriter::goldenFiles_data()
@@ -242,6 +244,34 @@ void TestSpecialLineWriter::presetsAndBatchLeaveSpecialLines()
     for (const QByteArray &line : specialLines) {
         QCOMPARE(linesStartingWith(saved, line.left(line.indexOf(' ', 2))), QByteArrayList{line});
     }
+}
+
+void TestSpecialLineWriter::askedFirstWhenAnotherProgramChangedTheFile_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("Ja") << true;
+    QTest::newRow("Nein") << false;
+}
+
+void TestSpecialLineWriter::askedFirstWhenAnotherProgramChangedTheFile()
+{
+    QFETCH(bool, answer);
+    Session s;
+    const QString folder = u"special/special-before-standard/"_s;
+    QVERIFY(s.loadFixture(folder + u"input.cfg"_s));
+    const QByteArray changed = s.original + "; von einem anderen Programm\r\n";
+    QVERIFY(test::writeBytes(s.path(u"handling.cfg"_s), changed));
+    s.editor.getCarSuper(u"PREDATOR"_s, HandlingEditor::LineTokens);
+    s.editor.setSlot(0, u"2250.55"_s);
+    s.editor.setSpecialValue(special::Boat, 0, u"0.8"_s);
+    s.messages.answers = {answer};
+
+    s.write();
+
+    QCOMPARE(s.messages.asked.size(), 1);
+    // One save for both lines: with "Nein" neither reaches the file.
+    QCOMPARE(s.saved(),
+             answer ? test::readBytes(test::dataPath(folder + u"expected.cfg"_s)) : changed);
 }
 
 } // namespace tarvik
