@@ -34,6 +34,7 @@ class SilentMessages : public Messages
 public:
     void show(const QString &, MessageIcon) override { ++count; }
     bool ask(const QString &) override { return true; }
+    Answer askYesNoCancel(const QString &) override { return Answer::Yes; }
     int count = 0;
 };
 

@@ -70,6 +70,11 @@ public:
         events.append(u"question: %1"_s.arg(text));
         return false;
     }
+    Answer askYesNoCancel(const QString &text) override
+    {
+        events.append(u"question: %1"_s.arg(text));
+        return Answer::Cancel;
+    }
     QStringList events;
 };
 
@@ -209,6 +214,8 @@ void TestCarLineWriter::goldenFiles()
     QVERIFY(s.editor.rangeFits());
     for (auto it = edits.cbegin(); it != edits.cend(); ++it)
         s.editor.setSlot(it.key(), it.value());
+    // Saved as typed, once the user insists on values the game reads otherwise.
+    s.messages.answers = {true};
     s.write();
 
     QCOMPARE(s.messages.texts(), QStringList{successText});
@@ -383,13 +390,24 @@ void TestCarLineWriter::savesBesideTheLoadedFile()
              directory + u"/handling.cfg"_s);
     s.pick(u"PEREN");
     s.editor.setSlot(12, u"199.5"_s);
+    s.messages.answers = {true};
 
     s.write();
 
+    QCOMPARE(s.messages.asked,
+             handlingExists
+                 ? QStringList{u"handling.cfg in diesem Ordner wird durch den Inhalt von "
+                               u"mein händling.cfg ersetzt. Fortfahren?"_s}
+                 : QStringList());
     QCOMPARE(s.messages.texts(), QStringList{successText});
     QCOMPARE(test::readBytes(directory + u"/handling.cfg"_s), s.editor.buffer().bytes());
     QCOMPARE(test::readBytes(directory + u'/' + name), original);
-    QCOMPARE(entriesOf(directory), (QStringList{u"handling.cfg"_s, name}));
+    const QStringList entries = handlingExists
+                                    ? QStringList{u"handling.cfg"_s, u"handling.cfg.orig"_s, name}
+                                    : QStringList{u"handling.cfg"_s, name};
+    QCOMPARE(entriesOf(directory), entries);
+    if (handlingExists)
+        QCOMPARE(test::readBytes(directory + u"/handling.cfg.orig"_s), QByteArray("alt\r\n"));
     QCOMPARE(entriesOf(s.dir.path()), QStringList{subdirectory.section(u'/', 0, 0)});
 #ifdef Q_OS_WIN
     // C:\...\Spiele\Vice City – Kopie, as a player's copy of the game would be.
@@ -469,20 +487,27 @@ void TestCarLineWriter::failedSave()
     const QStringList entriesBefore = entriesOf(s.dir.path());
     const QStringList innerBefore = entriesOf(directory);
     // A directory where no handling.cfg was at the load is a change behind our back: asked, and
-    // answered with "Ja".
+    // answered with "Ja". An old handling.cfg beside input.cfg is replaced only after a "Ja".
     s.messages.answers = {true};
 
     s.write();
 
-    QCOMPARE(s.messages.asked.size(), breakage == Breakage::HandlingIsDirectory ? 1 : 0);
+    QCOMPARE(s.messages.asked.size(),
+             breakage == Breakage::HandlingIsDirectory || oldTarget ? 1 : 0);
     QCOMPARE(s.messages.shown.size(), 1);
     const auto &message = s.messages.shown.first();
     QCOMPARE(message.icon, MessageIcon::Critical);
     QVERIFY2(message.text.startsWith(failurePrefix) && message.text.size() > failurePrefix.size(),
              qPrintable(message.text));
-    // Nothing half written, and nothing left over.
+    // Nothing half written, and nothing left over but the original, kept whole before the save.
     QCOMPARE(entriesOf(s.dir.path()), entriesBefore);
-    QCOMPARE(entriesOf(directory), innerBefore);
+    QStringList innerAfter = innerBefore;
+    if (oldTarget && breakage != Breakage::ReadOnlyDirectory) {
+        innerAfter.append(u"handling.cfg.orig"_s);
+        innerAfter.sort();
+        QCOMPARE(test::readBytes(target + u".orig"_s), old);
+    }
+    QCOMPARE(entriesOf(directory), innerAfter);
     switch (breakage) {
     case Breakage::HandlingIsDirectory:
         QVERIFY(QFileInfo(target).isDir());
@@ -579,12 +604,17 @@ void TestCarLineWriter::saveThatRunsOutOfSpace_data()
 {
     QTest::addColumn<qsizetype>("fileSize");
     QTest::addColumn<int>("limit");
+    // With handling.cfg.orig there already, the save of handling.cfg itself meets the full disk.
+    QTest::addColumn<bool>("originalKept");
     // Files below Qt's 16 KiB write buffer used to be lost whole: the write seemed to succeed
     // and only the flush in the commit failed, unnoticed.
-    QTest::newRow("12 000 bytes, 4 KiB free") << qsizetype(12000) << 4096;
-    QTest::newRow("12 000 bytes, 8 KiB free") << qsizetype(12000) << 8192;
-    QTest::newRow("whole fixture, 4 KiB free") << qsizetype(1) << 4096;
-    QTest::newRow("whole fixture, 16 KiB free") << qsizetype(1) << 16384;
+    QTest::newRow("12 000 bytes, 4 KiB free") << qsizetype(12000) << 4096 << true;
+    QTest::newRow("12 000 bytes, 8 KiB free") << qsizetype(12000) << 8192 << true;
+    QTest::newRow("whole fixture, 4 KiB free") << qsizetype(1) << 4096 << true;
+    QTest::newRow("whole fixture, 16 KiB free") << qsizetype(1) << 16384 << true;
+    // The copy of the original comes first: without it nothing is saved.
+    QTest::newRow("original to keep, 4 KiB free") << qsizetype(12000) << 4096 << false;
+    QTest::newRow("original to keep, whole fixture, 16 KiB free") << qsizetype(1) << 16384 << false;
 }
 
 void TestCarLineWriter::saveThatRunsOutOfSpace()
@@ -594,6 +624,7 @@ void TestCarLineWriter::saveThatRunsOutOfSpace()
 #else
     QFETCH(qsizetype, fileSize);
     QFETCH(int, limit);
+    QFETCH(bool, originalKept);
     Session s;
     const QByteArray original =
         fixtureOfSize(fileSize == 1 ? std::numeric_limits<qsizetype>::max() : fileSize);
@@ -601,6 +632,9 @@ void TestCarLineWriter::saveThatRunsOutOfSpace()
         QCOMPARE(original.size(), fileSize);
     QVERIFY(original.size() > limit);
     QVERIFY(s.load(original));
+    const QString keptOriginal = s.path(u"handling.cfg.orig"_s);
+    if (originalKept)
+        QVERIFY(test::writeBytes(keptOriginal, "vorher\r\n"));
     s.pick(u"LANDSTAL");
     s.editor.setSlot(0, u"1234.5"_s);
 
@@ -646,10 +680,14 @@ void TestCarLineWriter::saveThatRunsOutOfSpace()
     QVERIFY2(!message.contains(u"Unbekannter Fehler"_s), qPrintable(message));
     QCOMPARE(parts[1], QByteArray("kept"));
     QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), original);
-    QCOMPARE(entriesOf(s.dir.path()), QStringList{u"handling.cfg"_s});
+    QCOMPARE(message.contains(u"handling.cfg.orig"_s), !originalKept);
+    QCOMPARE(entriesOf(s.dir.path()), originalKept
+                                          ? (QStringList{u"handling.cfg"_s, u"handling.cfg.orig"_s})
+                                          : QStringList{u"handling.cfg"_s});
 
-    // Once there is room again the same save goes through.
+    // Once there is room again the same save goes through, and the original is kept once.
     s.write();
+    QCOMPARE(test::readBytes(keptOriginal), originalKept ? QByteArray("vorher\r\n") : original);
     QCOMPARE(s.messages.texts(), QStringList{successText});
     QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), s.editor.buffer().bytes());
     QVERIFY(test::readBytes(s.path(u"handling.cfg"_s)).contains("LANDSTAL  1234.5  2.00"));
@@ -718,7 +756,12 @@ void TestCarLineWriter::changedBehindOurBack()
     }
     const QByteArray onDisk = test::readBytes(target);
     const bool exists = QFileInfo::exists(target);
+    // A handling.cfg beside another loaded file is replaced only after a question of its own,
+    // answered with "Ja" here.
+    const bool replacesCopy = loaded != u"handling.cfg" && exists;
     s.messages.answers = {answer};
+    if (replacesCopy)
+        s.messages.answers.prepend(true);
 
     s.write();
 
@@ -726,7 +769,12 @@ void TestCarLineWriter::changedBehindOurBack()
     const QString question = u"handling.cfg wurde seit dem Laden von einem anderen Programm "
                              u"geändert. Trotzdem speichern?\n"_s
                              + QDir::toNativeSeparators(target);
-    QCOMPARE(s.messages.asked, asks ? QStringList{question} : QStringList());
+    QStringList questions = asks ? QStringList{question} : QStringList();
+    if (replacesCopy)
+        questions.prepend(u"handling.cfg in diesem Ordner wird durch den Inhalt von mein.cfg "
+                          u"ersetzt. Fortfahren?"_s);
+    QCOMPARE(s.messages.asked, questions);
+    s.messages.asked = s.messages.asked.mid(replacesCopy ? 1 : 0);
     // The buffer keeps the change either way, and the re-read ran.
     QVERIFY(s.editor.rangeFits());
     QCOMPARE(s.editor.slot(0), u"1234.5"_s);
@@ -877,6 +925,7 @@ void TestCarLineWriter::keepsEveryOtherByte()
         values[slot] = value;
     }
     QCOMPARE(s.editor.slot(slot), QString::fromLatin1(value));
+    s.messages.answers = {true};
 
     s.write();
 
@@ -977,6 +1026,7 @@ void TestCarLineWriter::everyVehicleOfTabbedFile()
         const int slot = i % 32;
         s.editor.setSlot(slot, u"E%1"_s.arg(i));
         editedSlot.insert(name, slot);
+        s.messages.answers = {true};
         s.write();
     }
     QCOMPARE(missing, (QStringList{u"TRAIN"_s, u"DODO"_s}));

@@ -1,12 +1,17 @@
 #include "document/car_record.h"
 #include "document/field_table.h"
 #include "document/handling_editor.h"
+#include "document/number_reading.h"
 #include "test_support.h"
+#include "tuning/multituning.h"
+#include "tuning/presets.h"
 
 #include <QSet>
 #include <QtTest>
 
 namespace tarvik {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -45,6 +50,10 @@ class TestFieldTable : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void numberKindOfEverySlot();
+    void readsAsTheGame_data();
+    void readsAsTheGame();
+    void fixedTextsReadWhole();
     void tabsInStripOrder();
     void slotsCoverEveryValueButTwentyNine();
     void rowsRunFromOneWithoutGaps();
@@ -65,6 +74,79 @@ private Q_SLOTS:
     void indexWithoutSlot_data();
     void indexWithoutSlot();
 };
+
+// Integers where the game reads whole numbers, nothing for the drive and engine letters, and
+// decimals everywhere else; slot 29 has no field and is carried through.
+void TestFieldTable::numberKindOfEverySlot()
+{
+    const QSet<int> integers{7, 11, 18, 24, 30, 31};
+    for (int slot = 0; slot < 32; ++slot) {
+        const fields::Field *field = fields::fieldForSlot(slot);
+        if (slot == 29) {
+            QVERIFY(!field);
+            continue;
+        }
+        QVERIFY(field);
+        const fields::Number expected = slot == 14 || slot == 15  ? fields::Number::None
+                                        : integers.contains(slot) ? fields::Number::Integer
+                                                                  : fields::Number::Decimal;
+        QCOMPARE(field->number, expected);
+    }
+}
+
+void TestFieldTable::readsAsTheGame_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<QString>("read");
+    const int decimal = int(fields::Number::Decimal);
+    const int integer = int(fields::Number::Integer);
+    QTest::newRow("exponent with sign") << u"-2.5E-3"_s << decimal << true << u"-2.5E-3"_s;
+    QTest::newRow("point at the end") << u"1."_s << decimal << true << u"1."_s;
+    QTest::newRow("exponent without digits") << u"1e"_s << decimal << false << u"1"_s;
+    QTest::newRow("exponent sign without digits") << u"1e+"_s << decimal << false << u"1"_s;
+    QTest::newRow("sign alone") << u"-"_s << decimal << false << u"0"_s;
+    QTest::newRow("point alone") << u"."_s << decimal << false << u"0"_s;
+    QTest::newRow("two signs") << u"+-1"_s << decimal << false << u"0"_s;
+    QTest::newRow("hexadecimal") << u"0x10"_s << decimal << false << u"0"_s;
+    QTest::newRow("infinity") << u"inf"_s << decimal << false << u"0"_s;
+    QTest::newRow("trailing f") << u"1.0f"_s << decimal << false << u"1.0"_s;
+    QTest::newRow("integer with sign") << u"-12"_s << integer << true << u"-12"_s;
+    QTest::newRow("integer exponent") << u"2e2"_s << integer << false << u"2"_s;
+    QTest::newRow("flags in hexadecimal") << u"C00B"_s << integer << false << u"0"_s;
+    QTest::newRow("drive letter") << u"F"_s << int(fields::Number::None) << true << u"F"_s;
+}
+
+void TestFieldTable::readsAsTheGame()
+{
+    QFETCH(QString, text);
+    QFETCH(int, kind);
+    QFETCH(bool, whole);
+    QFETCH(QString, read);
+    const NumberReading reading = readAsGame(text, fields::Number(kind));
+    QCOMPARE(reading.whole, whole);
+    QCOMPARE(reading.read, read);
+    QCOMPARE(misreadHint(text, fields::Number(kind)).isEmpty(), whole);
+}
+
+// The presets and the batch's own texts are written as the game reads them: they never ask.
+void TestFieldTable::fixedTextsReadWhole()
+{
+    for (const presets::Preset &preset : presets::table) {
+        for (const presets::Step &step : preset.steps) {
+            const fields::Field *field = fields::fieldForSlot(step.slot);
+            QVERIFY(field);
+            QVERIFY2(readAsGame(step.text, field->number).whole, qPrintable(step.text.toString()));
+        }
+    }
+    for (const multituning::BatchStep &step : multituning::batch) {
+        const fields::Field *field = fields::fieldForSlot(step.slot);
+        QVERIFY(field);
+        if (step.value == multituning::Fixed)
+            QVERIFY(readAsGame(step.fixedText, field->number).whole);
+    }
+}
 
 void TestFieldTable::tabsInStripOrder()
 {

@@ -586,7 +586,13 @@ void TestMainWindow::typedValueIsSaved()
     auto *mass = control<QLineEdit>(QStringLiteral("Text(0)"));
     mass->selectAll();
     QTest::keyClicks(mass, QStringLiteral("1234,5"));
+    // The test file holds letters where numbers belong: the save asks, and "Ja" saves as typed.
+    m_messages.answers = {true};
     QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
+
+    QCOMPARE(m_messages.asked.size(), 1);
+    QVERIFY2(m_messages.asked[0].contains(u"\nMasse: „1234,5“ liest das Spiel als 1234\n"_s),
+             qPrintable(m_messages.asked[0]));
 
     QCOMPARE(m_messages.texts(), QStringList{u"handling.cfg wurde erfolgreich gespeichert!"_s});
     QCOMPARE(m_messages.shown[0].icon, MessageIcon::Information);
@@ -622,6 +628,7 @@ void TestMainWindow::turboThenSave()
     load(smallFile());
     pick(QStringLiteral("Combo1"), 0);
     control<QAction>(QStringLiteral("turbo"))->trigger();
+    m_messages.answers = {true};
     QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
 
     QList<QByteArray> expected = valuesOf(smallFile(), "LANDSTAL");

@@ -66,6 +66,8 @@ private Q_SLOTS:
     void message();
     void question_data();
     void question();
+    void threeWayQuestion_data();
+    void threeWayQuestion();
 };
 
 void TestMessageBoxMessages::message_data()
@@ -136,6 +138,44 @@ void TestMessageBoxMessages::question()
     QCOMPARE(seen.buttons, (QStringList{u"Ja"_s, u"Nein"_s}));
     QCOMPARE(seen.defaultButton, u"Nein"_s);
     QCOMPARE(seen.escapeButton, u"Nein"_s);
+    QCOMPARE(seen.font.family(), u"MS Sans Serif"_s);
+}
+
+void TestMessageBoxMessages::threeWayQuestion_data()
+{
+    QTest::addColumn<QString>("how"); // a button's text, or the key pressed
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("Ja") << u"Ja"_s << Answer::Yes;
+    QTest::newRow("Nein") << u"Nein"_s << Answer::No;
+    QTest::newRow("Abbrechen") << u"Abbrechen"_s << Answer::Cancel;
+    QTest::newRow("Escape") << u"Escape"_s << Answer::Cancel;
+    QTest::newRow("Enter takes the default") << u"Enter"_s << Answer::Yes;
+}
+
+void TestMessageBoxMessages::threeWayQuestion()
+{
+    QFETCH(QString, how);
+    QFETCH(Answer, answer);
+    MessageBoxMessages messages;
+    Seen seen;
+    whenOpen(seen, [how](QMessageBox &box) {
+        if (how == u"Escape")
+            QTest::keyClick(&box, Qt::Key_Escape);
+        else if (how == u"Enter")
+            QTest::keyClick(&box, Qt::Key_Return);
+        else
+            buttonNamed(box, how)->click();
+    });
+
+    const Answer given = messages.askYesNoCancel(u"Die Änderungen an LANDSTAL speichern?"_s);
+
+    QCOMPARE(given, answer);
+    QCOMPARE(seen.caption, u"Tarvik"_s);
+    QCOMPARE(seen.text, u"Die Änderungen an LANDSTAL speichern?"_s);
+    QCOMPARE(seen.icon, QMessageBox::Question);
+    QCOMPARE(seen.buttons, (QStringList{u"Abbrechen"_s, u"Ja"_s, u"Nein"_s}));
+    QCOMPARE(seen.defaultButton, u"Ja"_s);
+    QCOMPARE(seen.escapeButton, u"Abbrechen"_s);
     QCOMPARE(seen.font.family(), u"MS Sans Serif"_s);
 }
 

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -44,6 +45,8 @@ private Q_SLOTS:
     void leavingStoresNothing();
     void valueThatIsNotOneTokenIsRefused_data();
     void valueThatIsNotOneTokenIsRefused();
+    void valueTheGameMisreadsIsAskedAbout_data();
+    void valueTheGameMisreadsIsAskedAbout();
     void showingAgainOnlyRaises();
     void offWhileTheMainWindowIs_data();
     void offWhileTheMainWindowIs();
@@ -227,6 +230,65 @@ void TestMtuningDialog::leavingStoresNothing()
     QVERIFY(m_messages.shown.isEmpty());
     QVERIFY(open());
     QCOMPARE(box(0)->text(), u"500"_s);
+}
+
+void TestMtuningDialog::valueTheGameMisreadsIsAskedAbout_data()
+{
+    QTest::addColumn<QStringList>("rows"); // from top to bottom
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<bool>("answer");
+    const QStringList defaults{u"2.5"_s, u"500"_s, u"70"_s, u"0"_s, u"-1.4"_s, u"20"_s};
+    QTest::newRow("start texts") << defaults << QStringList() << false;
+    QTest::newRow("C notation") << QStringList{u"+1.5e0"_s, u".5"_s, u"1E3"_s,
+                                               u"-0"_s,     u"1."_s, u"-2"_s}
+                                << QStringList() << false;
+    const QStringList misread{u"1,5"_s, u"500"_s, u"schnell"_s, u"0"_s, u"-1.4"_s, u"5-"_s};
+    const QStringList lines{u"Neuer Grip Multiplikator: „1,5“ liest das Spiel als 1"_s,
+                            u"Neue Beschleunigung: „schnell“ liest das Spiel als 0"_s,
+                            u"Neue Bremsstärke: „5-“ liest das Spiel als 5"_s};
+    QTest::newRow("comma, letters, trailing sign, Nein") << misread << lines << false;
+    QTest::newRow("comma, letters, trailing sign, Ja") << misread << lines << true;
+}
+
+// 79 vehicles at once: asked about before anything is stored or run.
+void TestMtuningDialog::valueTheGameMisreadsIsAskedAbout()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, listed);
+    QFETCH(bool, answer);
+    m_window->editor().pickVehicle(0);
+    const QByteArray before = m_window->editor().buffer().bytes();
+    QVERIFY(open());
+    typeRows(rows);
+    const int boxes[] = {5, 0, 1, 2, 3, 4};
+    for (int row = 0; row < 6; ++row) {
+        const bool marked = std::any_of(listed.cbegin(), listed.cend(), [&](const QString &line) {
+            return line.contains(u"„%1“"_s.arg(rows[row]));
+        });
+        QCOMPARE(box(boxes[row])->property("misread").toBool(), marked);
+        QCOMPARE(box(boxes[row])->toolTip().isEmpty(), !marked);
+    }
+    m_messages.answers = {answer};
+
+    QTest::mouseClick(m_dialog->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+
+    const QString question = u"Das Spiel liest diese Werte anders, als sie dastehen:\n\n"_s
+                             + listed.join(u'\n') + u"\n\nTrotzdem speichern?"_s;
+    QCOMPARE(m_messages.asked, listed.isEmpty() ? QStringList() : QStringList{question});
+    const bool runs = listed.isEmpty() || answer;
+    if (!runs) {
+        QVERIFY(m_messages.shown.isEmpty());
+        QVERIFY(m_dialog && m_dialog->isVisible());
+        QVERIFY(storeIsEmpty());
+        QCOMPARE(m_window->editor().buffer().bytes(), before);
+        QVERIFY(!QFileInfo::exists(work(u"handling.cfg"_s)));
+        return;
+    }
+    QTRY_VERIFY(!m_dialog);
+    QCOMPARE(m_messages.texts(), QStringList{u"handling.cfg wurde erfolgreich gespeichert!"_s});
+    QCOMPARE(m_store->getSetting(settings::multituning[settings::Grip]), rows[0]);
+    QCOMPARE(valuesOf(test::readBytes(work(u"handling.cfg"_s)), "IDAHO").value(8),
+             rows[0].toLatin1());
 }
 
 void TestMtuningDialog::valueThatIsNotOneTokenIsRefused_data()

@@ -34,6 +34,13 @@ public:
         asked.append(text);
         return answers.isEmpty() ? false : answers.takeFirst();
     }
+    // The next three-way answer, "Nein" once the list is used up: the flow of a program that
+    // never asked. Its text joins the other questions in asked.
+    Answer askYesNoCancel(const QString &text) override
+    {
+        asked.append(text);
+        return choices.isEmpty() ? Answer::No : choices.takeFirst();
+    }
 
     qsizetype count(const QString &text) const
     {
@@ -51,6 +58,7 @@ public:
     QList<Entry> shown;
     QStringList asked;
     QList<bool> answers;
+    QList<Answer> choices;
 };
 
 // A file from tests/data.

@@ -1,4 +1,5 @@
 #include "document/handling_editor.h"
+#include "document/messages.h"
 #include "document/special_lines.h"
 #include "test_support.h"
 #include "ui/main_window.h"
@@ -63,6 +64,10 @@ private Q_SLOTS:
     void fitsTheScreenAndItsCaptions();
     void shortAndLongLines();
     void editedValueIsSavedAlone();
+    void dialogEditsAreUnsavedChanges_data();
+    void dialogEditsAreUnsavedChanges();
+    void misreadValueIsMarkedAndAskedAbout_data();
+    void misreadValueIsMarkedAndAskedAbout();
     void showingAgainOnlyRaises();
 
 private:
@@ -282,6 +287,88 @@ void TestZusatzDialog::editedValueIsSavedAlone()
     // The re-read shows the saved value, and the dialog still follows PREDATOR.
     QCOMPARE(thrust->text(), u"0.850"_s);
     QVERIFY(!m_window->editor().special().isModified());
+}
+
+void TestZusatzDialog::dialogEditsAreUnsavedChanges_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("shownAfter"); // the vehicle the window shows after the answer
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Ja") << Answer::Yes << u"LANDSTAL"_s << true;
+    QTest::newRow("Nein") << Answer::No << u"LANDSTAL"_s << false;
+    QTest::newRow("Abbrechen") << Answer::Cancel << u"PREDATOR"_s << false;
+}
+
+void TestZusatzDialog::dialogEditsAreUnsavedChanges()
+{
+    QFETCH(Answer, answer);
+    QFETCH(QString, shownAfter);
+    QFETCH(bool, saved);
+    search(u"PREDATOR"_s);
+    QVERIFY(open());
+    QVERIFY(!m_window->isWindowModified());
+    QLineEdit *thrust = box(special::Boat, 0);
+    thrust->selectAll();
+    QTest::keyClicks(thrust, u"0.850"_s);
+    QVERIFY(m_window->isWindowModified());
+    // Typed back to what the file holds, nothing is unsaved any more.
+    thrust->selectAll();
+    QTest::keyClicks(thrust, u"0.790"_s);
+    QVERIFY(!m_window->isWindowModified());
+    thrust->selectAll();
+    QTest::keyClicks(thrust, u"0.850"_s);
+
+    m_messages.choices = {answer};
+    search(u"LANDSTAL"_s);
+
+    QCOMPARE(m_messages.asked, QStringList{u"Die Änderungen an PREDATOR speichern?"_s});
+    QCOMPARE(m_window->editor().slot(CarRecord::IdentifierSlot), shownAfter);
+    QByteArray expected = m_file;
+    if (saved)
+        expected.replace("% PREDATOR 0.790 ", "% PREDATOR 0.850 ");
+    QCOMPARE(test::readBytes(work(u"handling.cfg"_s)), expected);
+    QCOMPARE(m_window->isWindowModified(), answer == Answer::Cancel);
+    // The dialog follows: on "Abbrechen" it still holds the edit.
+    QCOMPARE(frame(special::Boat)->isVisible(), answer == Answer::Cancel);
+    if (answer == Answer::Cancel)
+        QCOMPARE(thrust->text(), u"0.850"_s);
+}
+
+void TestZusatzDialog::misreadValueIsMarkedAndAskedAbout_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("misread");
+    QTest::newRow("decimal point") << u"1.5"_s << false;
+    QTest::newRow("exponent") << u"-1e3"_s << false;
+    QTest::newRow("decimal comma") << u"1,5"_s << true;
+    QTest::newRow("letters") << u"schnell"_s << true;
+}
+
+void TestZusatzDialog::misreadValueIsMarkedAndAskedAbout()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, misread);
+    search(u"SPARROW"_s);
+    QVERIFY(open());
+    QLineEdit *yaw = box(special::Flying, 2);
+    yaw->selectAll();
+    QTest::keyClicks(yaw, typed);
+    QCOMPARE(yaw->property("misread").toBool(), misread);
+    QVERIFY(yaw->toolTip().startsWith(u"Yaw"_s));
+    QCOMPARE(yaw->toolTip() == u"Yaw"_s, !misread);
+
+    // "Nein" to the question: nothing is written, and the value stays for the user to mend.
+    m_messages.answers = {false};
+    control<QPushButton>(u"Command2"_s)->click();
+    QCOMPARE(m_messages.asked.size(), misread ? 1 : 0);
+    if (misread) {
+        QVERIFY2(m_messages.asked[0].contains(u"Gieren (Flugdaten): „%1“"_s.arg(typed)),
+                 qPrintable(m_messages.asked[0]));
+        QCOMPARE(test::readBytes(work(u"handling.cfg"_s)), m_file);
+        QCOMPARE(yaw->text(), typed);
+    } else {
+        QCOMPARE(m_messages.texts(), QStringList{successText});
+    }
 }
 
 void TestZusatzDialog::showingAgainOnlyRaises()

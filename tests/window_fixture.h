@@ -69,6 +69,7 @@ protected:
         m_messages.shown.clear();
         m_messages.asked.clear();
         m_messages.answers.clear();
+        m_messages.choices.clear();
         m_window = std::make_unique<MainWindow>(m_messages, *m_store);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));

@@ -25,6 +25,10 @@ inline constexpr std::array<Tab, 5> tabs{{
 
 inline constexpr int NoChoiceList = -1;
 
+// How the game reads a slot's text: C's integer or decimal reader, or not as a number at all
+// (the drive and engine type letters).
+enum class Number { None, Integer, Decimal };
+
 struct Field
 {
     int tab; // index into tabs
@@ -33,41 +37,46 @@ struct Field
     QStringView caption;
     QStringView hint;
     int choiceList; // index into choiceLists, or NoChoiceList for a text box
+    Number number;
 };
 
 // In tab order, then row order. Slot 29 and slot 99 have no row.
 inline constexpr std::array<Field, 31> table{{
-    {0, 1, 8, u"Grip Multiplikator", u"[ 0.5 bis 2 ]", NoChoiceList},
-    {0, 2, 9, u"Grip - Loss", u"[ 0 bis 1 ]", NoChoiceList},
-    {0, 3, 10, u"Grip - Bias", u"[ 0 bis 1 ]", NoChoiceList},
-    {0, 4, 11, u"Gänge", u"[ 1 bis 4 ]", NoChoiceList},
-    {0, 5, 12, u"Höchstgeschwindigkeit", u"( in Km/h ) [ 1 bis 500 ]", NoChoiceList},
-    {0, 6, 13, u"Beschleunigung", u"( in ms^2 ) [ 1 bis 50000 ]", NoChoiceList},
-    {0, 7, 14, u"Antrieb", u"[ F/R/4 ]", 1},
-    {0, 8, 15, u"Motortyp", u"[ P/D/E ]", 2},
-    {1, 1, 19, u"Radeinschlag", u"[ 10 bis 40 ]", NoChoiceList},
-    {1, 2, 20, u"Kraftniveau", u"[ >0 ]", NoChoiceList},
-    {1, 3, 21, u"Dämpfungslimit", u"[ >0 ]", NoChoiceList},
-    {1, 4, 25, u"Oberes Limit", u"[ -1 bis 1 ]", NoChoiceList},
-    {1, 5, 26, u"Unteres Limit", u"[ -1 bis 1 ]", NoChoiceList},
-    {1, 6, 27, u"Bias between F/R", u"[ -1 bis 1 ]", NoChoiceList},
-    {1, 7, 28, u"Anti-tauchmultiplikator", u"[ -1 bis 1 ]", NoChoiceList},
-    {2, 1, 16, u"Bremssträrke", u"[ 0.1 bis 10 ]", NoChoiceList},
-    {2, 2, 17, u"Break Bias", u"[ 0 bis 1 ]", NoChoiceList},
-    {2, 3, 18, u"ABS", u"[ 0 oder 1 ]", 0},
-    {3, 1, 0, u"Masse", u"( in Kg ) [ 1 bis 50000 ]", NoChoiceList},
-    {3, 2, 22, u"Ped Seat Offset", u"( in meter ) [ 0 bis 1 ]", NoChoiceList},
-    {3, 3, 23, u"Schadenmultiplikator", u"[ 0.2 bis 5.0 ]", NoChoiceList},
-    {3, 4, 24, u"Preis", u"( in $ ) [ 1 bis 100000 ]", NoChoiceList},
-    {3, 5, 30, u"Frontlichter", u"[ 0,1,2 ]", 3},
-    {3, 6, 31, u"Rücklichter", u"[ 0,1,2 ]", 4},
-    {4, 1, 1, u"Breite (x)", u"( in meter ) [ 0 bis 20 ]", NoChoiceList},
-    {4, 2, 2, u"Höhe (y)", u"( in meter ) [ 0 bis 20 ]", NoChoiceList},
-    {4, 3, 3, u"Tiefe (z)", u"( in meter ) [ 0 bis 20 ]", NoChoiceList},
-    {4, 4, 4, u"Zentrum der Masse X", u"( in meter ) [ -10 bis 10 ]", NoChoiceList},
-    {4, 5, 5, u"Zentrum der Masse Y", u"( in meter ) [ -10 bis 10 ]", NoChoiceList},
-    {4, 6, 6, u"Zentrum der Masse Z", u"( in meter ) [ -10 bis 10 ]", NoChoiceList},
-    {4, 7, 7, u"Taucht unter Wasser", u"( in % ) [ 10 bis 120 ]", NoChoiceList},
+    {0, 1, 8, u"Grip Multiplikator", u"[ 0.5 bis 2 ]", NoChoiceList, Number::Decimal},
+    {0, 2, 9, u"Grip - Loss", u"[ 0 bis 1 ]", NoChoiceList, Number::Decimal},
+    {0, 3, 10, u"Grip - Bias", u"[ 0 bis 1 ]", NoChoiceList, Number::Decimal},
+    {0, 4, 11, u"Gänge", u"[ 1 bis 4 ]", NoChoiceList, Number::Integer},
+    {0, 5, 12, u"Höchstgeschwindigkeit", u"( in Km/h ) [ 1 bis 500 ]", NoChoiceList,
+     Number::Decimal},
+    {0, 6, 13, u"Beschleunigung", u"( in ms^2 ) [ 1 bis 50000 ]", NoChoiceList, Number::Decimal},
+    {0, 7, 14, u"Antrieb", u"[ F/R/4 ]", 1, Number::None},
+    {0, 8, 15, u"Motortyp", u"[ P/D/E ]", 2, Number::None},
+    {1, 1, 19, u"Radeinschlag", u"[ 10 bis 40 ]", NoChoiceList, Number::Decimal},
+    {1, 2, 20, u"Kraftniveau", u"[ >0 ]", NoChoiceList, Number::Decimal},
+    {1, 3, 21, u"Dämpfungslimit", u"[ >0 ]", NoChoiceList, Number::Decimal},
+    {1, 4, 25, u"Oberes Limit", u"[ -1 bis 1 ]", NoChoiceList, Number::Decimal},
+    {1, 5, 26, u"Unteres Limit", u"[ -1 bis 1 ]", NoChoiceList, Number::Decimal},
+    {1, 6, 27, u"Bias between F/R", u"[ -1 bis 1 ]", NoChoiceList, Number::Decimal},
+    {1, 7, 28, u"Anti-tauchmultiplikator", u"[ -1 bis 1 ]", NoChoiceList, Number::Decimal},
+    {2, 1, 16, u"Bremssträrke", u"[ 0.1 bis 10 ]", NoChoiceList, Number::Decimal},
+    {2, 2, 17, u"Break Bias", u"[ 0 bis 1 ]", NoChoiceList, Number::Decimal},
+    {2, 3, 18, u"ABS", u"[ 0 oder 1 ]", 0, Number::Integer},
+    {3, 1, 0, u"Masse", u"( in Kg ) [ 1 bis 50000 ]", NoChoiceList, Number::Decimal},
+    {3, 2, 22, u"Ped Seat Offset", u"( in meter ) [ 0 bis 1 ]", NoChoiceList, Number::Decimal},
+    {3, 3, 23, u"Schadenmultiplikator", u"[ 0.2 bis 5.0 ]", NoChoiceList, Number::Decimal},
+    {3, 4, 24, u"Preis", u"( in $ ) [ 1 bis 100000 ]", NoChoiceList, Number::Integer},
+    {3, 5, 30, u"Frontlichter", u"[ 0,1,2 ]", 3, Number::Integer},
+    {3, 6, 31, u"Rücklichter", u"[ 0,1,2 ]", 4, Number::Integer},
+    {4, 1, 1, u"Breite (x)", u"( in meter ) [ 0 bis 20 ]", NoChoiceList, Number::Decimal},
+    {4, 2, 2, u"Höhe (y)", u"( in meter ) [ 0 bis 20 ]", NoChoiceList, Number::Decimal},
+    {4, 3, 3, u"Tiefe (z)", u"( in meter ) [ 0 bis 20 ]", NoChoiceList, Number::Decimal},
+    {4, 4, 4, u"Zentrum der Masse X", u"( in meter ) [ -10 bis 10 ]", NoChoiceList,
+     Number::Decimal},
+    {4, 5, 5, u"Zentrum der Masse Y", u"( in meter ) [ -10 bis 10 ]", NoChoiceList,
+     Number::Decimal},
+    {4, 6, 6, u"Zentrum der Masse Z", u"( in meter ) [ -10 bis 10 ]", NoChoiceList,
+     Number::Decimal},
+    {4, 7, 7, u"Taucht unter Wasser", u"( in % ) [ 10 bis 120 ]", NoChoiceList, Number::Integer},
 }};
 
 // The field on which a slot is edited; nullptr for slots 29 and 99.

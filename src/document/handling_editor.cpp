@@ -24,6 +24,7 @@ bool HandlingEditor::loadFile(const QString &directory, const QString &fileName,
     m_specialIndex.reset();
     m_special.clear();
     Q_EMIT specialLinesChanged();
+    updateModified();
     return true;
 }
 
@@ -42,6 +43,74 @@ void HandlingEditor::setSlot(int index, const QString &text)
     if (m_record.slot(index) == text || !m_record.setSlot(index, text))
         return;
     Q_EMIT slotChanged(index, text);
+    updateModified();
+}
+
+bool HandlingEditor::hasUnsavedValues() const
+{
+    // Without a range there is nothing a save could write them into.
+    if (!m_rangeFits)
+        return false;
+    for (int k = 0; k < CarRecord::ValueCount; ++k) {
+        if (m_record.slot(k) != m_lastLocated.slot(k))
+            return true;
+    }
+    return m_special.isModified();
+}
+
+void HandlingEditor::updateModified()
+{
+    const bool modified = hasUnsavedChanges();
+    if (modified != m_modified) {
+        m_modified = modified;
+        Q_EMIT modifiedChanged(modified);
+    }
+}
+
+bool HandlingEditor::settleUnsaved(Replacing replacing)
+{
+    const bool unsaved = replacing == Replacing::Values ? hasUnsavedValues() : hasUnsavedChanges();
+    if (!unsaved)
+        return true;
+    const Answer answer = m_messages.askYesNoCancel(
+        QStringLiteral("Die Änderungen an %1 speichern?").arg(slot(CarRecord::IdentifierSlot)));
+    switch (answer) {
+    case Answer::Yes:
+        // The values are written with the text; a text alone needs no vehicle.
+        return hasUnsavedValues() ? saveChanges() : saveText();
+    case Answer::No:
+        return true;
+    case Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+QList<MisreadValue> HandlingEditor::misreadValues() const
+{
+    QList<MisreadValue> result;
+    for (const fields::Field &field : fields::table) {
+        const QString &text = m_record.slot(field.slot);
+        const NumberReading reading = readAsGame(text, field.number);
+        // An empty or split value has a message of its own.
+        if (!reading.whole && CarRecord::isWholeValue(text))
+            result.append({field.caption.toString(), text, reading.read});
+    }
+    // Then the special lines' own places, in the order of the dialog's frames.
+    for (int k = 0; k < special::KindCount; ++k) {
+        const special::Kind &kind = special::kinds[static_cast<std::size_t>(k)];
+        for (int index = 0; index < specialEditableCount(k); ++index) {
+            const QString text = specialValue(k, index);
+            const NumberReading reading = readAsGame(text, special::ValueNumber);
+            if (!reading.whole && CarRecord::isWholeValue(text)) {
+                result.append(
+                    {QStringLiteral("%1 (%2)").arg(
+                         kind.values[static_cast<std::size_t>(index)].caption, kind.title),
+                     text, reading.read});
+            }
+        }
+    }
+    return result;
 }
 
 void HandlingEditor::setChoicePosition(int list, int position)
@@ -126,6 +195,8 @@ void HandlingEditor::getCarSuper(const QString &carname, qint16 maxParams)
             writeCode(list, *position);
         }
     }
+    m_lastLocated = m_record;
+    updateModified();
 }
 
 SpecialLineLocator::Starts HandlingEditor::specialLinesOf(const QString &identifier)
@@ -151,8 +222,10 @@ SpecialLineLocator::Starts HandlingEditor::specialLinesOf(const QString &identif
 
 void HandlingEditor::setSpecialValue(int kind, int index, const QString &text)
 {
-    if (m_special.setValue(buffer().text(), kind, index, text))
-        Q_EMIT specialValueChanged(kind, index, text);
+    if (!m_special.setValue(buffer().text(), kind, index, text))
+        return;
+    Q_EMIT specialValueChanged(kind, index, text);
+    updateModified();
 }
 
 void HandlingEditor::replaceText(const TextEdit &edit)
@@ -162,6 +235,7 @@ void HandlingEditor::replaceText(const TextEdit &edit)
         return;
     const qsizetype growth = edit.text.size() - text.selLength();
     text.setSelText(edit.text);
+    m_file.noteTextChanged();
     for (qsizetype &position : m_ownLines) {
         if (position > edit.offset)
             position += growth;
@@ -176,16 +250,31 @@ void HandlingEditor::replaceText(const TextEdit &edit)
     }
 }
 
-void HandlingEditor::saveChanges()
+bool HandlingEditor::saveChanges()
 {
     // Without a vehicle of this file there is no line to write into; a click that did nothing
     // would look like a save.
     if (!m_rangeFits) {
         m_messages.show(QStringLiteral("Sie müssen zuerst ein Auto auswählen!"),
                         MessageIcon::Information);
-        return;
+        return false;
     }
+    // A value that is not one token is refused by the writer, before any question.
+    if (firstInvalidSlot() < 0 && !m_special.firstInvalid()) {
+        const QList<MisreadValue> misread = misreadValues();
+        if (!misread.isEmpty() && !m_messages.ask(misreadQuestion(misread)))
+            return false;
+    }
+    m_saved = false;
     buildCarLine(m_lineStart, m_lineEnd, JoinedSlots, Saving::Yes);
+    return m_saved;
+}
+
+bool HandlingEditor::saveText()
+{
+    const bool saved = m_file.save();
+    updateModified();
+    return saved;
 }
 
 int HandlingEditor::firstInvalidSlot() const
@@ -253,7 +342,7 @@ void HandlingEditor::buildCarLine(qsizetype lineStart, qsizetype lineEnd, qint16
     m_special.clear();
 
     if (saving == Saving::Yes)
-        m_file.save();
+        m_saved = m_file.save();
 
     // Without a pick in the vehicle list, the vehicle just written is the one to show again.
     const QString carname =
@@ -263,6 +352,7 @@ void HandlingEditor::buildCarLine(qsizetype lineStart, qsizetype lineEnd, qint16
     getCarSuper(carname, LineTokens);
     if (!m_rangeFits)
         Q_EMIT specialLinesChanged();
+    updateModified();
 }
 
 } // namespace tarvik

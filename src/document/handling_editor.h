@@ -3,6 +3,7 @@
 #include "car_record.h"
 #include "field_table.h"
 #include "handling_file.h"
+#include "number_reading.h"
 #include "special_line_locator.h"
 #include "special_record.h"
 
@@ -31,6 +32,9 @@ public:
     static constexpr qint16 JoinedSlots = CarRecord::ValueCount;
 
     enum class Saving { No, Yes };
+    // What is about to take the place of the values shown: another location of a vehicle (a
+    // pick, a search, the batch), or another file or none (a load, the end of the program).
+    enum class Replacing { Values, Text };
 
     explicit HandlingEditor(Messages &messages, QObject *parent = nullptr);
 
@@ -67,10 +71,27 @@ public:
     void buildCarLine(qsizetype lineStart, qsizetype lineEnd, qint16 maxParams, Saving saving);
 
     // "save changes": the vehicle back into its line through its own range, then the file.
-    // Without a vehicle located in this file it says so and writes nothing.
-    void saveChanges();
+    // Without a vehicle located in this file it says so and writes nothing. Values the game
+    // would read otherwise are listed first, and "Nein" writes nothing. True once the file is
+    // written.
+    bool saveChanges();
     // The batch's step: the same without the save, and without the special lines.
     void writeBack() { buildCarLine(m_lineStart, m_lineEnd, JoinedSlots, Saving::No); }
+    // The whole text, as the batch saves it.
+    bool saveText();
+
+    // The values shown differ from the vehicle as last located or saved.
+    bool hasUnsavedValues() const;
+    // Those, or a text that no save has put on disk, as after a failed save.
+    bool hasUnsavedChanges() const { return hasUnsavedValues() || m_file.hasUnsavedText(); }
+    // Asks whether to save what the replacement would cost: "Ja" saves and goes on only if the
+    // save succeeded, "Nein" goes on, "Abbrechen" does not. True to go on; nothing is asked
+    // when nothing would be lost.
+    bool settleUnsaved(Replacing replacing);
+
+    // The fields of the record whose text the game would read as another number, in table
+    // order.
+    QList<MisreadValue> misreadValues() const;
 
     // The special lines of the vehicle located last; a save writes their edited values too.
     const SpecialRecord &special() const { return m_special; }
@@ -93,6 +114,8 @@ Q_SIGNALS:
     // After every location: false when no line of the vehicle was found at all, which is when
     // the tab strip goes off.
     void searched(bool found);
+    // hasUnsavedChanges() turned.
+    void modifiedChanged(bool modified);
     // After every successful location and every load: the special lines may be others now.
     void specialLinesChanged();
     void specialValueChanged(int kind, int index, const QString &text);
@@ -103,6 +126,7 @@ private:
     void writeCode(int list, int position);
     // The first slot among 0 to 31 whose text would not read back as one value, or -1.
     int firstInvalidSlot() const;
+    void updateModified();
     void refuseValue(const QString &name);
     SpecialLineLocator::Starts specialLinesOf(const QString &identifier);
     // Replaces part of the buffer and moves the cached line positions behind it.
@@ -111,10 +135,13 @@ private:
     Messages &m_messages;
     HandlingFile m_file;
     CarRecord m_record;
+    CarRecord m_lastLocated; // the record as last located or saved
     qsizetype m_lineStart = 0;
     qsizetype m_lineEnd = 0;
     bool m_located = false; // a range was ever written; before that it reads "Text1"
     bool m_rangeFits = false;
+    bool m_modified = false;
+    bool m_saved = false; // the last buildCarLine with Saving::Yes wrote the file
     std::array<int, fields::choiceLists.size()> m_choicePositions;
     int m_vehicleIndex = NoPosition;
     // Where each name located since the load has its own line. A write changes one line after

@@ -4,6 +4,8 @@
 #include "save_file.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace tarvik {
 
@@ -27,6 +29,9 @@ bool HandlingFile::load(const QString &directory, const QString &fileName, QStri
         return false;
     m_loaded = true;
     m_directory = directory;
+    m_fileName = fileName;
+    m_replaceConfirmed = false;
+    m_unsavedText = false;
     m_savedState = FileState::of(savePath());
     return true;
 }
@@ -36,15 +41,55 @@ QString HandlingFile::savePath() const
     return joinPath(m_directory, QStringLiteral("handling.cfg"));
 }
 
+bool HandlingFile::replacesAnotherFile(const QString &filePath) const
+{
+    // QFileInfo compares as the file system does: a differently cased name on Windows is the
+    // same file.
+    return QFileInfo(filePath).isFile()
+           && QFileInfo(joinPath(m_directory, m_fileName)) != QFileInfo(filePath);
+}
+
+QString HandlingFile::keepOriginal(const QString &filePath)
+{
+    const QFileInfo original(filePath + QStringLiteral(".orig"));
+    // A name that is taken, even by a dangling link, is never written over.
+    if (!QFileInfo(filePath).isFile() || original.exists() || original.isSymLink())
+        return QString();
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString();
+    return writeFileAtomically(original.filePath(), bytes);
+}
+
 bool HandlingFile::saveFile(const QString &filePath, const QString &textToSave)
 {
-    // Whatever another program wrote there since the load, or since our last save, would be lost.
     const bool target = m_loaded && filePath == savePath();
+    if (target && !m_replaceConfirmed && replacesAnotherFile(filePath)) {
+        if (!m_messages.ask(QStringLiteral("handling.cfg in diesem Ordner wird durch den Inhalt "
+                                           "von %1 ersetzt. Fortfahren?")
+                                .arg(m_fileName)))
+            return false;
+        m_replaceConfirmed = true;
+    }
+    // Whatever another program wrote there since the load, or since our last save, would be lost.
     if (target && FileState::of(filePath) != m_savedState
         && !m_messages.ask(QStringLiteral("handling.cfg wurde seit dem Laden von einem anderen "
                                           "Programm geändert. Trotzdem speichern?\n%1")
                                .arg(QDir::toNativeSeparators(filePath)))) {
         return false;
+    }
+    if (target) {
+        if (const QString reason = keepOriginal(filePath); !reason.isEmpty()) {
+            m_messages.show(QStringLiteral("handling.cfg konnte nicht gespeichert werden!\nDas "
+                                           "Original konnte nicht als handling.cfg.orig "
+                                           "aufbewahrt werden: %1")
+                                .arg(reason),
+                            MessageIcon::Critical);
+            return false;
+        }
     }
     const QString reason = writeFileAtomically(filePath, textToSave.toLatin1());
     if (!reason.isEmpty()) {
@@ -53,8 +98,12 @@ bool HandlingFile::saveFile(const QString &filePath, const QString &textToSave)
             MessageIcon::Critical);
         return false;
     }
-    if (target)
+    if (target) {
         m_savedState = FileState::of(filePath);
+        m_unsavedText = false;
+        // What stands there now is ours: no question on the next save.
+        m_replaceConfirmed = true;
+    }
     m_messages.show(QStringLiteral("handling.cfg wurde erfolgreich gespeichert!"),
                     MessageIcon::Information);
     return true;

@@ -30,14 +30,28 @@ public:
     bool save() { return saveFile(savePath(), m_buffer.text()); }
     // Shows the success message, or the reason of the failure; the old file stays whole then.
     // Asks first when another program changed the save target since the load or the last save,
-    // and writes nothing on "Nein".
+    // and when a file loaded under another name replaces the handling.cfg beside it; writes
+    // nothing on "Nein". The first time an existing handling.cfg is replaced, it is kept as
+    // handling.cfg.orig; without that copy nothing is written.
     bool saveFile(const QString &filePath, const QString &textToSave);
 
+    // The text was changed since the load or the last save, and no save has put it on disk.
+    bool hasUnsavedText() const { return m_unsavedText; }
+    void noteTextChanged() { m_unsavedText = true; }
+
 private:
+    // The empty text once handling.cfg.orig holds the original, or was never needed; otherwise
+    // why it could not be written.
+    static QString keepOriginal(const QString &filePath);
+    bool replacesAnotherFile(const QString &filePath) const;
+
     Messages &m_messages;
     DocumentBuffer m_buffer;
     bool m_loaded = false;
     QString m_directory;
+    QString m_fileName;
+    bool m_replaceConfirmed = false; // the user agreed, or handling.cfg holds our own save
+    bool m_unsavedText = false;
     FileState m_savedState; // of savePath(), at the load or our last save
 };
 

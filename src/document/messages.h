@@ -6,6 +6,8 @@ namespace tarvik {
 
 enum class MessageIcon { None, Information, Warning, Critical };
 
+enum class Answer { Yes, No, Cancel };
+
 // Every message and question the program shows goes through this, so tests can record and
 // answer instead of blocking.
 class Messages
@@ -17,6 +19,9 @@ public:
     // A question with the buttons "Ja" and "Nein"; true for "Ja". "Nein" is the default and the
     // answer of Escape, so a hasty Enter never overwrites anything.
     virtual bool ask(const QString &text) = 0;
+    // A question with the buttons "Ja", "Nein" and "Abbrechen". "Ja" is the default, so Enter
+    // keeps the work; "Abbrechen" is the answer of Escape and of the close box.
+    virtual Answer askYesNoCancel(const QString &text) = 0;
 };
 
 } // namespace tarvik

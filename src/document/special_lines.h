@@ -1,5 +1,7 @@
 #pragma once
 
+#include "field_table.h"
+
 #include <QStringView>
 #include <array>
 #include <span>
@@ -92,6 +94,9 @@ inline constexpr std::array<Kind, 3> kinds{{
 }};
 
 inline constexpr int KindCount = static_cast<int>(kinds.size());
+
+// The game reads every value of these lines as a decimal number.
+inline constexpr fields::Number ValueNumber = fields::Number::Decimal;
 
 inline constexpr int valueCount(int kind)
 {

@@ -71,7 +71,7 @@ void tuning(HandlingEditor &editor, const SettingsStore &store, const Progress &
     if (!values)
         return;
     writeEveryVehicle(editor, *values, progress);
-    editor.file().save();
+    editor.saveText();
 }
 
 } // namespace tarvik::multituning

@@ -39,6 +39,16 @@ inline constexpr std::array<BatchStep, 10> batch{{
     {6, settings::CentreOfMassZ, {}},
 }};
 
+// The slot a remembered value is written into.
+constexpr int slotFor(settings::MultituningValue value)
+{
+    for (const BatchStep &step : batch) {
+        if (step.value == value)
+            return step.slot;
+    }
+    return -1;
+}
+
 // The six remembered values, indexed by settings::MultituningValue.
 using Values = std::array<QString, settings::multituning.size()>;
 

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QWheelEvent>
 
 namespace tarvik {
 
@@ -12,6 +13,8 @@ ChoiceBox::ChoiceBox(const QString &name, QWidget *parent)
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
+    // A click or Tab gives the focus, the wheel does not.
+    setFocusPolicy(Qt::StrongFocus);
     lineEdit()->installEventFilter(this);
 }
 
@@ -24,6 +27,16 @@ bool ChoiceBox::eventFilter(QObject *watched, QEvent *event)
             return true;
     }
     return QComboBox::eventFilter(watched, event);
+}
+
+void ChoiceBox::wheelEvent(QWheelEvent *event)
+{
+    if (!hasFocus()) {
+        // What lies under the list scrolls instead.
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }
 
 } // namespace tarvik

@@ -6,6 +6,7 @@
 #include "look.h"
 #include "main_window_layout.h"
 #include "mtuning_dialog.h"
+#include "number_mark.h"
 #include "open_dialog.h"
 #include "open_file.h"
 #include "program_font.h"
@@ -99,7 +100,9 @@ MainWindow::MainWindow(Messages &messages, SettingsStore &settings, QWidget *par
     , m_editor(new HandlingEditor(messages, this))
 {
     setObjectName(QStringLiteral("main"));
-    setWindowTitle(QStringLiteral("Tarvik - Handling-Editor für GTA Vice City, vom Tarvik-Team"));
+    // "[*]" is where Qt shows the marker of unsaved changes.
+    setWindowTitle(
+        QStringLiteral("Tarvik - Handling-Editor für GTA Vice City, vom Tarvik-Team[*]"));
     setWindowIcon(programIcon());
     setFont(programFont());
 
@@ -157,7 +160,9 @@ void MainWindow::buildSearchAndFileControls()
 
     m_vehicles = new ChoiceBox(QStringLiteral("Combo1"), m_client);
     m_vehicles->setGeometry(twipsRect(360, 3000, 2655, 315));
-    connect(m_vehicles, &QComboBox::activated, m_editor, &HandlingEditor::pickVehicle);
+    connect(m_vehicles, &QComboBox::activated, this, &MainWindow::vehiclePicked);
+    connect(m_vehicles->lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString &text) { m_vehiclesText = text; });
 
     QFont buttonFont(QStringLiteral("Arial"), 12, QFont::Bold);
     m_load = new QPushButton(QStringLiteral("load handling.cfg"), m_client);
@@ -337,7 +342,9 @@ void MainWindow::bindEditor()
         QLineEdit *box = index == CarRecord::IdentifierSlot ? m_identifierBox : m_slotBoxes[index];
         if (box->text() != text)
             box->setText(text);
+        markSlot(index);
     });
+    connect(m_editor, &HandlingEditor::modifiedChanged, this, &QWidget::setWindowModified);
     for (int slot = 0; slot < CarRecord::ValueCount; ++slot) {
         connect(m_slotBoxes[slot], &QLineEdit::textEdited, m_editor,
                 [this, slot](const QString &text) { m_editor->setSlot(slot, text); });
@@ -388,7 +395,8 @@ void MainWindow::startUp()
     for (QStringView vehicle : fields::vehicles)
         m_vehicles->addItem(vehicle.toString());
     m_vehicles->setCurrentIndex(-1);
-    m_vehicles->setEditText(QStringLiteral("bitte wähle ein Auto..."));
+    m_vehiclesText = QStringLiteral("bitte wähle ein Auto...");
+    m_vehicles->setEditText(m_vehiclesText);
 
     switchTab();
     m_image->setPixmap(QPixmap(QStringLiteral(":/pictures/101.bmp")));
@@ -444,7 +452,33 @@ void MainWindow::clockTick()
 
 void MainWindow::search()
 {
+    if (!m_editor->settleUnsaved(HandlingEditor::Replacing::Values))
+        return;
     m_editor->getCarSuper(m_searchText->text().toUpper(), HandlingEditor::LineTokens);
+}
+
+void MainWindow::vehiclePicked(int index)
+{
+    if (!m_editor->settleUnsaved(HandlingEditor::Replacing::Values)) {
+        // The list shows again what it showed before the pick, and nothing is located.
+        const int shown = m_editor->vehicleIndex();
+        m_vehicles->setCurrentIndex(shown);
+        if (shown == HandlingEditor::NoPosition)
+            m_vehicles->setEditText(m_vehiclesText);
+        return;
+    }
+    m_editor->pickVehicle(index);
+}
+
+void MainWindow::markSlot(int slot)
+{
+    const fields::Field *field = fields::fieldForSlot(slot);
+    if (!field || field->number == fields::Number::None)
+        return;
+    QWidget *box = field->choiceList == fields::NoChoiceList
+                       ? static_cast<QWidget *>(m_slotBoxes[slot])
+                       : m_choiceLists[field->choiceList];
+    markMisread(box, m_editor->slot(slot), field->number);
 }
 
 // The batch never returns to the event loop, so what it shows is painted at once.
@@ -513,6 +547,10 @@ void MainWindow::showZusatzDialog()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (!m_editor->settleUnsaved(HandlingEditor::Replacing::Text)) {
+        event->ignore();
+        return;
+    }
     // The batch must never run against a window that is gone.
     if (m_mtuning)
         m_mtuning->close();

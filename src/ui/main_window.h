@@ -67,6 +67,10 @@ private:
     void bindEditor();
     void clockTick();
     void search();
+    // A pick in the vehicle list, by click, key or wheel: asked about unsaved values first.
+    void vehiclePicked(int index);
+    // The mark of a value the game would read otherwise, on the box that shows the slot.
+    void markSlot(int slot);
     void setStatus(const QString &text);
     void setProgress(float value);
 
@@ -79,6 +83,7 @@ private:
     QPushButton *m_search = nullptr;
     QLineEdit *m_searchText = nullptr;
     ChoiceBox *m_vehicles = nullptr;
+    QString m_vehiclesText; // what the vehicle list shows while no entry is picked
     QPushButton *m_load = nullptr;
     QPushButton *m_saveButton = nullptr;
     QTabWidget *m_tabStrip = nullptr;

@@ -48,4 +48,20 @@ bool MessageBoxMessages::ask(const QString &text)
     return box.clickedButton() == yes;
 }
 
+Answer MessageBoxMessages::askYesNoCancel(const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Tarvik"), text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.setFont(programFont());
+    QPushButton *yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes)
+        return Answer::Yes;
+    return box.clickedButton() == no ? Answer::No : Answer::Cancel;
+}
+
 } // namespace tarvik

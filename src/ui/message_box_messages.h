@@ -5,12 +5,13 @@
 namespace tarvik {
 
 // The real messages: a modal box with the program's caption and one OK button, or "Ja" and
-// "Nein" for a question.
+// "Nein" (and "Abbrechen") for a question.
 class MessageBoxMessages : public Messages
 {
 public:
     void show(const QString &text, MessageIcon icon) override;
     bool ask(const QString &text) override;
+    Answer askYesNoCancel(const QString &text) override;
 };
 
 } // namespace tarvik

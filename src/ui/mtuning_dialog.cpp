@@ -1,7 +1,11 @@
 #include "mtuning_dialog.h"
 
 #include "document/car_record.h"
+#include "document/field_table.h"
+#include "document/handling_editor.h"
 #include "document/messages.h"
+#include "document/number_reading.h"
+#include "number_mark.h"
 #include "program_font.h"
 #include "program_icon.h"
 #include "settings/settings_store.h"
@@ -37,6 +41,13 @@ constexpr std::array<Row, settings::multituning.size()> rows{{
     {settings::CentreOfMassZ, 3, u"Neues Zentrum der Masse Z ", u"-1.4", 1800},
     {settings::Brakes, 4, u"Neue Bremsstärke", u"20", 2160},
 }};
+
+// How the game reads the value of a row: as the field it is written into.
+fields::Number numberOf(const Row &row)
+{
+    const fields::Field *field = fields::fieldForSlot(multituning::slotFor(row.value));
+    return field ? field->number : fields::Number::None;
+}
 
 } // namespace
 
@@ -78,6 +89,9 @@ MtuningDialog::MtuningDialog(HandlingEditor &editor, SettingsStore &settings, Me
         auto *box = new QLineEdit(row.startText.toString(), frame);
         box->setObjectName(QStringLiteral("Text(%1)").arg(row.box));
         box->setGeometry(twipsRect(3120, row.top, 1455, 285));
+        const fields::Number number = numberOf(row);
+        connect(box, &QLineEdit::textChanged, box,
+                [box, number](const QString &text) { markMisread(box, text, number); });
         m_boxes[row.box] = box;
     }
 
@@ -130,6 +144,18 @@ void MtuningDialog::start()
             return;
         }
     }
+    // 79 vehicles at once: a value the game would misread is asked about once, here.
+    QList<MisreadValue> misread;
+    for (const Row &row : rows) {
+        const QString text = m_boxes[row.box]->text();
+        const NumberReading reading = readAsGame(text, numberOf(row));
+        if (!reading.whole)
+            misread.append({row.label.trimmed().toString(), text, reading.read});
+    }
+    if (!misread.isEmpty() && !m_messages.ask(misreadQuestion(misread)))
+        return;
+    if (!m_editor.settleUnsaved(HandlingEditor::Replacing::Values))
+        return;
     for (const Row &row : rows) {
         // The batch reads the values back from the store, so it must not run on stale ones.
         if (!m_settings.saveSetting(settings::multituning[row.value], m_boxes[row.box]->text())) {

@@ -18,6 +18,8 @@ bool openHandlingFile(HandlingEditor &editor, SettingsStore &settings, Messages 
     const QString shownDirectory =
         QDir::toNativeSeparators(paths::shownPath(QDir::fromNativeSeparators(directory)));
     const QString path = HandlingFile::joinPath(shownDirectory, fileName);
+    if (!editor.settleUnsaved(HandlingEditor::Replacing::Text))
+        return false;
     // Loading comes first so that a failure leaves the window, the status and the store alone.
     QString reason;
     if (!editor.loadFile(directory, fileName, &reason)) {

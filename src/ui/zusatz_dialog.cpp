@@ -1,8 +1,10 @@
 #include "zusatz_dialog.h"
 
 #include "document/handling_editor.h"
+#include "document/number_reading.h"
 #include "look.h"
 #include "main_window_layout.h"
+#include "number_mark.h"
 #include "program_font.h"
 #include "program_icon.h"
 #include "twips.h"
@@ -72,6 +74,8 @@ ZusatzDialog::ZusatzDialog(HandlingEditor &editor, QWidget *parent)
                 QLineEdit *box = m_frames[static_cast<std::size_t>(kind)].boxes.value(index);
                 if (box && box->text() != text)
                     box->setText(text);
+                if (box)
+                    markValue(kind, index);
             });
     showVehicle();
 }
@@ -135,6 +139,7 @@ void ZusatzDialog::showVehicle()
             box->setEnabled(index < editable);
             box->setPlaceholderText(index < editable ? QString() : QStringLiteral("fehlt"));
             box->setText(m_editor.specialValue(kind, index));
+            markValue(kind, index);
         }
         QStringList rest;
         for (int index = special::valueCount(kind); index < m_editor.specialCount(kind); ++index)
@@ -144,6 +149,19 @@ void ZusatzDialog::showVehicle()
         frame.rest->setVisible(!rest.isEmpty());
     }
     placeFrames();
+}
+
+void ZusatzDialog::markValue(int kind, int index)
+{
+    QLineEdit *box = m_frames[static_cast<std::size_t>(kind)].boxes[index];
+    const QString gameName =
+        kindAt(kind).values[static_cast<std::size_t>(index)].gameName.toString();
+    // A place the line does not hold has no number to read.
+    const fields::Number number = box->isEnabled() ? special::ValueNumber : fields::Number::None;
+    markMisread(box, box->text(), number);
+    // What the game would read follows the value's name, which the tool tip always gives.
+    const QString hint = misreadHint(box->text(), number);
+    box->setToolTip(hint.isEmpty() ? gameName : gameName + u'\n' + hint);
 }
 
 void ZusatzDialog::placeFrames()

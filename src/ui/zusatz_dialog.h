@@ -39,6 +39,8 @@ private:
     // Shows the located vehicle's lines and fits the dialog around the frames shown.
     void showVehicle();
     void placeFrames();
+    // Marks a value the game would read as another number, as the main window does.
+    void markValue(int kind, int index);
 
     HandlingEditor &m_editor;
     QLabel *m_label = nullptr;

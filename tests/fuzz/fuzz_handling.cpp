@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <sys/resource.h>
 
@@ -53,6 +54,13 @@ QString printable(QStringView text)
     std::abort();
 }
 
+// The questions a save may ask, told apart by their opening words.
+enum class Question { Changed, Misread, Copy, Unsaved };
+
+const std::array<QStringView, 4> questionStarts{
+    {u"handling.cfg wurde seit dem Laden", u"Das Spiel liest diese Werte anders",
+     u"handling.cfg in diesem Ordner wird durch den Inhalt von", u"Die Änderungen an "}};
+
 class Recorder : public Messages
 {
 public:
@@ -66,12 +74,31 @@ public:
     bool ask(const QString &text) override
     {
         asked.append(text);
+        if (text.startsWith(questionStarts[int(Question::Misread)]))
+            return misreadAnswer;
+        if (text.startsWith(questionStarts[int(Question::Copy)]))
+            return copyAnswer;
         return answer;
+    }
+    Answer askYesNoCancel(const QString &text) override
+    {
+        asked.append(text);
+        return choice;
+    }
+
+    qsizetype count(Question question, qsizetype from = 0) const
+    {
+        return std::count_if(asked.cbegin() + from, asked.cend(), [&](const QString &text) {
+            return text.startsWith(questionStarts[int(question)]);
+        });
     }
 
     QList<Shown> shown;
     QStringList asked;
     bool answer = false;
+    bool misreadAnswer = true;
+    bool copyAnswer = true;
+    Answer choice = Answer::Cancel;
 };
 
 class Controls
@@ -104,6 +131,23 @@ bool isOneValue(QStringView text)
             return false;
     }
     return true;
+}
+
+// Whether the game reads a value whole, as the C library reads it in the "C" locale; its runtime
+// knows no hexadecimal, infinity or NaN forms.
+bool gameReadsWhole(QStringView text, fields::Number kind)
+{
+    if (kind == fields::Number::None)
+        return true;
+    const QByteArray bytes = text.toLatin1();
+    if (bytes.isEmpty() || std::strpbrk(bytes.constData(), "xXiInN \t") != nullptr)
+        return false;
+    char *end = nullptr;
+    if (kind == fields::Number::Integer)
+        (void)std::strtol(bytes.constData(), &end, 10);
+    else
+        (void)std::strtod(bytes.constData(), &end);
+    return end == bytes.constData() + bytes.size();
 }
 
 // The locator's result, read from the rules of the file alone.
@@ -295,7 +339,7 @@ private:
 };
 
 enum class Disk { Plain, Full, AnswerYes, AnswerNo };
-enum class Outcome { Skipped, Refused, Written };
+enum class Outcome { Skipped, Refused, Declined, Written };
 
 struct Session
 {
@@ -311,9 +355,25 @@ struct Session
     QMap<std::pair<int, int>, QString> specialEdits;
     QString written;                 // the vehicle whose line the last save put into the text
     std::optional<QByteArray> known; // handling.cfg as the editor last saw it
+    std::array<QString, ValueCount> lastLocated; // the values as the last location read them
+    bool replaceAgreed = false;                  // handling.cfg beside another file may be replaced
+    bool textUnsaved = false; // a line was written into the text since the last save
 
     QString targetPath() const { return directory + QLatin1Char('/') + targetName(); }
     std::optional<QByteArray> target() const { return readFile(targetPath()); }
+    QString originalPath() const { return targetPath() + QStringLiteral(".orig"); }
+    std::optional<QByteArray> original() const { return readFile(originalPath()); }
+
+    bool unsavedValues() const
+    {
+        if (!editor.rangeFits())
+            return false;
+        for (int k = 0; k < ValueCount; ++k) {
+            if (editor.slot(k) != lastLocated[static_cast<std::size_t>(k)])
+                return true;
+        }
+        return !specialEdits.isEmpty();
+    }
 
     // Nothing but the loaded file and the save target: no temporary file may stay behind.
     void checkDirectory(const char *when) const
@@ -321,7 +381,8 @@ struct Session
         const QStringList entries = QDir(directory).entryList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const QString &entry : entries) {
-            if (entry != loadedName && entry != targetName())
+            if (entry != loadedName && entry != targetName()
+                && entry != targetName() + QStringLiteral(".orig"))
                 fail("5: a file was left behind",
                      QString::fromLatin1(when) + QStringLiteral(": ") + entry);
         }
@@ -394,6 +455,10 @@ void checkLocate(Session &s, const QString &name, const Snapshot &before,
                                                      .arg(expected.separator + 1));
     }
     s.located = name;
+    for (int k = 0; k < ValueCount; ++k)
+        s.lastLocated[static_cast<std::size_t>(k)] = after.values[static_cast<std::size_t>(k)];
+    if (s.editor.hasUnsavedValues())
+        fail("a location left values unsaved", where);
 }
 
 void locate(Session &s, bool byName, int index)
@@ -548,13 +613,15 @@ void edit(Session &s, Controls &c)
         fail("an edit touched the buffer or the range");
 }
 
-// "save changes", and everything a user may rely on after it.
-Outcome save(Session &s, Disk disk, std::uint8_t limitSeed)
+// "save changes", and everything a user may rely on after it; or, with viaQuestion, the question
+// about unsaved values answered "Ja", where there are some.
+Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = false)
 {
     HandlingEditor &editor = s.editor;
     const QString before = editor.buffer().text();
     const Snapshot state = snapshotOf(editor);
     const std::optional<QByteArray> onDisk = s.target();
+    const std::optional<QByteArray> originalBefore = s.original();
     const qsizetype shownBefore = s.messages.shown.size();
     const qsizetype askedBefore = s.messages.asked.size();
     s.messages.answer = disk != Disk::AnswerNo;
@@ -570,6 +637,40 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed)
             specialInvalid = it.key();
     }
     const bool proceeds = state.fits && invalid < 0 && !specialInvalid;
+    QStringList misread; // as the question lists them
+    for (const fields::Field &field : fields::table) {
+        const QString &value = state.values[static_cast<std::size_t>(field.slot)];
+        if (proceeds && !gameReadsWhole(value, field.number))
+            misread.append(field.caption.toString() + QStringLiteral(": „") + value
+                           + QStringLiteral("“"));
+    }
+    // Then each special line's own places, edited or as the file has them.
+    const SpecialPlaces located =
+        proceeds ? expectedSpecialLines(before, s.specialOf) : SpecialPlaces{};
+    for (int kind = 0; kind < special::KindCount; ++kind) {
+        const auto &places = located[static_cast<std::size_t>(kind)];
+        const int editable =
+            places
+                ? static_cast<int>(std::min<qsizetype>(places->size(), special::valueCount(kind)))
+                : 0;
+        for (int index = 0; index < editable; ++index) {
+            const auto &[from, to] = (*places)[index];
+            const QString value =
+                s.specialEdits.value({kind, index}, before.sliced(from, to - from));
+            if (!gameReadsWhole(value, special::ValueNumber)) {
+                const special::Kind &table = special::kinds[static_cast<std::size_t>(kind)];
+                misread.append(table.values[static_cast<std::size_t>(index)].caption.toString()
+                               + QStringLiteral(" (") + table.title.toString()
+                               + QStringLiteral("): „") + value + QStringLiteral("“"));
+            }
+        }
+    }
+    const bool writesLine = proceeds && (misread.isEmpty() || s.messages.misreadAnswer);
+    const bool asksCopy =
+        writesLine && s.loadedName != targetName() && onDisk.has_value() && !s.replaceAgreed;
+    const bool copyAgreed = !asksCopy || s.messages.copyAnswer;
+    const bool viaUnsaved = viaQuestion && s.unsavedValues();
+    s.messages.choice = Answer::Yes;
 
     qsizetype start = 0;
     qsizetype end = 0;
@@ -606,24 +707,62 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed)
         for (const Replacement &r : replacements)
             expected.replace(r.start, r.length, r.text);
     }
-    const bool expectQuestion = proceeds && onDisk != s.known;
-    const bool writes = proceeds && (!expectQuestion || s.messages.answer);
+    const bool expectQuestion = writesLine && copyAgreed && onDisk != s.known;
+    const bool writes = writesLine && copyAgreed && (!expectQuestion || s.messages.answer);
     const bool diskFull = disk == Disk::Full && writes;
 
+    bool went = false;
     {
         const FileSizeLimit limit(diskFull ? std::optional<rlim_t>(limitSeed % expected.size())
                                            : std::nullopt);
-        editor.saveChanges();
+        went = viaUnsaved ? editor.settleUnsaved(HandlingEditor::Replacing::Values)
+                          : editor.saveChanges();
     }
+    if (went != (writes && !diskFull))
+        fail("the save's answer is not whether it wrote the file");
+    if (asksCopy && s.messages.copyAnswer)
+        s.replaceAgreed = true;
+    if (writesLine)
+        s.textUnsaved = !(writes && !diskFull);
+    if (writes && !diskFull)
+        s.replaceAgreed = true;
 
     const QString after = editor.buffer().text();
     const std::optional<QByteArray> nowOnDisk = s.target();
+    const std::optional<QByteArray> originalAfter = s.original();
     const QList<Recorder::Shown> shown = s.messages.shown.mid(shownBefore);
-    const qsizetype questions = s.messages.asked.size() - askedBefore;
     s.checkDirectory("after a save");
-    if (questions != (expectQuestion ? 1 : 0)) {
+    if (s.messages.count(Question::Changed, askedBefore) != (expectQuestion ? 1 : 0)) {
         fail(expectQuestion ? "no question though handling.cfg changed behind the editor's back"
                             : "a question though handling.cfg did not change");
+    }
+    if (s.messages.count(Question::Copy, askedBefore) != (asksCopy ? 1 : 0))
+        fail(asksCopy ? "a copy replaced handling.cfg without a question"
+                      : "a question about a copy where none replaces handling.cfg");
+    if (s.messages.count(Question::Unsaved, askedBefore) != (viaUnsaved ? 1 : 0))
+        fail("the question about unsaved values was not asked once");
+    if (s.messages.count(Question::Misread, askedBefore) != (misread.isEmpty() ? 0 : 1))
+        fail(misread.isEmpty() ? "a question about values the game reads whole"
+                               : "values the game misreads were saved without a question",
+             misread.join(u'\n'));
+    for (const QString &listed : misread) {
+        if (!s.messages.asked[askedBefore + (viaUnsaved ? 1 : 0)].contains(listed))
+            fail("the question does not list a misread value", listed);
+    }
+
+    // handling.cfg as it was before the first save that replaced it, whole, and never again.
+    std::optional<QByteArray> originalExpected = originalBefore;
+    if (!originalBefore && onDisk && writes)
+        originalExpected = onDisk;
+    if (originalAfter != originalExpected && !(diskFull && !originalBefore && !originalAfter))
+        fail("8: handling.cfg.orig is not the file as it was before the first save");
+
+    if (proceeds && !writesLine) {
+        // "Nein" to the values the game misreads: nothing at all happens.
+        if (after != before || nowOnDisk != onDisk || snapshotOf(editor) != state
+            || !shown.isEmpty())
+            fail("7: \"Nein\" to misread values changed something");
+        return Outcome::Declined;
     }
 
     if (!proceeds) {
@@ -737,6 +876,41 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed)
     return Outcome::Written;
 }
 
+// The question before the values or the text are replaced, answered "Nein" or "Abbrechen": asked
+// exactly when something would be lost, and nothing is written or changed.
+void settle(Session &s, std::uint8_t b)
+{
+    const Answer choice = (b & 1) ? Answer::No : Answer::Cancel;
+    const auto replacing =
+        (b & 2) ? HandlingEditor::Replacing::Text : HandlingEditor::Replacing::Values;
+    const bool unsaved = s.unsavedValues();
+    if (s.editor.hasUnsavedValues() != unsaved)
+        fail("the unsaved values are not the change since the location");
+    const bool asks = unsaved || (replacing == HandlingEditor::Replacing::Text && s.textUnsaved);
+    const Snapshot before = snapshotOf(s.editor);
+    const QString text = s.editor.buffer().text();
+    const std::optional<QByteArray> onDisk = s.target();
+    const std::optional<QByteArray> original = s.original();
+    const qsizetype askedBefore = s.messages.asked.size();
+    const qsizetype shownBefore = s.messages.shown.size();
+    s.messages.choice = choice;
+
+    const bool goesOn = s.editor.settleUnsaved(replacing);
+
+    if (s.messages.asked.size() - askedBefore != (asks ? 1 : 0))
+        fail(asks ? "unsaved changes were not asked about" : "a question though nothing is lost");
+    if (asks
+        && s.messages.asked.constLast()
+               != QStringLiteral("Die Änderungen an %1 speichern?").arg(before.values[ValueCount]))
+        fail("the question does not name the vehicle", s.messages.asked.constLast());
+    if (goesOn != (!asks || choice == Answer::No))
+        fail("the answer does not decide whether the replacement goes on");
+    if (snapshotOf(s.editor) != before || s.editor.buffer().text() != text || s.target() != onDisk
+        || s.original() != original || s.messages.shown.size() != shownBefore)
+        fail("9: \"Nein\" or \"Abbrechen\" wrote or changed something");
+    s.checkDirectory("after a question");
+}
+
 QByteArray padding(std::uint8_t seed)
 {
     // Puts the first vehicles right at the locator's scan limit.
@@ -836,6 +1010,13 @@ void run(const std::uint8_t *data, std::size_t size)
     locate(s, flags & 0x01, vehicle);
     for (int i = 0; i < edits; ++i)
         edit(s, c);
+    // Read after the edits, so that older inputs keep their meaning: zero asks nothing new and
+    // answers "Ja".
+    const std::uint8_t answers = c.next();
+    if (answers & 0x04)
+        settle(s, answers);
+    s.messages.misreadAnswer = !(answers & 0x10);
+    s.messages.copyAnswer = !(answers & 0x20);
 
     Disk disk = Disk::Plain;
     switch ((flags >> 5) & 3) {
@@ -860,7 +1041,9 @@ void run(const std::uint8_t *data, std::size_t size)
         }
     }
 
-    Outcome outcome = save(s, disk, seed);
+    Outcome outcome = save(s, disk, seed, answers & 0x08);
+    s.messages.misreadAnswer = true;
+    s.messages.copyAnswer = true;
     if (outcome == Outcome::Refused) {
         for (int k = 0; k < ValueCount; ++k) {
             if (!isOneValue(s.editor.slot(k)))

@@ -34,6 +34,11 @@ public:
         show(text, tarvik::MessageIcon::None);
         return false;
     }
+    tarvik::Answer askYesNoCancel(const QString &text) override
+    {
+        show(text, tarvik::MessageIcon::None);
+        return tarvik::Answer::Cancel;
+    }
     bool failed = false;
 };
 

@@ -1,0 +1,576 @@
+// The main window against the slips of a hand: edits replaced without a word, a wheel turned
+// over a list, numbers the game reads otherwise, and a save that costs the original file.
+
+#include "document/handling_editor.h"
+#include "document/number_reading.h"
+#include "settings/setting_keys.h"
+#include "test_support.h"
+#include "tuning/multituning.h"
+#include "tuning/presets.h"
+#include "window_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QWheelEvent>
+#include <QtTest>
+
+using namespace tarvik;
+using namespace Qt::StringLiterals;
+using test::valuesOf;
+
+namespace {
+
+const QString successText = u"handling.cfg wurde erfolgreich gespeichert!"_s;
+const QString landstalQuestion = u"Die Änderungen an LANDSTAL speichern?"_s;
+
+// The five ways a vehicle's edits can be replaced; the pick in the vehicle list three times,
+// by click, key and wheel.
+enum class Way { Pick, KeyDown, Wheel, Search, Load, Batch, Close };
+
+// A wheel notch over a widget, down (to the next entry) or up.
+bool turnWheel(QWidget *widget, bool down)
+{
+    const QPointF inside(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent event(inside, widget->mapToGlobal(inside), QPoint(), QPoint(0, down ? -120 : 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+    return event.isAccepted();
+}
+
+} // namespace
+
+class TestEditSafety : public QObject, public test::WindowFixture
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void editsAreAskedAboutBeforeTheyAreReplaced_data();
+    void editsAreAskedAboutBeforeTheyAreReplaced();
+    void modifiedMarkerFollowsTheValues_data();
+    void modifiedMarkerFollowsTheValues();
+    void wheelPicksOnlyWithFocus_data();
+    void wheelPicksOnlyWithFocus();
+    void numbersAreCheckedAsTheGameReadsThem_data();
+    void numbersAreCheckedAsTheGameReadsThem();
+    void saveListsEveryMisreadFieldOnce();
+    void originalIsKeptOnTheFirstSaveOnly_data();
+    void originalIsKeptOnTheFirstSaveOnly();
+    void copyUnderAnotherNameAsksBeforeReplacing_data();
+    void copyUnderAnotherNameAsksBeforeReplacing();
+
+private:
+    // The real-layout fixture as handling.cfg, LANDSTAL picked in the list.
+    void loadAndPickLandstal();
+    void type(const QString &box, const QString &text);
+    void clickSave() { QTest::mouseClick(control<QPushButton>(u"Command2"_s), Qt::LeftButton); }
+    void focus(QWidget *widget);
+    void showTabOf(int slot);
+    QByteArray saved() const { return test::readBytes(work(u"handling.cfg"_s)); }
+
+    QByteArray m_fixture;
+};
+
+void TestEditSafety::init()
+{
+    m_fixture = test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
+    QVERIFY(!m_fixture.isEmpty());
+    createWindow();
+}
+
+void TestEditSafety::cleanup()
+{
+    destroyWindow();
+}
+
+void TestEditSafety::loadAndPickLandstal()
+{
+    loadIntoWindow(m_fixture, u"handling.cfg"_s);
+    auto *vehicles = control<QComboBox>(u"Combo1"_s);
+    vehicles->setCurrentIndex(0);
+    Q_EMIT vehicles->activated(0);
+    QCOMPARE(m_window->editor().slot(99), u"LANDSTAL"_s);
+}
+
+void TestEditSafety::type(const QString &box, const QString &text)
+{
+    auto *edit = control<QLineEdit>(box);
+    QVERIFY(edit);
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(edit, text);
+    QCOMPARE(edit->text(), text);
+}
+
+void TestEditSafety::focus(QWidget *widget)
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    widget->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(widget->hasFocus());
+}
+
+void TestEditSafety::showTabOf(int slot)
+{
+    control<QTabWidget>(u"TabStrip1"_s)->tabBar()->setCurrentIndex(fields::fieldForSlot(slot)->tab);
+}
+
+void TestEditSafety::editsAreAskedAboutBeforeTheyAreReplaced_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<Answer>("answer");
+    const std::pair<const char *, Way> ways[] = {
+        {"pick in the list", Way::Pick},
+        {"Down in the list", Way::KeyDown},
+        {"wheel over the focused list", Way::Wheel},
+        {"search", Way::Search},
+        {"load", Way::Load},
+        {"multituning", Way::Batch},
+        {"close", Way::Close},
+    };
+    const std::pair<const char *, Answer> answers[] = {
+        {"Ja", Answer::Yes}, {"Nein", Answer::No}, {"Abbrechen", Answer::Cancel}};
+    for (const auto &[wayName, way] : ways) {
+        for (const auto &[answerName, answer] : answers)
+            QTest::addRow("%s, %s", wayName, answerName) << way << true << answer;
+        QTest::addRow("%s, nothing edited", wayName) << way << false << Answer::Cancel;
+    }
+}
+
+void TestEditSafety::editsAreAskedAboutBeforeTheyAreReplaced()
+{
+    QFETCH(Way, way);
+    QFETCH(bool, edited);
+    QFETCH(Answer, answer);
+    loadAndPickLandstal();
+    auto *vehicles = control<QComboBox>(u"Combo1"_s);
+    if (edited) {
+        type(u"Text(8)"_s, u"1.7"_s);
+        QVERIFY(m_window->isWindowModified());
+    }
+    QVERIFY(!m_window->isWindowModified() || edited);
+    const QByteArray other = QByteArray(m_fixture).replace("LANDSTAL", "LANDSTAK");
+    QVERIFY(test::writeBytes(work(u"other.cfg"_s), other));
+    m_messages.shown.clear();
+    m_messages.choices = {answer};
+
+    QPointer<QWidget> dialog;
+    switch (way) {
+    case Way::Pick:
+        vehicles->setCurrentIndex(1);
+        Q_EMIT vehicles->activated(1);
+        break;
+    case Way::KeyDown:
+        focus(vehicles);
+        QTest::keyClick(vehicles, Qt::Key_Down);
+        break;
+    case Way::Wheel:
+        focus(vehicles);
+        turnWheel(vehicles, true);
+        break;
+    case Way::Search:
+        control<QLineEdit>(u"Text1"_s)->setText(u"idaho"_s);
+        QTest::mouseClick(control<QPushButton>(u"btn_search"_s), Qt::LeftButton);
+        break;
+    case Way::Load:
+        m_window->openFile(QDir::toNativeSeparators(work()), u"other.cfg"_s);
+        break;
+    case Way::Batch:
+        control<QAction>(u"multituning"_s)->trigger();
+        dialog = m_window->findChild<QWidget *>(u"Mtuning"_s);
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+        break;
+    case Way::Close:
+        m_window->close();
+        break;
+    }
+
+    const bool asked = edited;
+    QCOMPARE(m_messages.asked, asked ? QStringList{landstalQuestion} : QStringList());
+    const bool goesOn = !asked || answer != Answer::Cancel;
+    const bool savedFirst = asked && answer == Answer::Yes;
+    // Only "Ja" writes before the replacement; the batch saves on its own afterwards.
+    QCOMPARE(m_messages.count(successText), (savedFirst ? 1 : 0) + (way == Way::Batch && goesOn));
+    if (way != Way::Batch) {
+        if (!savedFirst)
+            QCOMPARE(saved(), m_fixture);
+        QCOMPARE(valuesOf(saved(), "LANDSTAL").value(8),
+                 savedFirst ? QByteArray("1.7") : valuesOf(m_fixture, "LANDSTAL").value(8));
+    } else if (!goesOn) {
+        QCOMPARE(saved(), m_fixture);
+    }
+
+    if (!goesOn) {
+        // Nothing changed: the edit stands, the list shows LANDSTAL, nothing is stored.
+        QCOMPARE(control<QLineEdit>(u"Text(8)"_s)->text(), u"1.7"_s);
+        QCOMPARE(m_window->editor().slot(99), u"LANDSTAL"_s);
+        QCOMPARE(vehicles->currentIndex(), 0);
+        QCOMPARE(vehicles->currentText(), u"LANDSTAL"_s);
+        QVERIFY(m_window->isWindowModified());
+        QCOMPARE(m_window->editor().buffer().bytes(), m_fixture);
+        QVERIFY(m_window->isVisible());
+        QVERIFY(m_store->getSetting(settings::multituning[settings::Grip]).isEmpty());
+        if (way == Way::Batch)
+            QVERIFY(dialog && dialog->isVisible());
+        return;
+    }
+
+    switch (way) {
+    case Way::Pick:
+    case Way::KeyDown:
+    case Way::Wheel:
+        QCOMPARE(vehicles->currentIndex(), 1);
+        QCOMPARE(m_window->editor().slot(99), u"IDAHO"_s);
+        break;
+    case Way::Search:
+        QCOMPARE(m_window->editor().slot(99), u"IDAHO"_s);
+        break;
+    case Way::Load:
+        QCOMPARE(m_window->editor().buffer().bytes(), other);
+        break;
+    case Way::Batch:
+        QTRY_VERIFY(!dialog);
+        QCOMPARE(valuesOf(saved(), "IDAHO").value(8), "2.5");
+        QCOMPARE(m_store->getSetting(settings::multituning[settings::Grip]), u"2.5"_s);
+        break;
+    case Way::Close:
+        QVERIFY(!m_window->isVisible());
+        break;
+    }
+    if (way != Way::Close)
+        QVERIFY(!m_window->isWindowModified());
+}
+
+void TestEditSafety::modifiedMarkerFollowsTheValues_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("typed") << u"type"_s << true;
+    QTest::newRow("typed back to the value read") << u"type back"_s << false;
+    QTest::newRow("other entry of a choice list") << u"choice"_s << true;
+    QTest::newRow("the entry already shown") << u"same choice"_s << false;
+    QTest::newRow("preset") << u"preset"_s << true;
+    QTest::newRow("typed, then saved") << u"save"_s << false;
+}
+
+void TestEditSafety::modifiedMarkerFollowsTheValues()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, modified);
+    loadAndPickLandstal();
+    QVERIFY(m_window->windowTitle().endsWith(u"[*]"_s));
+    QVERIFY(!m_window->isWindowModified());
+
+    auto *drive = control<QComboBox>(u"combo_antrieb"_s);
+    const int shown = drive->currentIndex();
+    if (change == u"type") {
+        type(u"Text(0)"_s, u"1800.0"_s);
+    } else if (change == u"type back") {
+        type(u"Text(0)"_s, u"1800.0"_s);
+        type(u"Text(0)"_s, QString::fromLatin1(valuesOf(m_fixture, "LANDSTAL").value(0)));
+    } else if (change == u"choice" || change == u"same choice") {
+        const int position = change == u"choice" ? (shown + 1) % drive->count() : shown;
+        drive->setCurrentIndex(position);
+        Q_EMIT drive->activated(position);
+    } else if (change == u"preset") {
+        control<QAction>(u"turbo"_s)->trigger();
+    } else {
+        type(u"Text(0)"_s, u"1800.0"_s);
+        clickSave();
+        QCOMPARE(m_messages.texts(), QStringList{successText});
+    }
+    QCOMPARE(m_window->isWindowModified(), modified);
+    QCOMPARE(m_window->editor().hasUnsavedChanges(), modified);
+}
+
+void TestEditSafety::wheelPicksOnlyWithFocus_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<bool>("focused");
+    QStringList lists{u"Combo1"_s};
+    for (const fields::ChoiceList &choices : fields::choiceLists)
+        lists.append(choices.name.toString());
+    for (const QString &list : lists) {
+        for (const bool focused : {false, true}) {
+            QTest::addRow("%s, %s", qPrintable(list), focused ? "focused" : "not focused")
+                << list << focused;
+        }
+    }
+}
+
+void TestEditSafety::wheelPicksOnlyWithFocus()
+{
+    QFETCH(QString, list);
+    QFETCH(bool, focused);
+    loadAndPickLandstal();
+    auto *combo = control<QComboBox>(list);
+    QVERIFY(combo);
+    // A list on a tab is only there while its tab is shown.
+    int codeSlot = -1;
+    for (const fields::ChoiceList &choices : fields::choiceLists) {
+        if (choices.name == list) {
+            codeSlot = choices.codeSlot;
+            showTabOf(codeSlot);
+        }
+    }
+    QVERIFY(combo->isVisible());
+    // A wheel must not take the focus either.
+    QCOMPARE(combo->focusPolicy(), Qt::StrongFocus);
+    if (focused)
+        focus(combo);
+    else
+        focus(control<QLineEdit>(u"Text1"_s));
+    const int before = combo->currentIndex();
+    const QString codeBefore = codeSlot >= 0 ? m_window->editor().slot(codeSlot) : QString();
+    const bool down = before < combo->count() - 1;
+
+    const bool accepted = turnWheel(combo, down);
+
+    QCOMPARE(combo->hasFocus(), focused);
+    // An ignored wheel goes on to what lies under the list.
+    QCOMPARE(accepted, focused);
+    QCOMPARE(combo->currentIndex(), focused ? before + (down ? 1 : -1) : before);
+    if (codeSlot >= 0) {
+        const auto &choices = fields::choiceLists[static_cast<std::size_t>(
+            std::find_if(fields::choiceLists.cbegin(), fields::choiceLists.cend(),
+                         [&](const fields::ChoiceList &c) { return c.name == list; })
+            - fields::choiceLists.cbegin())];
+        QCOMPARE(
+            m_window->editor().slot(codeSlot),
+            focused
+                ? choices.entries[static_cast<std::size_t>(combo->currentIndex())].code.toString()
+                : codeBefore);
+    } else {
+        QCOMPARE(m_window->editor().slot(99),
+                 focused
+                     ? fields::vehicles[static_cast<std::size_t>(combo->currentIndex())].toString()
+                     : u"LANDSTAL"_s);
+    }
+    QVERIFY(m_messages.asked.isEmpty());
+}
+
+void TestEditSafety::numbersAreCheckedAsTheGameReadsThem_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("read"); // empty: the game reads the whole value
+    QTest::addColumn<QString>("advice");
+    const QString comma = u" Dezimalpunkt statt Komma verwenden."_s;
+    const QString whole = u" Hier gehört eine ganze Zahl hin."_s;
+    // "Grip Multiplikator" holds a decimal, "Gänge" an integer.
+    const struct
+    {
+        const char *value;
+        const char *decimal;
+        QString decimalAdvice;
+        const char *integer;
+        QString integerAdvice;
+    } cases[] = {
+        {"1.5", "", {}, "1", whole},   {"-1.4", "", {}, "-1", whole},
+        {"1e3", "", {}, "1", {}},      {"+2", "", {}, "", {}},
+        {".5", "", {}, "0", {}},       {"1,5", "1", comma, "1", whole},
+        {"schnell", "0", {}, "0", {}}, {"1.2.3", "1.2", {}, "1", whole},
+        {"5-", "5", {}, "5", {}},      {"", "0", {}, "0", {}},
+    };
+    for (const auto &c : cases) {
+        QTest::addRow("decimal \"%s\"", c.value)
+            << 8 << QString::fromLatin1(c.value) << QString::fromLatin1(c.decimal)
+            << c.decimalAdvice;
+        QTest::addRow("integer \"%s\"", c.value)
+            << 11 << QString::fromLatin1(c.value) << QString::fromLatin1(c.integer)
+            << c.integerAdvice;
+    }
+}
+
+void TestEditSafety::numbersAreCheckedAsTheGameReadsThem()
+{
+    QFETCH(int, slot);
+    QFETCH(QString, value);
+    QFETCH(QString, read);
+    QFETCH(QString, advice);
+    loadAndPickLandstal();
+    showTabOf(slot);
+    const QString name = u"Text(%1)"_s.arg(slot);
+    auto *box = control<QLineEdit>(name);
+    QVERIFY(!box->property("misread").toBool());
+    QVERIFY(box->toolTip().isEmpty());
+
+    type(name, value);
+
+    const bool misread = !read.isEmpty();
+    QCOMPARE(box->property("misread").toBool(), misread);
+    QCOMPARE(box->toolTip(),
+             misread ? u"Das Spiel liest hier %1.%2"_s.arg(read, advice) : QString());
+    QCOMPARE(box->styleSheet().isEmpty(), !misread);
+
+    // "Nein" writes nothing; the second save is answered "Ja".
+    m_messages.answers = {false, true};
+    clickSave();
+    if (value.isEmpty()) {
+        // An empty value is refused before any question.
+        QVERIFY(m_messages.asked.isEmpty());
+        QCOMPARE(m_messages.shown.size(), 1);
+        QCOMPARE(m_messages.shown[0].icon, MessageIcon::Critical);
+        QCOMPARE(saved(), m_fixture);
+        return;
+    }
+    const QString caption = fields::fieldForSlot(slot)->caption.toString();
+    const QString question =
+        u"Das Spiel liest diese Werte anders, als sie dastehen:\n\n"
+        u"%1: „%2“ liest das Spiel als %3\n\nTrotzdem speichern?"_s.arg(caption, value, read);
+    QCOMPARE(m_messages.asked, misread ? QStringList{question} : QStringList());
+    if (misread) {
+        QCOMPARE(saved(), m_fixture);
+        QVERIFY(m_messages.shown.isEmpty());
+        QCOMPARE(box->text(), value);
+        clickSave();
+        QCOMPARE(m_messages.asked, (QStringList{question, question}));
+    }
+    QCOMPARE(m_messages.texts(), QStringList{successText});
+    QCOMPARE(valuesOf(saved(), "LANDSTAL").value(slot), value.toLatin1());
+    // The mark stays while the value stands there, the re-read included.
+    QCOMPARE(box->property("misread").toBool(), misread);
+    type(name, u"2"_s);
+    QVERIFY(!box->property("misread").toBool());
+    QVERIFY(box->toolTip().isEmpty());
+    QVERIFY(box->styleSheet().isEmpty());
+}
+
+void TestEditSafety::saveListsEveryMisreadFieldOnce()
+{
+    loadAndPickLandstal();
+    type(u"Text(8)"_s, u"1,5"_s);
+    type(u"Text(9)"_s, u"schnell"_s);
+    type(u"Text(0)"_s, u"1800.0"_s);
+    m_messages.answers = {false};
+    clickSave();
+    QCOMPARE(m_messages.asked,
+             QStringList{u"Das Spiel liest diese Werte anders, als sie dastehen:\n\n"
+                         u"Grip Multiplikator: „1,5“ liest das Spiel als 1\n"
+                         u"Grip - Loss: „schnell“ liest das Spiel als 0\n\n"
+                         u"Trotzdem speichern?"_s});
+    QVERIFY(m_messages.shown.isEmpty());
+    QCOMPARE(saved(), m_fixture);
+    QCOMPARE(m_window->editor().buffer().bytes(), m_fixture);
+    QVERIFY(m_window->isWindowModified());
+
+    // The presets are written in the game's notation: they never ask.
+    type(u"Text(8)"_s, u"1.5"_s);
+    type(u"Text(9)"_s, u"0.9"_s);
+    for (const presets::Preset &preset : presets::table)
+        control<QAction>(preset.name.toString())->trigger();
+    m_messages.asked.clear();
+    clickSave();
+    QVERIFY(m_messages.asked.isEmpty());
+    QCOMPARE(m_messages.texts(), QStringList{successText});
+}
+
+void TestEditSafety::originalIsKeptOnTheFirstSaveOnly_data()
+{
+    QTest::addColumn<bool>("originalThere");
+    QTest::newRow("name free") << false;
+    QTest::newRow("handling.cfg.orig already there") << true;
+}
+
+void TestEditSafety::originalIsKeptOnTheFirstSaveOnly()
+{
+    QFETCH(bool, originalThere);
+    const QString original = work(u"handling.cfg.orig"_s);
+    const QByteArray older = "; aelter\r\n";
+    if (originalThere)
+        QVERIFY(test::writeBytes(original, older));
+    loadAndPickLandstal();
+    QVERIFY(!QFileInfo::exists(original) || originalThere);
+
+    type(u"Text(0)"_s, u"1800.0"_s);
+    clickSave();
+    const QByteArray first = saved();
+    QVERIFY(first != m_fixture);
+    QCOMPARE(test::readBytes(original), originalThere ? older : m_fixture);
+
+    type(u"Text(0)"_s, u"1900.0"_s);
+    clickSave();
+    QVERIFY(saved() != first);
+    QCOMPARE(test::readBytes(original), originalThere ? older : m_fixture);
+
+    // The batch saves through the same way.
+    control<QAction>(u"multituning"_s)->trigger();
+    QTest::mouseClick(
+        m_window->findChild<QWidget *>(u"Mtuning"_s)->findChild<QPushButton *>(u"Command1"_s),
+        Qt::LeftButton);
+    QCOMPARE(m_messages.count(successText), 3);
+    QCOMPARE(test::readBytes(original), originalThere ? older : m_fixture);
+    QCOMPARE(QDir(work()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{u"handling.cfg"_s, u"handling.cfg.orig"_s}));
+}
+
+void TestEditSafety::copyUnderAnotherNameAsksBeforeReplacing_data()
+{
+    QTest::addColumn<QString>("loaded");
+    QTest::addColumn<bool>("handlingThere");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("copy, handling.cfg there, Ja") << u"mein.cfg"_s << true << true;
+    QTest::newRow("copy, handling.cfg there, Nein") << u"mein.cfg"_s << true << false;
+    QTest::newRow("copy, no handling.cfg") << u"mein.cfg"_s << false << false;
+    QTest::newRow("handling.cfg itself") << u"handling.cfg"_s << true << false;
+}
+
+void TestEditSafety::copyUnderAnotherNameAsksBeforeReplacing()
+{
+    QFETCH(QString, loaded);
+    QFETCH(bool, handlingThere);
+    QFETCH(bool, answer);
+    const QByteArray game = QByteArray(m_fixture).replace("1700.0", "1701.0");
+    if (handlingThere && loaded != u"handling.cfg")
+        QVERIFY(test::writeBytes(work(u"handling.cfg"_s), game));
+    loadIntoWindow(m_fixture, loaded);
+    auto *vehicles = control<QComboBox>(u"Combo1"_s);
+    vehicles->setCurrentIndex(0);
+    Q_EMIT vehicles->activated(0);
+    type(u"Text(0)"_s, u"1800.0"_s);
+    m_messages.answers = {answer};
+
+    clickSave();
+
+    const bool asks = handlingThere && loaded != u"handling.cfg";
+    const QString question = u"handling.cfg in diesem Ordner wird durch den Inhalt von %1 "
+                             u"ersetzt. Fortfahren?"_s.arg(loaded);
+    QCOMPARE(m_messages.asked, asks ? QStringList{question} : QStringList());
+    QCOMPARE(test::readBytes(work(loaded)), loaded == u"handling.cfg" ? saved() : m_fixture);
+    if (asks && !answer) {
+        QVERIFY(m_messages.shown.isEmpty());
+        QCOMPARE(saved(), game);
+        QVERIFY(!QFileInfo::exists(work(u"handling.cfg.orig"_s)));
+        // Asked again on the next save, until the user agrees.
+        m_messages.answers = {true};
+        clickSave();
+        QCOMPARE(m_messages.asked, (QStringList{question, question}));
+    }
+    QCOMPARE(m_messages.texts(), QStringList{successText});
+    QCOMPARE(saved(), m_window->editor().buffer().bytes());
+    QCOMPARE(valuesOf(saved(), "LANDSTAL").value(0), "1800.0");
+    if (handlingThere)
+        QCOMPARE(test::readBytes(work(u"handling.cfg.orig"_s)),
+                 loaded == u"handling.cfg" ? m_fixture : game);
+
+    // Once agreed, the next save of the same load does not ask again.
+    m_messages.asked.clear();
+    type(u"Text(0)"_s, u"1900.0"_s);
+    clickSave();
+    QVERIFY(m_messages.asked.isEmpty());
+    QCOMPARE(m_messages.count(successText), 2);
+}
+
+QTEST_MAIN(TestEditSafety)
+#include "test_edit_safety.moc"
