@@ -111,6 +111,7 @@ void TestAboutDialog::dialogWindow()
     auto *image = m_dialog->findChild<QLabel *>(QStringLiteral("Image1"));
     QVERIFY(image);
     QCOMPARE(image->geometry(), QRect(twipsPoint(0, 120), QSize(271, 248)));
+    QCOMPARE(image->accessibleName(), QStringLiteral("Mitwirkende"));
     QCOMPARE(shownPicture(),
              QImage(QStringLiteral(":/pictures/102.bmp")).convertToFormat(shownPicture().format()));
     auto *ok = m_dialog->findChild<QPushButton *>(QStringLiteral("OKButton"));

@@ -583,7 +583,9 @@ void TestCarLineWriter::saveWaitsForAProgramThatHoldsTheFile()
     QCOMPARE(s.messages.texts(), QStringList{successText});
     QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), s.editor.buffer().bytes());
     QVERIFY(s.saved().contains("LANDSTAL  1234.5  2.00"));
-    QCOMPARE(entriesOf(s.dir.path()), QStringList{u"handling.cfg"_s});
+    // Nothing but the file and the original kept before the first save.
+    QCOMPARE(entriesOf(s.dir.path()), (QStringList{u"handling.cfg"_s, u"handling.cfg.orig"_s}));
+    QCOMPARE(test::readBytes(s.path(u"handling.cfg.orig"_s)), s.original);
     // The first try met the held file: the save waited for a second one.
     QVERIFY2(took >= 200, qPrintable(QString::number(took)));
 #endif

@@ -5,6 +5,7 @@
 #include "ui/twips.h"
 #include "window_fixture.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -99,6 +100,12 @@ private Q_SLOTS:
     void everyCaptionAndHintFits();
     void pinkControlsKeepBlackText_data();
     void pinkControlsKeepBlackText();
+    void fieldsNamedForScreenReaders_data();
+    void fieldsNamedForScreenReaders();
+    void controlsNamedForScreenReaders_data();
+    void controlsNamedForScreenReaders();
+    void tabOrderFollowsTheScreen_data();
+    void tabOrderFollowsTheScreen();
     void fileLoadSwitchesEditingOn();
     void searchUpperCasesTheSearchBox_data();
     void searchUpperCasesTheSearchBox();
@@ -386,6 +393,125 @@ void TestMainWindow::pinkControlsKeepBlackText()
             strongest = std::max(strongest, contrast(picture.pixelColor(x, y), ground));
     }
     QVERIFY2(strongest >= 4.5, qPrintable(QString::number(strongest)));
+}
+
+void TestMainWindow::fieldsNamedForScreenReaders_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("choiceList"); // empty for a field without one
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("hint");
+    for (const fields::Field &field : fields::table) {
+        const QString list =
+            field.choiceList == fields::NoChoiceList
+                ? QString()
+                : fields::choiceLists[static_cast<std::size_t>(field.choiceList)].name.toString();
+        QTest::addRow("Text(%d)", field.slot)
+            << field.slot << list << field.caption.toString() << field.hint.toString();
+    }
+}
+
+void TestMainWindow::fieldsNamedForScreenReaders()
+{
+    QFETCH(int, slot);
+    QFETCH(QString, choiceList);
+    QFETCH(QString, caption);
+    QFETCH(QString, hint);
+    QList<QWidget *> named{control<QLineEdit>(u"Text(%1)"_s.arg(slot))};
+    if (!choiceList.isEmpty())
+        named.append(control<QComboBox>(choiceList));
+    for (QWidget *widget : std::as_const(named)) {
+        QVERIFY(widget);
+        QCOMPARE(widget->accessibleName(), caption);
+        QCOMPARE(widget->accessibleDescription(), hint);
+        // What a screen reader is told. A list's name on Linux is its text, by Qt's design: its
+        // caption reaches the reader as the label it is labelled by.
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible);
+        if (qobject_cast<QLineEdit *>(widget))
+            QCOMPARE(accessible->text(QAccessible::Name), caption);
+        QCOMPARE(accessible->text(QAccessible::Description), hint);
+    }
+    // The caption label is tied to the control the user edits.
+    QAccessibleInterface *editor = QAccessible::queryAccessibleInterface(named.last());
+    const auto labels = editor->relations(QAccessible::Label);
+    QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [&](const auto &relation) {
+        return relation.first->text(QAccessible::Name) == caption;
+    }));
+}
+
+void TestMainWindow::controlsNamedForScreenReaders_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("accessibleName");
+    QTest::newRow("the search box") << u"Text1"_s << u"Suche nach"_s;
+    QTest::newRow("the logo") << u"Image1"_s << u"GTA Vice City Logo"_s;
+}
+
+void TestMainWindow::controlsNamedForScreenReaders()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, accessibleName);
+    auto *widget = control<QWidget>(name);
+    QVERIFY(widget);
+    QCOMPARE(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name),
+             accessibleName);
+}
+
+void TestMainWindow::tabOrderFollowsTheScreen_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QStringList>("fieldControls");
+    for (std::size_t t = 0; t < fields::tabs.size(); ++t) {
+        // From top to bottom: the fields of the frame by row.
+        QList<const fields::Field *> rows;
+        for (const fields::Field &field : fields::table) {
+            if (field.tab == static_cast<int>(t))
+                rows.append(&field);
+        }
+        std::sort(rows.begin(), rows.end(),
+                  [](const fields::Field *a, const fields::Field *b) { return a->row < b->row; });
+        QStringList names;
+        for (const fields::Field *field : std::as_const(rows)) {
+            names.append(field->choiceList == fields::NoChoiceList
+                             ? u"Text(%1)"_s.arg(field->slot)
+                             : fields::choiceLists[static_cast<std::size_t>(field->choiceList)]
+                                   .name.toString());
+        }
+        QTest::addRow("%s", qPrintable(fields::tabs[t].key.toString()))
+            << static_cast<int>(t) << names;
+    }
+}
+
+void TestMainWindow::tabOrderFollowsTheScreen()
+{
+    QFETCH(int, tab);
+    QFETCH(QStringList, fieldControls);
+    load(smallFile());
+    control<QTabWidget>(u"TabStrip1"_s)->setCurrentIndex(tab);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    control<QWidget>(u"btn_search"_s)->setFocus();
+
+    // The named control that has the focus: the tab strip's bar and a list's text field count
+    // as their control.
+    const auto focused = [] {
+        for (QWidget *widget = QApplication::focusWidget(); widget;
+             widget = widget->parentWidget()) {
+            if (!widget->objectName().isEmpty() && !widget->objectName().startsWith(u"qt_"))
+                return widget->objectName();
+        }
+        return QString();
+    };
+    QStringList visited{focused()};
+    const QStringList expected = QStringList{u"btn_search"_s, u"Text1"_s,    u"Combo1"_s,
+                                             u"Command1"_s,   u"Command2"_s, u"TabStrip1"_s}
+                                 + fieldControls;
+    while (visited.size() < expected.size()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(focused());
+    }
+    QCOMPARE(visited, expected);
 }
 
 void TestMainWindow::fileLoadSwitchesEditingOn()

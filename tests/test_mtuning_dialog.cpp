@@ -5,6 +5,7 @@
 #include "ui/main_window.h"
 #include "window_fixture.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
@@ -37,6 +38,8 @@ private Q_SLOTS:
     void layoutAndCaptions();
     void labelsFit_data();
     void labelsFit();
+    void boxesNamedAfterTheirLabels_data();
+    void boxesNamedAfterTheirLabels();
     void focusOrder();
     void opensWithStoredOrStartTexts_data();
     void opensWithStoredOrStartTexts();
@@ -138,6 +141,28 @@ void TestMtuningDialog::labelsFit()
     QFETCH(int, index);
     QVERIFY(open());
     test::verifyTextFits(m_dialog->findChild<QLabel *>(u"label(%1)"_s.arg(index)));
+}
+
+void TestMtuningDialog::boxesNamedAfterTheirLabels_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("Text(0)") << 0 << u"Neue Höchstgeschwindigkeit"_s;
+    QTest::newRow("Text(1)") << 1 << u"Neue Beschleunigung"_s;
+    QTest::newRow("Text(2)") << 2 << u"Neuer Schadenmultiplikator"_s;
+    QTest::newRow("Text(3)") << 3 << u"Neues Zentrum der Masse Z "_s;
+    QTest::newRow("Text(4)") << 4 << u"Neue Bremsstärke"_s;
+    QTest::newRow("Text(5)") << 5 << u"Neuer Grip Multiplikator"_s;
+}
+
+void TestMtuningDialog::boxesNamedAfterTheirLabels()
+{
+    QFETCH(int, index);
+    QFETCH(QString, label);
+    QVERIFY(open());
+    QCOMPARE(m_dialog->findChild<QLabel *>(u"label(%1)"_s.arg(index))->text(), label);
+    QCOMPARE(QAccessible::queryAccessibleInterface(box(index))->text(QAccessible::Name), label);
+    QCOMPARE(m_dialog->findChild<QLabel *>(u"label(%1)"_s.arg(index))->buddy(), box(index));
 }
 
 void TestMtuningDialog::focusOrder()

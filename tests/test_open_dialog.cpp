@@ -8,6 +8,7 @@
 #include "windows_support.h"
 #endif
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -89,6 +90,8 @@ private Q_SLOTS:
     void dialogWindow();
     void controlsAtTheirPlaces_data();
     void controlsAtTheirPlaces();
+    void controlsNamedForScreenReaders_data();
+    void controlsNamedForScreenReaders();
     void typedNameDoesNotChooseTheFile();
     void pathOutsideLatin1_data();
     void pathOutsideLatin1();
@@ -96,6 +99,8 @@ private Q_SLOTS:
     void leavingWithoutOkChangesNothing();
     void failedLoadChangesNothing_data();
     void failedLoadChangesNothing();
+    void unsavedEditsAreAskedAboutOnOk_data();
+    void unsavedEditsAreAskedAboutOnOk();
     void startDirectory_data();
     void startDirectory();
     void directoryListGoesDownAndUp();
@@ -398,6 +403,31 @@ void TestOpenDialog::controlsAtTheirPlaces_data()
                                   << QStringLiteral("Abbrechen");
 }
 
+void TestOpenDialog::controlsNamedForScreenReaders_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("accessibleName");
+    QTest::newRow("Drive1") << QStringLiteral("Drive1") << QStringLiteral("Laufwerk");
+    QTest::newRow("Dir1") << QStringLiteral("Dir1") << QStringLiteral("Verzeichnis");
+    QTest::newRow("File1") << QStringLiteral("File1") << QStringLiteral("Dateien");
+    QTest::newRow("Text1") << QStringLiteral("Text1") << QStringLiteral("Datei:");
+}
+
+void TestOpenDialog::controlsNamedForScreenReaders()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, accessibleName);
+    clickLoad();
+    auto *widget = m_dialog->findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->accessibleName(), accessibleName);
+    // A drop-down list's name on Linux is its text, by Qt's design.
+    if (!qobject_cast<QComboBox *>(widget)) {
+        QCOMPARE(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name),
+                 accessibleName);
+    }
+}
+
 void TestOpenDialog::controlsAtTheirPlaces()
 {
     QFETCH(QString, name);
@@ -571,6 +601,58 @@ void TestOpenDialog::failedLoadChangesNothing()
     QCOMPARE(m_window->editor().buffer().text(), QStringLiteral("ZWEITE\r\n"));
     QCOMPARE(stored(), QDir::toNativeSeparators(work()));
     QVERIFY(m_window->isEnabled());
+}
+
+void TestOpenDialog::unsavedEditsAreAskedAboutOnOk_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("Ja") << Answer::Yes;
+    QTest::newRow("Nein") << Answer::No;
+    QTest::newRow("Abbrechen") << Answer::Cancel;
+}
+
+void TestOpenDialog::unsavedEditsAreAskedAboutOnOk()
+{
+    QFETCH(Answer, answer);
+    QVERIFY(m_window->openFile(QDir::toNativeSeparators(work()), QStringLiteral("mein.cfg")));
+    auto *vehicles = control<QComboBox>(QStringLiteral("Combo1"));
+    vehicles->setCurrentIndex(0);
+    Q_EMIT vehicles->activated(0);
+    auto *grip = control<QLineEdit>(QStringLiteral("Text(8)"));
+    grip->selectAll();
+    QTest::keyClicks(grip, QStringLiteral("1.7"));
+    const QByteArray before = m_window->editor().buffer().bytes();
+    QVERIFY(test::writeBytes(work(QStringLiteral("zweite.cfg")), "ZWEITE\r\n"));
+    m_messages.choices = {answer};
+
+    clickLoad();
+    goTo(work());
+    clickFile(QStringLiteral("zweite.cfg"));
+    clickOk();
+
+    QCOMPARE(m_messages.asked,
+             QStringList{QStringLiteral("Die Änderungen an LANDSTAL speichern?")});
+    const QByteArray saved = test::readBytes(work(QStringLiteral("handling.cfg")));
+    if (answer == Answer::Cancel) {
+        // The dialog stays open with the choice, and the window keeps the edit.
+        QVERIFY(m_dialog && m_dialog->isVisible());
+        QCOMPARE(m_window->editor().buffer().bytes(), before);
+        QCOMPARE(grip->text(), QStringLiteral("1.7"));
+        QVERIFY(saved.isEmpty());
+        m_dialog->close();
+        QTRY_VERIFY(m_dialog.isNull());
+        QVERIFY(m_window->isWindowModified());
+        return;
+    }
+    QTRY_VERIFY(m_dialog.isNull());
+    QCOMPARE(m_window->editor().buffer().text(), QStringLiteral("ZWEITE\r\n"));
+    QCOMPARE(test::valuesOf(saved, "LANDSTAL").value(8),
+             answer == Answer::Yes ? QByteArray("1.7") : QByteArray());
+    QCOMPARE(m_messages.texts(), answer == Answer::Yes
+                                     ? QStringList{QStringLiteral("handling.cfg wurde erfolgreich "
+                                                                  "gespeichert!")}
+                                     : QStringList());
+    QVERIFY(!m_window->isWindowModified());
 }
 
 void TestOpenDialog::startDirectory_data()

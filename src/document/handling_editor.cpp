@@ -40,10 +40,22 @@ QString HandlingEditor::textEnd() const
 
 void HandlingEditor::setSlot(int index, const QString &text)
 {
+    if (m_record.slot(index) == text || !CarRecord::hasSlot(index))
+        return;
+    // Only a slot that changes keeps its text as located: a location copies nothing.
+    if (index >= 0 && index < CarRecord::ValueCount && (m_changedSlots & (1U << index)) == 0) {
+        m_locatedValues[static_cast<std::size_t>(index)] = m_record.slot(index);
+        m_changedSlots |= 1U << index;
+    }
+    storeSlot(index, text);
+    updateModified();
+}
+
+void HandlingEditor::storeSlot(int index, const QString &text)
+{
     if (m_record.slot(index) == text || !m_record.setSlot(index, text))
         return;
     Q_EMIT slotChanged(index, text);
-    updateModified();
 }
 
 bool HandlingEditor::hasUnsavedValues() const
@@ -52,15 +64,15 @@ bool HandlingEditor::hasUnsavedValues() const
     if (!m_rangeFits)
         return false;
     for (int k = 0; k < CarRecord::ValueCount; ++k) {
-        if (m_record.slot(k) != m_lastLocated.slot(k))
+        if ((m_changedSlots & (1U << k)) != 0
+            && m_record.slot(k) != m_locatedValues[static_cast<std::size_t>(k)])
             return true;
     }
     return m_special.isModified();
 }
 
-void HandlingEditor::updateModified()
+void HandlingEditor::setModified(bool modified)
 {
-    const bool modified = hasUnsavedChanges();
     if (modified != m_modified) {
         m_modified = modified;
         Q_EMIT modifiedChanged(modified);
@@ -131,12 +143,16 @@ void HandlingEditor::pickChoice(int list, int position)
     writeCode(list, position);
 }
 
-void HandlingEditor::writeCode(int list, int position)
+void HandlingEditor::writeCode(int list, int position, Origin origin)
 {
     const fields::ChoiceList &choices = fields::choiceLists[static_cast<std::size_t>(list)];
     const QStringView code = choices.entries[static_cast<std::size_t>(position)].code;
-    if (m_record.slot(choices.codeSlot) != code)
+    if (m_record.slot(choices.codeSlot) == code)
+        return;
+    if (origin == Origin::Edit)
         setSlot(choices.codeSlot, code.toString());
+    else
+        storeSlot(choices.codeSlot, code.toString());
 }
 
 void HandlingEditor::pickVehicle(int index)
@@ -174,7 +190,7 @@ void HandlingEditor::getCarSuper(const QString &carname, qint16 maxParams)
         const QStringView token = location.tokens[static_cast<std::size_t>(k)];
         // The re-read after a write finds what the slots already hold: no copy for that.
         if (m_record.slot(index) != token)
-            setSlot(index, token.toString());
+            storeSlot(index, token.toString());
     }
     m_lineStart = location.textStart;
     m_lineEnd = location.textEnd;
@@ -192,11 +208,12 @@ void HandlingEditor::getCarSuper(const QString &carname, qint16 maxParams)
         if (const auto position = fields::positionForCode(list, m_record.slot(choices.codeSlot))) {
             m_choicePositions[static_cast<std::size_t>(list)] = *position;
             Q_EMIT choicePositionChanged(list, *position);
-            writeCode(list, *position);
+            writeCode(list, *position, Origin::Location);
         }
     }
-    m_lastLocated = m_record;
-    updateModified();
+    // The values are the vehicle as located now: only the text may still be unsaved.
+    m_changedSlots = 0;
+    setModified(m_file.hasUnsavedText());
 }
 
 SpecialLineLocator::Starts HandlingEditor::specialLinesOf(const QString &identifier)
@@ -328,15 +345,18 @@ void HandlingEditor::buildCarLine(qsizetype lineStart, qsizetype lineEnd, qint16
         line += m_record.slot(k);
     }
 
-    QList<TextEdit> edits;
-    if (withSpecialLines)
-        edits = m_special.edits(buffer().text());
-    edits.append({lineStart, lineEnd - (lineStart + 1), line});
-    // From the end of the text backwards, so that no edit moves the place of another.
-    std::stable_sort(edits.begin(), edits.end(),
-                     [](const TextEdit &a, const TextEdit &b) { return a.offset > b.offset; });
-    for (const TextEdit &edit : edits)
-        replaceText(edit);
+    // From the end of the text backwards, so that no edit moves the place of another: the
+    // special values behind the line, the line, then those in front of it.
+    const QList<TextEdit> special =
+        withSpecialLines ? m_special.edits(buffer().text()) : QList<TextEdit>();
+    const auto inFront = std::find_if(special.cbegin(), special.cend(), [&](const TextEdit &edit) {
+        return edit.offset < lineStart;
+    });
+    for (auto edit = special.cbegin(); edit != inFront; ++edit)
+        replaceText(*edit);
+    replaceText({lineStart, lineEnd - (lineStart + 1), line});
+    for (auto edit = inFront; edit != special.cend(); ++edit)
+        replaceText(*edit);
     m_rangeFits = false;
     // The special lines, like the range, fit the text as it was: they come back with the re-read.
     m_special.clear();

@@ -83,7 +83,7 @@ public:
     // The values shown differ from the vehicle as last located or saved.
     bool hasUnsavedValues() const;
     // Those, or a text that no save has put on disk, as after a failed save.
-    bool hasUnsavedChanges() const { return hasUnsavedValues() || m_file.hasUnsavedText(); }
+    bool hasUnsavedChanges() const { return m_file.hasUnsavedText() || hasUnsavedValues(); }
     // Asks whether to save what the replacement would cost: "Ja" saves and goes on only if the
     // save succeeded, "Nein" goes on, "Abbrechen" does not. True to go on; nothing is asked
     // when nothing would be lost.
@@ -122,11 +122,15 @@ Q_SIGNALS:
 
 private:
     void setChoicePosition(int list, int position);
-    // Writes the code of a list's entry into its code slot.
-    void writeCode(int list, int position);
+    enum class Origin { Edit, Location };
+    // Writes the code of a list's entry into its code slot: as an edit, or as part of a location.
+    void writeCode(int list, int position, Origin origin = Origin::Edit);
+    // A slot's text without counting it as an edit, as a location writes it.
+    void storeSlot(int index, const QString &text);
     // The first slot among 0 to 31 whose text would not read back as one value, or -1.
     int firstInvalidSlot() const;
-    void updateModified();
+    void updateModified() { setModified(hasUnsavedChanges()); }
+    void setModified(bool modified);
     void refuseValue(const QString &name);
     SpecialLineLocator::Starts specialLinesOf(const QString &identifier);
     // Replaces part of the buffer and moves the cached line positions behind it.
@@ -135,7 +139,10 @@ private:
     Messages &m_messages;
     HandlingFile m_file;
     CarRecord m_record;
-    CarRecord m_lastLocated; // the record as last located or saved
+    // The values as last located or saved, of the slots among 0 to 31 set since then.
+    std::array<QString, CarRecord::ValueCount> m_locatedValues;
+    quint32 m_changedSlots = 0; // bit k: slot k was set
+
     qsizetype m_lineStart = 0;
     qsizetype m_lineEnd = 0;
     bool m_located = false; // a range was ever written; before that it reads "Text1"

@@ -15,6 +15,7 @@ AboutDialog::AboutDialog(QWidget &owner)
     auto *image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
     image->setGeometry(twipsRect(0, 120, 3975, 3975));
+    image->setAccessibleName(QStringLiteral("Mitwirkende"));
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("OKButton"));

@@ -11,6 +11,7 @@
 #include "open_file.h"
 #include "program_font.h"
 #include "program_icon.h"
+#include "screen_keeper.h"
 #include "status_panel.h"
 #include "tuning/presets.h"
 #include "twips.h"
@@ -121,6 +122,7 @@ MainWindow::MainWindow(Messages &messages, SettingsStore &settings, QWidget *par
     setFixedSize(size());
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
+    ScreenKeeper::keep(*this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -138,12 +140,14 @@ void MainWindow::buildWindow()
     m_image->setObjectName(QStringLiteral("Image1"));
     m_image->setGeometry(twipsRect(-480, 360, 3855, 2175));
     m_image->setScaledContents(true);
+    m_image->setAccessibleName(QStringLiteral("GTA Vice City Logo"));
 
     buildSearchAndFileControls();
     buildTabStrip();
     buildFrames();
     buildHiddenBoxes();
     buildBars();
+    orderTabStops();
     m_image->lower();
 }
 
@@ -157,6 +161,7 @@ void MainWindow::buildSearchAndFileControls()
     m_searchText = new QLineEdit(QStringLiteral("AUTONAME"), m_client);
     m_searchText->setObjectName(QStringLiteral("Text1"));
     m_searchText->setGeometry(twipsRect(1920, 2520, 1095, 285));
+    m_searchText->setAccessibleName(m_search->text());
 
     m_vehicles = new ChoiceBox(QStringLiteral("Combo1"), m_client);
     m_vehicles->setGeometry(twipsRect(360, 3000, 2655, 315));
@@ -248,7 +253,29 @@ void MainWindow::buildFrames()
         }
         auto *hint = new QLabel(field.hint.toString(), frame);
         hint->setGeometry(twipsRect(hintLeft, top, hintWidth, layout::HintHeight));
+
+        // Without these a screen reader names every box after its frame.
+        QWidget *editor = field.choiceList == fields::NoChoiceList
+                              ? static_cast<QWidget *>(box)
+                              : m_choiceLists[field.choiceList];
+        for (QWidget *named : {static_cast<QWidget *>(box), editor}) {
+            named->setAccessibleName(caption->text());
+            named->setAccessibleDescription(hint->text());
+        }
+        caption->setBuddy(editor);
+        m_fieldEditors.append(editor);
     }
+}
+
+void MainWindow::orderTabStops()
+{
+    // As the controls lie on the screen: the search, the vehicle list, the two big buttons, the
+    // tab strip, then the fields of the frame on show from top to bottom; the hidden frames'
+    // fields are passed over.
+    QList<QWidget *> order{m_search, m_searchText, m_vehicles, m_load, m_saveButton, m_tabStrip};
+    order.append(m_fieldEditors);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void MainWindow::buildHiddenBoxes()

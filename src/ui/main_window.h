@@ -61,6 +61,7 @@ private:
     void buildHiddenBoxes();
     void buildBars();
     void buildMenus();
+    void orderTabStops();
     void startUp();
     // What follows a load, from the open dialog or from openFile().
     void fileOpened(const QString &path);
@@ -90,6 +91,7 @@ private:
     QList<QGroupBox *> m_frames;      // in tab order
     QList<ChoiceBox *> m_choiceLists; // in the order of the choice-list table
     QList<QLineEdit *> m_slotBoxes;   // indexed by slot 0 to 31; slot 99 apart
+    QList<QWidget *> m_fieldEditors;  // the box or choice list of each field, in table order
     QLineEdit *m_identifierBox = nullptr;
     QLineEdit *m_textStart = nullptr;
     QLineEdit *m_textEnd = nullptr;

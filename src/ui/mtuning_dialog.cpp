@@ -8,6 +8,7 @@
 #include "number_mark.h"
 #include "program_font.h"
 #include "program_icon.h"
+#include "screen_keeper.h"
 #include "settings/settings_store.h"
 #include "tuning/multituning.h"
 #include "twips.h"
@@ -68,6 +69,8 @@ MtuningDialog::MtuningDialog(HandlingEditor &editor, SettingsStore &settings, Me
     // The client area opens at a fixed place on the screen, not centred.
     setGeometry(twipsRect(6285, 6135, 6990, 3870));
     setFixedSize(size());
+    // That place lies beyond a small or highly scaled screen.
+    ScreenKeeper::keep(*this);
 
     auto *label = new QLabel(QStringLiteral("Diese Einstellungen werden für alle Autos im Spiel "
                                             "übernommen. Drücken Sie auf OK um den Vorgang zu "
@@ -89,6 +92,8 @@ MtuningDialog::MtuningDialog(HandlingEditor &editor, SettingsStore &settings, Me
         auto *box = new QLineEdit(row.startText.toString(), frame);
         box->setObjectName(QStringLiteral("Text(%1)").arg(row.box));
         box->setGeometry(twipsRect(3120, row.top, 1455, 285));
+        box->setAccessibleName(caption->text());
+        caption->setBuddy(box);
         const fields::Number number = numberOf(row);
         connect(box, &QLineEdit::textChanged, box,
                 [box, number](const QString &text) { markMisread(box, text, number); });

@@ -57,6 +57,13 @@ void OpenDialog::buildControls()
     m_fileName = new QLineEdit(this);
     m_fileName->setObjectName(QStringLiteral("Text1"));
     m_fileName->setGeometry(twipsRect(720, 3120, 4575, 285));
+    label->setBuddy(m_fileName);
+
+    // What a screen reader calls the lists, which have no caption on the screen.
+    m_drive->setAccessibleName(QStringLiteral("Laufwerk"));
+    m_directories->setAccessibleName(QStringLiteral("Verzeichnis"));
+    m_files->setAccessibleName(QStringLiteral("Dateien"));
+    m_fileName->setAccessibleName(label->text());
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("OKButton"));

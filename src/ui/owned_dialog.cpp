@@ -2,6 +2,7 @@
 
 #include "program_font.h"
 #include "program_icon.h"
+#include "screen_keeper.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -30,6 +31,8 @@ OwnedDialog::OwnedDialog(QWidget &owner, const QString &name, const QString &cap
         owner.winId();
     create();
     windowHandle()->setTransientParent(owner.windowHandle());
+    // The fixed place may lie beyond a small or highly scaled screen.
+    ScreenKeeper::keep(*this);
     connect(&owner, &QObject::destroyed, this, [this] { delete this; });
 }
 
