@@ -8,22 +8,25 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char *argv[])
 {
+#ifdef SIGXFSZ
+    // Under a file-size limit the write then fails with EFBIG and the save says so, instead of
+    // the signal ending the program with its unsaved edits.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     QCoreApplication::setApplicationName(tarvik::program::Name.toString());
     QCoreApplication::setApplicationVersion(tarvik::program::Version.toString());
     QGuiApplication::setDesktopFileName(tarvik::program::Id.toString());
 
     // Read before QApplication exists, which would need a display even for --version.
-    const tarvik::CommandLine commandLine =
-        tarvik::parseCommandLine(tarvik::programArguments(argc, argv));
-    if (commandLine.exitCode) {
-        std::fputs(commandLine.output.toLocal8Bit().constData(), stdout);
-        std::fputs(commandLine.errors.toLocal8Bit().constData(), stderr);
-        return *commandLine.exitCode;
-    }
+    const tarvik::CommandLine commandLine = tarvik::parseCommandLine(
+        tarvik::programArguments(argc, argv), tarvik::nativeArguments(argc, argv));
+    if (commandLine.exitCode)
+        return tarvik::finish(commandLine, stdout, stderr);
 
     QApplication app(argc, argv);
     QApplication::setWindowIcon(tarvik::programIcon());

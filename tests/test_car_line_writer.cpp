@@ -1,6 +1,7 @@
 #include "document/car_locator.h"
 #include "document/field_table.h"
 #include "document/handling_editor.h"
+#include "document/save_file.h"
 #include "test_support.h"
 #ifdef Q_OS_WIN
 #include "windows_support.h"
@@ -10,19 +11,28 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMap>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <optional>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/xattr.h>
 #endif
 
 using namespace Qt::Literals::StringLiterals;
@@ -40,6 +50,11 @@ using Edits = QMap<int, QString>;
 const QString successText = u"handling.cfg wurde erfolgreich gespeichert!"_s;
 const QString failurePrefix = u"handling.cfg konnte nicht gespeichert werden!\n"_s;
 
+QString strerrorText(int systemError)
+{
+    return QString::fromLocal8Bit(std::strerror(systemError));
+}
+
 QStringList entriesOf(const QString &directory)
 {
     return QDir(directory).entryList(
@@ -48,6 +63,42 @@ QStringList entriesOf(const QString &directory)
 
 using test::Session;
 constexpr auto NoSave = HandlingEditor::Saving::No;
+
+#ifdef Q_OS_LINUX
+// A small empty file system over directory, seen by this process alone: a mount namespace of its
+// own, inside a user namespace where the process may not mount otherwise. The process must have
+// one thread only.
+bool mountSmallDisk(const QString &directory)
+{
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    if (uid == 0) {
+        if (unshare(CLONE_NEWNS) != 0)
+            return false;
+    } else if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0
+               || !test::writeBytes(u"/proc/self/setgroups"_s, "deny")
+               || !test::writeBytes(u"/proc/self/uid_map"_s, "0 " + QByteArray::number(uid) + " 1")
+               || !test::writeBytes(u"/proc/self/gid_map"_s,
+                                    "0 " + QByteArray::number(gid) + " 1")) {
+        return false;
+    }
+    // Private first: a mount below a shared one would show in every other namespace too.
+    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+           && mount("tmpfs", QFile::encodeName(directory).constData(), "tmpfs", 0, "size=1m") == 0;
+}
+
+// Fills the file system of directory up to free bytes, a multiple of its 4 KiB pages.
+bool fillDisk(const QString &directory, qint64 free)
+{
+    QFile filler(directory + u"/filler"_s);
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray page(4096, 'x');
+    while (filler.write(page) == page.size()) {
+    }
+    return filler.size() >= free && filler.resize(filler.size() / page.size() * page.size() - free);
+}
+#endif
 
 QByteArray landstalValues(const char *separator)
 {
@@ -86,7 +137,16 @@ enum class Breakage {
     ReadOnlyDirectory,
     ReadOnlyHandling,
     HeldByAnotherProgram,
+    SyncFails,
+    SyncFindsTheDiskFull,
+    CommitFails,
+    NamedPipe,
+    LinkToNamedPipe,
+    HardLinked,
 };
+
+// Whose the file is before a save, beside its mode.
+enum class Owner { User, OthersOfTheUsersGroups, GamesUser };
 
 // How the line range comes to not fit the text.
 enum class Stale { NoLocationSinceLoad, OtherFileLoaded, SameFileLoadedAgain, FailedReRead };
@@ -96,6 +156,7 @@ enum class Stale { NoLocationSinceLoad, OtherFileLoaded, SameFileLoadedAgain, Fa
 } // namespace tarvik
 
 Q_DECLARE_METATYPE(tarvik::Breakage)
+Q_DECLARE_METATYPE(tarvik::Owner)
 Q_DECLARE_METATYPE(tarvik::Stale)
 
 namespace tarvik {
@@ -123,6 +184,10 @@ private Q_SLOTS:
     void failedSave_data();
     void failedSave();
     void saveWaitsForAProgramThatHoldsTheFile();
+    void saveKeepsWhoMayUseTheFile_data();
+    void saveKeepsWhoMayUseTheFile();
+    void saveWritesThroughALink_data();
+    void saveWritesThroughALink();
     void saveThatRunsOutOfSpace_data();
     void saveThatRunsOutOfSpace();
     void changedBehindOurBack_data();
@@ -419,23 +484,53 @@ void TestCarLineWriter::savesBesideTheLoadedFile()
 void TestCarLineWriter::failedSave_data()
 {
     QTest::addColumn<Breakage>("breakage");
-    QTest::newRow("handling.cfg is a directory") << Breakage::HandlingIsDirectory;
-    QTest::newRow("directory removed after the load") << Breakage::DirectoryRemoved;
-    QTest::newRow("directory replaced by a file") << Breakage::ParentIsFile;
-    QTest::newRow("read-only directory") << Breakage::ReadOnlyDirectory;
-    QTest::newRow("read-only handling.cfg") << Breakage::ReadOnlyHandling;
+    QTest::addColumn<QString>("reason"); // what the message says why; empty: the system's words
+    const QString notAFile =
+        u"„handling.cfg“ ist keine gewöhnliche Datei und wird nicht ersetzt."_s;
+    QTest::newRow("handling.cfg is a directory") << Breakage::HandlingIsDirectory << notAFile;
+    QTest::newRow("directory removed after the load") << Breakage::DirectoryRemoved << QString();
+    QTest::newRow("directory replaced by a file") << Breakage::ParentIsFile << QString();
+    QTest::newRow("read-only directory") << Breakage::ReadOnlyDirectory << QString();
+    QTest::newRow("read-only handling.cfg") << Breakage::ReadOnlyHandling << QString();
 #ifdef Q_OS_WIN
     // Longer than every try together: a game or a scanner that does not let go.
-    QTest::newRow("handling.cfg held by another program") << Breakage::HeldByAnotherProgram;
+    QTest::newRow("handling.cfg held by another program")
+        << Breakage::HeldByAnotherProgram << QString();
+#endif
+    // A network share or a thin disk that cannot keep the data says so only in the sync.
+    QTest::newRow("sync fails") << Breakage::SyncFails
+                                << u"Die Daten konnten nicht sicher auf den Datenträger "
+                                   u"geschrieben werden (%1)."_s.arg(strerrorText(EIO));
+    QTest::newRow("sync finds the disk full")
+        << Breakage::SyncFindsTheDiskFull
+        << u"Kein Speicherplatz mehr auf dem Datenträger (%1)."_s.arg(strerrorText(ENOSPC));
+    QTest::newRow("rename fails") << Breakage::CommitFails
+                                  << u"Die alte Datei konnte nicht durch die neue ersetzt werden "
+                                     u"(%1)."_s.arg(strerrorText(EACCES));
+#ifdef Q_OS_UNIX
+    QTest::newRow("handling.cfg is a named pipe") << Breakage::NamedPipe << notAFile;
+    // Run as root, a link to a device would have replaced the device.
+    QTest::newRow("handling.cfg links to a named pipe") << Breakage::LinkToNamedPipe << notAFile;
+    QTest::newRow("handling.cfg has a second name")
+        << Breakage::HardLinked
+        << u"„handling.cfg“ hat weitere harte Links, die die neue Fassung nicht sähen; die Datei "
+           u"wird nicht ersetzt."_s;
 #endif
 }
 
 void TestCarLineWriter::failedSave()
 {
     QFETCH(Breakage, breakage);
+    QFETCH(QString, reason);
     const bool readOnly =
         breakage == Breakage::ReadOnlyDirectory || breakage == Breakage::ReadOnlyHandling;
-    const bool oldTarget = readOnly || breakage == Breakage::HeldByAnotherProgram;
+    const QSet<Breakage> keepsOld = {Breakage::HeldByAnotherProgram, Breakage::SyncFails,
+                                     Breakage::SyncFindsTheDiskFull, Breakage::CommitFails,
+                                     Breakage::HardLinked};
+    const bool oldTarget = readOnly || keepsOld.contains(breakage);
+    // A target that was not there at the load is a change behind our back.
+    const QSet<Breakage> appears = {Breakage::HandlingIsDirectory, Breakage::NamedPipe,
+                                    Breakage::LinkToNamedPipe};
 #ifdef Q_OS_UNIX
     if (readOnly && geteuid() == 0)
         QSKIP("File permissions do not stop root from writing.");
@@ -460,6 +555,10 @@ void TestCarLineWriter::failedSave()
 #ifdef Q_OS_WIN
     std::optional<test::HeldFile> held;
 #endif
+    const QString pipe = directory + u"/rohr"_s;
+    const QString secondName = directory + u"/zweiter Name.cfg"_s;
+    int fault = 0;
+    const auto noFault = qScopeGuard([] { setWriteFault({}); });
     switch (breakage) {
     case Breakage::HandlingIsDirectory:
         QVERIFY(QDir().mkdir(target));
@@ -483,6 +582,37 @@ void TestCarLineWriter::failedSave()
         QVERIFY(held->isHeld());
 #endif
         break;
+    case Breakage::SyncFails:
+    case Breakage::SyncFindsTheDiskFull:
+        fault = breakage == Breakage::SyncFails ? EIO : ENOSPC;
+        // handling.cfg's own write, not the one that keeps the original.
+        setWriteFault([fault](WriteStep step, const QString &path) {
+            return step == WriteStep::Sync && path.endsWith(u"handling.cfg") ? fault : 0;
+        });
+        break;
+    case Breakage::CommitFails:
+        setWriteFault([](WriteStep step, const QString &path) {
+            return step == WriteStep::Commit && path.endsWith(u"handling.cfg") ? EACCES : 0;
+        });
+        break;
+    case Breakage::NamedPipe:
+    case Breakage::LinkToNamedPipe:
+#ifdef Q_OS_UNIX
+        QCOMPARE(
+            mkfifo(QFile::encodeName(breakage == Breakage::NamedPipe ? target : pipe).constData(),
+                   0644),
+            0);
+        if (breakage == Breakage::LinkToNamedPipe)
+            QVERIFY(QFile::link(u"rohr"_s, target));
+#endif
+        break;
+    case Breakage::HardLinked:
+#ifdef Q_OS_UNIX
+        QCOMPARE(::link(QFile::encodeName(target).constData(),
+                        QFile::encodeName(secondName).constData()),
+                 0);
+#endif
+        break;
     }
     const QStringList entriesBefore = entriesOf(s.dir.path());
     const QStringList innerBefore = entriesOf(directory);
@@ -492,13 +622,16 @@ void TestCarLineWriter::failedSave()
 
     s.write();
 
-    QCOMPARE(s.messages.asked.size(),
-             breakage == Breakage::HandlingIsDirectory || oldTarget ? 1 : 0);
+    // The copy question for an old handling.cfg beside the loaded file, or the question about a
+    // change behind our back for one that appeared since the load.
+    QCOMPARE(s.messages.asked.size(), appears.contains(breakage) || oldTarget ? 1 : 0);
     QCOMPARE(s.messages.shown.size(), 1);
     const auto &message = s.messages.shown.first();
     QCOMPARE(message.icon, MessageIcon::Critical);
     QVERIFY2(message.text.startsWith(failurePrefix) && message.text.size() > failurePrefix.size(),
              qPrintable(message.text));
+    if (!reason.isEmpty())
+        QCOMPARE(message.text, failurePrefix + reason);
     // Nothing half written, and nothing left over but the original, kept whole before the save.
     QCOMPARE(entriesOf(s.dir.path()), entriesBefore);
     QStringList innerAfter = innerBefore;
@@ -521,7 +654,19 @@ void TestCarLineWriter::failedSave()
     case Breakage::ReadOnlyDirectory:
     case Breakage::ReadOnlyHandling:
     case Breakage::HeldByAnotherProgram:
+    case Breakage::SyncFails:
+    case Breakage::SyncFindsTheDiskFull:
+    case Breakage::CommitFails:
         QCOMPARE(test::readBytes(target), old);
+        break;
+    case Breakage::NamedPipe:
+    case Breakage::LinkToNamedPipe:
+        QVERIFY(QFileInfo::exists(target) && !QFileInfo(target).isFile());
+        QCOMPARE(QFileInfo(target).isSymLink(), breakage == Breakage::LinkToNamedPipe);
+        break;
+    case Breakage::HardLinked:
+        QCOMPARE(test::readBytes(target), old);
+        QCOMPARE(test::readBytes(secondName), old);
         break;
     }
     // The buffer keeps the change and the re-read ran on it.
@@ -551,6 +696,19 @@ void TestCarLineWriter::failedSave()
 #ifdef Q_OS_WIN
         held->letGo();
 #endif
+        break;
+    case Breakage::SyncFails:
+    case Breakage::SyncFindsTheDiskFull:
+    case Breakage::CommitFails:
+        setWriteFault({});
+        break;
+    case Breakage::NamedPipe:
+    case Breakage::LinkToNamedPipe:
+        QVERIFY(QFile::remove(target));
+        QVERIFY(breakage == Breakage::NamedPipe || QFile::remove(pipe));
+        break;
+    case Breakage::HardLinked:
+        QVERIFY(QFile::remove(secondName));
         break;
     }
     s.messages.shown.clear();
@@ -591,6 +749,136 @@ void TestCarLineWriter::saveWaitsForAProgramThatHoldsTheFile()
 #endif
 }
 
+void TestCarLineWriter::saveKeepsWhoMayUseTheFile_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<Owner>("owner");
+    QTest::addColumn<bool>("attribute"); // with an extended attribute
+
+    QTest::newRow("0664, the user's") << 0664 << Owner::User << false;
+    QTest::newRow("0664, a shared group") << 0664 << Owner::OthersOfTheUsersGroups << false;
+    QTest::newRow("2640 of the game's user") << 02640 << Owner::GamesUser << false;
+    QTest::newRow("read-only 0444") << 0444 << Owner::User << false;
+    QTest::newRow("0600 with an extended attribute") << 0600 << Owner::User << true;
+}
+
+void TestCarLineWriter::saveKeepsWhoMayUseTheFile()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("Owners, groups and modes are POSIX ones.");
+#else
+    QFETCH(int, mode);
+    QFETCH(Owner, owner);
+    QFETCH(bool, attribute);
+    const bool root = geteuid() == 0;
+    if (!root && (owner == Owner::GamesUser || !(mode & 0200)))
+        QSKIP("Only root saves a file of another user, or one without write permission.");
+    uid_t uid = geteuid();
+    gid_t gid = getegid();
+    if (owner == Owner::GamesUser) {
+        uid = 65534;
+        gid = 65534;
+    } else if (owner == Owner::OthersOfTheUsersGroups) {
+        if (root) {
+            gid = 65534;
+        } else {
+            gid_t groups[64];
+            const int count = getgroups(64, groups);
+            const auto other = std::find_if(groups, groups + qMax(count, 0),
+                                            [&](gid_t g) { return g != getegid(); });
+            if (other == groups + qMax(count, 0))
+                QSKIP("The user is a member of no second group.");
+            gid = *other;
+        }
+    }
+
+    Session s;
+    QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
+    const QByteArray target = QFile::encodeName(s.path(u"handling.cfg"_s));
+    QCOMPARE(chown(target.constData(), uid, gid), 0);
+    QCOMPARE(chmod(target.constData(), mode_t(mode)), 0);
+    const QByteArray name = "user.tarvik.herkunft";
+    const QByteArray value = "Mod-Paket 3";
+#ifdef Q_OS_LINUX
+    if (attribute
+        && setxattr(target.constData(), name.constData(), value.constData(), size_t(value.size()),
+                    0)
+               != 0)
+        QSKIP("The file system keeps no extended attributes for users.");
+#else
+    if (attribute)
+        QSKIP("Extended attributes are tested on Linux.");
+#endif
+    s.pick(u"LANDSTAL");
+    s.editor.setSlot(0, u"1234.5"_s);
+
+    s.write();
+
+    QCOMPARE(s.messages.texts(), QStringList{successText});
+    QVERIFY(s.saved().contains("LANDSTAL  1234.5  2.00"));
+    QCOMPARE(entriesOf(s.dir.path()), (QStringList{u"handling.cfg"_s, u"handling.cfg.orig"_s}));
+    QCOMPARE(test::readBytes(s.path(u"handling.cfg.orig"_s)), s.original);
+    // The kept original lets no one read what the file itself does not.
+    for (const QByteArray &file : {target, target + ".orig"}) {
+        struct stat status = {};
+        QCOMPARE(stat(file.constData(), &status), 0);
+        QCOMPARE(int(status.st_mode & 07777), mode);
+        QCOMPARE(status.st_uid, uid);
+        QCOMPARE(status.st_gid, gid);
+#ifdef Q_OS_LINUX
+        if (attribute) {
+            QByteArray read(64, '\0');
+            const ssize_t got = getxattr(file.constData(), name.constData(), read.data(), 64);
+            QCOMPARE(read.first(qMax<ssize_t>(got, 0)), value);
+        }
+#endif
+    }
+#endif
+}
+
+void TestCarLineWriter::saveWritesThroughALink_data()
+{
+    QTest::addColumn<QString>("linkTarget"); // relative to the session's directory
+    QTest::addColumn<bool>("targetExists");
+
+    QTest::newRow("link to a file beside it") << u"echt.cfg"_s << true;
+    QTest::newRow("link to a file in another folder") << u"mods/handling.cfg"_s << true;
+    QTest::newRow("link to a file not yet there") << u"mods/neu.cfg"_s << false;
+}
+
+// A player who keeps handling.cfg elsewhere and links it into the game: the link stays, the
+// file it leads to gets the save.
+void TestCarLineWriter::saveWritesThroughALink()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("Symbolic links are a POSIX matter here.");
+#else
+    QFETCH(QString, linkTarget);
+    QFETCH(bool, targetExists);
+    Session s;
+    const QByteArray original = test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
+    QVERIFY(QDir(s.dir.path()).mkpath(u"mods"_s));
+    QVERIFY(s.load(original, u"mein.cfg"_s));
+    const QString target = s.path(u"handling.cfg"_s);
+    if (targetExists)
+        QVERIFY(test::writeBytes(s.path(linkTarget), original));
+    QVERIFY(QFile::link(linkTarget, target));
+    s.pick(u"LANDSTAL");
+    s.editor.setSlot(0, u"1234.5"_s);
+    // The copy question where a file is there, and the one about a handling.cfg that was not
+    // there at the load.
+    s.messages.answers = {true, true};
+
+    s.write();
+
+    QCOMPARE(s.messages.texts(), QStringList{successText});
+    QVERIFY(QFileInfo(target).isSymLink());
+    QCOMPARE(QFileInfo(target).symLinkTarget(), QFileInfo(s.path(linkTarget)).absoluteFilePath());
+    QCOMPARE(test::readBytes(s.path(linkTarget)), s.editor.buffer().bytes());
+    QVERIFY(test::readBytes(target).contains("LANDSTAL  1234.5  2.00"));
+#endif
+}
+
 // The complete fixture cut at a line end and padded with a comment to exactly size bytes.
 QByteArray fixtureOfSize(qsizetype size)
 {
@@ -608,15 +896,20 @@ void TestCarLineWriter::saveThatRunsOutOfSpace_data()
     QTest::addColumn<int>("limit");
     // With handling.cfg.orig there already, the save of handling.cfg itself meets the full disk.
     QTest::addColumn<bool>("originalKept");
+    QTest::addColumn<bool>("fullDisk"); // a file system that fills up, not a limit on file size
     // Files below Qt's 16 KiB write buffer used to be lost whole: the write seemed to succeed
     // and only the flush in the commit failed, unnoticed.
-    QTest::newRow("12 000 bytes, 4 KiB free") << qsizetype(12000) << 4096 << true;
-    QTest::newRow("12 000 bytes, 8 KiB free") << qsizetype(12000) << 8192 << true;
-    QTest::newRow("whole fixture, 4 KiB free") << qsizetype(1) << 4096 << true;
-    QTest::newRow("whole fixture, 16 KiB free") << qsizetype(1) << 16384 << true;
+    QTest::newRow("12 000 bytes, 4 KiB free") << qsizetype(12000) << 4096 << true << false;
+    QTest::newRow("12 000 bytes, 8 KiB free") << qsizetype(12000) << 8192 << true << false;
+    QTest::newRow("whole fixture, 4 KiB free") << qsizetype(1) << 4096 << true << false;
+    QTest::newRow("whole fixture, 16 KiB free") << qsizetype(1) << 16384 << true << false;
     // The copy of the original comes first: without it nothing is saved.
-    QTest::newRow("original to keep, 4 KiB free") << qsizetype(12000) << 4096 << false;
-    QTest::newRow("original to keep, whole fixture, 16 KiB free") << qsizetype(1) << 16384 << false;
+    QTest::newRow("original to keep, 4 KiB free") << qsizetype(12000) << 4096 << false << false;
+    QTest::newRow("original to keep, whole fixture, 16 KiB free")
+        << qsizetype(1) << 16384 << false << false;
+    QTest::newRow("12 000 bytes, full disk") << qsizetype(12000) << 0 << true << true;
+    QTest::newRow("whole fixture, 8 KiB free on the disk") << qsizetype(1) << 8192 << true << true;
+    QTest::newRow("original to keep, full disk") << qsizetype(12000) << 0 << false << true;
 }
 
 void TestCarLineWriter::saveThatRunsOutOfSpace()
@@ -627,6 +920,11 @@ void TestCarLineWriter::saveThatRunsOutOfSpace()
     QFETCH(qsizetype, fileSize);
     QFETCH(int, limit);
     QFETCH(bool, originalKept);
+    QFETCH(bool, fullDisk);
+#ifndef Q_OS_LINUX
+    if (fullDisk)
+        QSKIP("Needs a mount namespace for a disk of its own.");
+#endif
     Session s;
     const QByteArray original =
         fixtureOfSize(fileSize == 1 ? std::numeric_limits<qsizetype>::max() : fileSize);
@@ -645,19 +943,44 @@ void TestCarLineWriter::saveThatRunsOutOfSpace()
     const pid_t child = fork();
     QVERIFY(child >= 0);
     if (child == 0) {
-        // Every file may grow to the limit only; the write then fails with EFBIG instead of a
-        // signal, as it fails with ENOSPC on a full disk.
         close(fds[0]);
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit rlim{rlim_t(limit), rlim_t(limit)};
-        if (setrlimit(RLIMIT_FSIZE, &rlim) != 0)
-            _exit(2);
+        if (fullDisk) {
+#ifdef Q_OS_LINUX
+            // The same files, load and edit, on a disk of the child's own.
+            if (!mountSmallDisk(s.dir.path()))
+                _exit(4);
+            if (!s.load(original)
+                || (originalKept && !test::writeBytes(keptOriginal, "vorher\r\n")))
+                _exit(2);
+            s.pick(u"LANDSTAL");
+            s.editor.setSlot(0, u"1234.5"_s);
+            if (!fillDisk(s.dir.path(), limit))
+                _exit(2);
+#endif
+        } else {
+            // Every file may grow to the limit only; the write then fails with EFBIG instead of
+            // a signal.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit rlim{rlim_t(limit), rlim_t(limit)};
+            if (setrlimit(RLIMIT_FSIZE, &rlim) != 0)
+                _exit(2);
+        }
         s.write();
         QByteArray report;
         for (const auto &entry : s.messages.shown)
             report += QByteArray::number(int(entry.icon)) + ' ' + entry.text.toUtf8() + '\0';
         const bool kept = s.editor.slot(0) == u"1234.5" && s.editor.rangeFits();
         report += kept ? "kept" : "lost";
+        // Only the child sees its disk.
+        QStringList entries{u"handling.cfg"_s};
+        if (originalKept)
+            entries.append(u"handling.cfg.orig"_s);
+        if (fullDisk)
+            entries.prepend(u"filler"_s);
+        const bool whole = test::readBytes(s.path(u"handling.cfg"_s)) == original
+                           && entriesOf(s.dir.path()) == entries;
+        report += '\0';
+        report += whole ? "whole" : "damaged";
         const bool sent = ::write(fds[1], report.constData(), report.size()) == report.size();
         _exit(sent ? 0 : 3);
     }
@@ -670,17 +993,23 @@ void TestCarLineWriter::saveThatRunsOutOfSpace()
     int status = 0;
     QCOMPARE(waitpid(child, &status, 0), child);
     QVERIFY2(WIFEXITED(status), "the save ended the program");
+    if (WEXITSTATUS(status) == 4)
+        QSKIP("This system lets the test mount no file system of its own.");
     QCOMPARE(WEXITSTATUS(status), 0);
 
     const QList<QByteArray> parts = report.split('\0');
-    QCOMPARE(parts.size(), 2);
+    QCOMPARE(parts.size(), 3);
     const QString message = QString::fromUtf8(parts[0]);
     QVERIFY2(message.startsWith(u"%1 %2"_s.arg(int(MessageIcon::Critical)).arg(failurePrefix))
                  && message.size() > failurePrefix.size() + 2,
              qPrintable(message));
-    // The system's reason, not a shrug.
+    // The system's reason, not a shrug; a full disk in words a user can act on.
     QVERIFY2(!message.contains(u"Unbekannter Fehler"_s), qPrintable(message));
+    if (fullDisk)
+        QVERIFY2(message.contains(u"Kein Speicherplatz mehr auf dem Datenträger"_s),
+                 qPrintable(message));
     QCOMPARE(parts[1], QByteArray("kept"));
+    QCOMPARE(parts[2], QByteArray("whole"));
     QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), original);
     QCOMPARE(message.contains(u"handling.cfg.orig"_s), !originalKept);
     QCOMPARE(entriesOf(s.dir.path()), originalKept
@@ -697,7 +1026,7 @@ void TestCarLineWriter::saveThatRunsOutOfSpace()
 }
 
 // What another program does to the save target between the load and the save.
-enum class Change { None, Rewritten, RewrittenInPlace, Deleted, Created };
+enum class Change { None, Rewritten, RewrittenInPlace, Deleted, Created, RewrittenWhileSaving };
 
 void TestCarLineWriter::changedBehindOurBack_data()
 {
@@ -712,6 +1041,11 @@ void TestCarLineWriter::changedBehindOurBack_data()
     QTest::newRow("rewritten, Ja") << own << Change::Rewritten << true;
     // Same size and the old time: only the content tells.
     QTest::newRow("rewritten in place, Nein") << own << Change::RewrittenInPlace << false;
+    // Between the first look and the rename: a slow disk or a share leaves that time.
+    QTest::newRow("rewritten while the new file is synced, Nein")
+        << own << Change::RewrittenWhileSaving << false;
+    QTest::newRow("rewritten while the new file is synced, Ja")
+        << own << Change::RewrittenWhileSaving << true;
     QTest::newRow("deleted, Nein") << own << Change::Deleted << false;
     QTest::newRow("deleted, Ja") << own << Change::Deleted << true;
     QTest::newRow("other file loaded, target untouched") << other << Change::None << false;
@@ -738,8 +1072,19 @@ void TestCarLineWriter::changedBehindOurBack()
     s.editor.setSlot(0, u"1234.5"_s);
 
     const QDateTime modified = QFileInfo(target).lastModified();
+    const auto noFault = qScopeGuard([] { setWriteFault({}); });
+    QByteArray onDisk;
     switch (change) {
     case Change::None:
+        break;
+    case Change::RewrittenWhileSaving:
+        onDisk = theirs + "; mehr\r\n";
+        setWriteFault([&, written = false](WriteStep step, const QString &path) mutable {
+            if (step == WriteStep::Sync && path.endsWith(u"handling.cfg")
+                && !std::exchange(written, true))
+                test::writeBytes(target, onDisk);
+            return 0;
+        });
         break;
     case Change::Rewritten:
     case Change::Created:
@@ -756,7 +1101,8 @@ void TestCarLineWriter::changedBehindOurBack()
         QVERIFY(QFile::remove(target));
         break;
     }
-    const QByteArray onDisk = test::readBytes(target);
+    if (change != Change::RewrittenWhileSaving)
+        onDisk = test::readBytes(target);
     const bool exists = QFileInfo::exists(target);
     // A handling.cfg beside another loaded file is replaced only after a question of its own,
     // answered with "Ja" here.
@@ -838,7 +1184,7 @@ void TestCarLineWriter::refusesSlotsThatAreNotOneToken_data()
 {
     QTest::addColumn<int>("slot");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("caption"); // empty for the slot without a field
+    QTest::addColumn<QString>("caption"); // the field's, or the value's number counted from 1
 
     QTest::newRow("empty") << 0 << QString() << u"Masse"_s;
     QTest::newRow("only blanks") << 31 << u"   "_s << u"Rücklichter"_s;
@@ -849,7 +1195,7 @@ void TestCarLineWriter::refusesSlotsThatAreNotOneToken_data()
     QTest::newRow("carriage return") << 11 << u"5\r"_s << u"Gänge"_s;
     QTest::newRow("line feed") << 11 << u"5\n"_s << u"Gänge"_s;
     QTest::newRow("beyond one byte") << 24 << u"25000€"_s << u"Preis"_s;
-    QTest::newRow("slot without a field") << 29 << u"C0 0B"_s << QString();
+    QTest::newRow("slot without a field") << 29 << u"C0 0B"_s << u"Wert 30"_s;
 }
 
 void TestCarLineWriter::refusesSlotsThatAreNotOneToken()
@@ -868,8 +1214,8 @@ void TestCarLineWriter::refusesSlotsThatAreNotOneToken()
 
     QCOMPARE(s.messages.shown.size(), 1);
     QCOMPARE(s.messages.shown[0].icon, MessageIcon::Critical);
-    if (!caption.isEmpty())
-        QVERIFY2(s.messages.shown[0].text.contains(caption), qPrintable(s.messages.shown[0].text));
+    QVERIFY2(s.messages.shown[0].text.contains(u"„"_s + caption + u"“"_s),
+             qPrintable(s.messages.shown[0].text));
     QCOMPARE(s.editor.buffer().bytes(), original);
     QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), original);
     QCOMPARE(entriesOf(s.dir.path()), QStringList{u"handling.cfg"_s});

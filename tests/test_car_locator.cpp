@@ -164,6 +164,8 @@ private Q_SLOTS:
     void tabbedFile();
     void wholeListInTurn_data();
     void wholeListInTurn();
+    void sameVehicleInAnotherFile_data();
+    void sameVehicleInAnotherFile();
 
 private:
     bool loadText(HandlingEditor &editor, const QString &text);
@@ -372,6 +374,7 @@ void TestCarLocator::scanLimit_data()
         << endingAt(100002, QStringLiteral("\n")) << false << qsizetype(0);
     QTest::newRow("identifier at 100000") << startingAt(100000) << false << qsizetype(0);
     QTest::newRow("identifier at 100001") << startingAt(100001) << false << qsizetype(0);
+    QTest::newRow("identifier at 150000") << startingAt(150000) << false << qsizetype(0);
 }
 
 void TestCarLocator::scanLimit()
@@ -548,6 +551,8 @@ void TestCarLocator::failedLocationChangesNothing_data()
         << QStringLiteral("no_line_end.cfg") << QStringLiteral("IDAHO");
     QTest::newRow("identifier alone on its line")
         << QStringLiteral("alone.cfg") << QStringLiteral("IDAHO");
+    QTest::newRow("identifier alone on its line, line feed alone")
+        << QStringLiteral("alone_lf.cfg") << QStringLiteral("IDAHO");
     QTest::newRow("one value short, then a stray carriage return")
         << QStringLiteral("stray_cr.cfg") << QStringLiteral("IDAHO");
 }
@@ -837,6 +842,46 @@ void TestCarLocator::wholeListInTurn()
     }
     QCOMPARE(recorder.texts(), messages);
     QCOMPARE(editor.buffer().text(), text);
+}
+
+void TestCarLocator::sameVehicleInAnotherFile_data()
+{
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<QString>("mass"); // LANDSTAL's in the second file
+    const QByteArray complete = test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
+    QByteArray longer = complete;
+    longer.replace("; handling.cfg: vehicle handling data\r\n",
+                   "; handling.cfg: vehicle handling data, by hand for the second mod\r\n");
+    longer.replace("LANDSTAL 1700.0 ", "LANDSTAL 1650.0 ");
+    QTest::newRow("longer first line") << longer << u"1650.0"_s;
+    QTest::newRow("tabbed file") << test::readBytes(test::dataPath(u"handling-tabbed.cfg"_s))
+                                 << u"1700.0"_s;
+    QByteArray shorter = complete;
+    shorter.replace("; handling.cfg: vehicle handling data\r\n", "");
+    shorter.replace("LANDSTAL 1700.0 ", "LANDSTAL 1800.0 ");
+    QTest::newRow("first line gone") << shorter << u"1800.0"_s;
+}
+
+// Where a vehicle's line lay in the file loaded before says nothing about the next one.
+void TestCarLocator::sameVehicleInAnotherFile()
+{
+    QFETCH(QByteArray, second);
+    QFETCH(QString, mass);
+    test::RecordingMessages messages;
+    HandlingEditor editor(messages);
+    const test::TabStripProbe tabStrip(editor);
+    QVERIFY(loadFrom(editor, sharedDataDirectory(), QStringLiteral("handling-complete.cfg")));
+    const int landstal = test::vehicleIndexOf(u"LANDSTAL");
+    editor.pickVehicle(landstal);
+    verifyLocated(editor, tabStrip, messages, QStringLiteral("LANDSTAL"),
+                  ownLine(editor.buffer().text(), QStringLiteral("LANDSTAL")));
+
+    QVERIFY(loadText(editor, QString::fromLatin1(second)));
+    editor.pickVehicle(landstal);
+
+    const OwnLine expected = ownLine(QString::fromLatin1(second), QStringLiteral("LANDSTAL"));
+    verifyLocated(editor, tabStrip, messages, QStringLiteral("LANDSTAL"), expected);
+    QCOMPARE(editor.slot(0), mass);
 }
 
 } // namespace tarvik

@@ -8,8 +8,17 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/stat.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 using namespace tarvik;
@@ -49,6 +58,9 @@ private Q_SLOTS:
     void endsAtOnce();
     void startsTheWindow_data();
     void startsTheWindow();
+    void findsTheFileByItsBytes_data();
+    void findsTheFileByItsBytes();
+    void ignoresTheFileSizeSignal();
     void loadsAsTheOpenDialogsOk_data();
     void loadsAsTheOpenDialogsOk();
 
@@ -160,11 +172,21 @@ void TestCommandLine::endsAtOnce_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("output"); // the start of standard output
     QTest::addColumn<QString>("errors"); // the start of standard error
+    QTest::addColumn<bool>("full");      // standard output goes to a device that is always full
 
-    QTest::newRow("--version") << QStringList{u"--version"_s} << 0 << versionLine << QString();
-    QTest::newRow("--help") << QStringList{u"--help"_s} << 0 << usage << QString();
-    QTest::newRow("unknown option") << QStringList{u"--frobnicate"_s} << 2 << QString()
-                                    << u"tarvik: unbekannte Option „--frobnicate“\n\n"_s + usage;
+    QTest::newRow("--version") << QStringList{u"--version"_s} << 0 << versionLine << QString()
+                               << false;
+    QTest::newRow("--help") << QStringList{u"--help"_s} << 0 << usage << QString() << false;
+    QTest::newRow("unknown option")
+        << QStringList{u"--frobnicate"_s} << 2 << QString()
+        << u"tarvik: unbekannte Option „--frobnicate“\n\n"_s + usage << false;
+    // A script must not take a version or a help that never arrived for one.
+    const QString notWritten = u"tarvik: Die Ausgabe konnte nicht geschrieben werden (%1).\n"_s.arg(
+        QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    QTest::newRow("--version to a full disk")
+        << QStringList{u"--version"_s} << 1 << QString() << notWritten << true;
+    QTest::newRow("--help to a full disk")
+        << QStringList{u"--help"_s} << 1 << QString() << notWritten << true;
 }
 
 // The real program, without any display: none of these may need one.
@@ -177,11 +199,17 @@ void TestCommandLine::endsAtOnce()
     QFETCH(int, exitCode);
     QFETCH(QString, output);
     QFETCH(QString, errors);
+    QFETCH(bool, full);
     QTemporaryDir home;
     QVERIFY(home.isValid());
 
     QProcess process;
     process.setProcessEnvironment(environment(home.path(), false));
+    if (full) {
+        if (!QFileInfo::exists(u"/dev/full"_s))
+            QSKIP("This system has no /dev/full.");
+        process.setStandardOutputFile(u"/dev/full"_s);
+    }
     process.start(QStringLiteral(TARVIK_EXECUTABLE), arguments);
     QVERIFY(process.waitForFinished(10000));
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
@@ -227,7 +255,11 @@ void TestCommandLine::startsTheWindow()
     const SettingsStore store(home.path());
 
     QProcess process;
-    process.setProcessEnvironment(environment(home.path(), true));
+    QProcessEnvironment env = environment(home.path(), true);
+    // Qt logs each window and message box as it makes it accessible: the sign that the program
+    // got that far.
+    env.insert(u"QT_LOGGING_RULES"_s, u"qt.accessibility.cache.debug=true"_s);
+    process.setProcessEnvironment(env);
     process.setWorkingDirectory(files.path());
     process.start(QStringLiteral(TARVIK_EXECUTABLE), arguments);
     QVERIFY(process.waitForStarted(10000));
@@ -236,12 +268,104 @@ void TestCommandLine::startsTheWindow()
                                   QDir::toNativeSeparators(files.path()), 10000);
     } else {
         // A failed load shows its message and leaves the window up; nothing to remember.
-        QVERIFY(!process.waitForFinished(1000));
+        const QByteArray shown =
+            arguments.isEmpty() ? "obj=tarvik::MainWindow" : "role=AlertMessage";
+        QByteArray log;
+        const auto hasShown = [&] {
+            log += process.readAllStandardError();
+            return log.contains(shown);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(hasShown(), 10000);
         QCOMPARE(store.getSetting(settings::GtaPath), QString());
     }
     QCOMPARE(process.state(), QProcess::Running);
     process.kill();
     QVERIFY(process.waitForFinished(10000));
+}
+
+void TestCommandLine::findsTheFileByItsBytes_data()
+{
+    QTest::addColumn<QString>("script"); // run by sh in the files' directory, $0 the program
+    QTest::addColumn<QString>("stored"); // "GTA Path" afterwards, below the files' directory
+
+    // The folder Latin-1 spells "latäin", not valid in UTF-8.
+    QTest::newRow("folder whose name is not UTF-8")
+        << u"exec \"$0\" \"$(printf 'lat\\344in')/mein.cfg\""_s << u"/lat\uFFFDin"_s;
+    // 18 folders of 250 characters: far longer than any path the system hands out.
+    QTest::newRow("working directory longer than PATH_MAX")
+        << u"d=$(printf '%0250d' 0); for i in $(seq 18); do mkdir \"$d\" && cd -P \"$d\" || exit "
+           u"9; "
+           u"done; cp ../../../../../../../../../../../../../../../../../../mein.cfg . && exec "
+           u"\"$0\" mein.cfg"_s
+        << QString();
+}
+
+// `tarvik PATH` as a shell passes it: bytes, whatever the locale makes of them.
+void TestCommandLine::findsTheFileByItsBytes()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("Bytes that no text holds are reached through /proc.");
+#else
+    QFETCH(QString, script);
+    QFETCH(QString, stored);
+    QTemporaryDir home;
+    QTemporaryDir files;
+    QVERIFY(home.isValid() && files.isValid());
+    const QByteArray fixture = test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
+    QVERIFY(test::writeBytes(files.filePath(u"mein.cfg"_s), fixture));
+    const QByteArray folder = QFile::encodeName(files.path()) + "/lat\xe4in";
+    QCOMPARE(::mkdir(folder.constData(), 0755), 0);
+    QVERIFY(test::writeNativePath(folder + "/mein.cfg", fixture));
+    const SettingsStore store(home.path());
+    // Neither a tree this deep nor a name that no text holds can Qt remove.
+    const auto removeAll = qScopeGuard([&] {
+        QProcess::execute(u"rm"_s, {u"-rf"_s, files.path()});
+    });
+
+    QProcess process;
+    process.setProcessEnvironment(environment(home.path(), true));
+    process.setWorkingDirectory(files.path());
+    process.start(u"sh"_s, {u"-c"_s, script, QStringLiteral(TARVIK_EXECUTABLE)});
+    QVERIFY(process.waitForStarted(10000));
+    // Only a loaded file is remembered; "." where the system has no path for the folder.
+    QTRY_COMPARE_WITH_TIMEOUT(store.getSetting(settings::GtaPath),
+                              stored.isEmpty() ? u"."_s : files.path() + stored, 10000);
+    QCOMPARE(process.state(), QProcess::Running);
+    process.kill();
+    QVERIFY(process.waitForFinished(10000));
+#endif
+}
+
+void TestCommandLine::ignoresTheFileSizeSignal()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("Only POSIX systems have the signal; /proc shows it on Linux.");
+#else
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    // The program must ignore it itself, not inherit that from us.
+    const auto restore =
+        qScopeGuard([old = std::signal(SIGXFSZ, SIG_DFL)] { std::signal(SIGXFSZ, old); });
+    QProcess process;
+    process.setProcessEnvironment(environment(home.path(), true));
+    process.start(QStringLiteral(TARVIK_EXECUTABLE), QStringList());
+    QVERIFY(process.waitForStarted(10000));
+    const auto ignored = [&] {
+        QFile status(u"/proc/%1/status"_s.arg(process.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("SigIgn:"))
+                return ((line.sliced(7).trimmed().toULongLong(nullptr, 16) >> (SIGXFSZ - 1)) & 1)
+                       != 0;
+        }
+        return false;
+    };
+    // Once the window is up, main has long passed its first lines.
+    QTRY_VERIFY_WITH_TIMEOUT(ignored(), 10000);
+    process.kill();
+    QVERIFY(process.waitForFinished(10000));
+#endif
 }
 
 void TestCommandLine::loadsAsTheOpenDialogsOk_data()
@@ -250,15 +374,19 @@ void TestCommandLine::loadsAsTheOpenDialogsOk_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("readable");
     QTest::addColumn<bool>("loads");
+    QTest::addColumn<QString>("reason"); // of a failed load; empty: the system's own words
 
     const QByteArray complete = test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
-    QTest::newRow("a good file") << u"mein.cfg"_s << complete << true << true;
-    QTest::newRow("another name") << u"meine Wagen.txt"_s << complete << true << true;
-    QTest::newRow("a missing file") << u"fehlt.cfg"_s << QByteArray() << true << false;
-    QTest::newRow("a directory") << u"ordner"_s << QByteArray() << true << false;
+    QTest::newRow("a good file") << u"mein.cfg"_s << complete << true << true << QString();
+    QTest::newRow("another name") << u"meine Wagen.txt"_s << complete << true << true << QString();
+    QTest::newRow("a missing file")
+        << u"fehlt.cfg"_s << QByteArray() << true << false << u"Die Datei existiert nicht."_s;
+    QTest::newRow("a directory") << u"ordner"_s << QByteArray() << true << false
+                                 << u"Das ist ein Ordner, keine Datei."_s;
     QTest::newRow("a file the user may not read")
-        << u"gesperrt.cfg"_s << complete << false << false;
-    QTest::newRow("no file name") << QString() << QByteArray() << true << false;
+        << u"gesperrt.cfg"_s << complete << false << false << QString();
+    QTest::newRow("no file name") << QString() << QByteArray() << true << false
+                                  << u"Es wurde keine Datei ausgewählt."_s;
 }
 
 // What `tarvik PATH` runs once the window is up, on the real window.
@@ -268,6 +396,7 @@ void TestCommandLine::loadsAsTheOpenDialogsOk()
     QFETCH(QByteArray, content);
     QFETCH(bool, readable);
     QFETCH(bool, loads);
+    QFETCH(QString, reason);
     createWindow();
     if (!content.isEmpty())
         QVERIFY(test::writeBytes(work(name), content));
@@ -300,6 +429,8 @@ void TestCommandLine::loadsAsTheOpenDialogsOk()
         const QString text = m_messages.shown[0].text;
         const QString head = u"„%1“ konnte nicht geladen werden:\n"_s.arg(path);
         QVERIFY2(text.startsWith(head) && text.size() > head.size(), qPrintable(text));
+        if (!reason.isEmpty())
+            QCOMPARE(text, head + reason);
         QVERIFY(!m_window->editor().file().isLoaded());
         QCOMPARE(statusPanel(), noFile);
         QCOMPARE(m_store->getSetting(settings::GtaPath), QString());

@@ -241,12 +241,22 @@ void TestFieldTable::fieldTexts_data()
                            << QStringLiteral("( in meter ) [ 0 bis 20 ]") << none;
     QTest::newRow("height") << 2 << QStringLiteral("Höhe (y)")
                             << QStringLiteral("( in meter ) [ 0 bis 20 ]") << none;
+    QTest::newRow("depth") << 3 << QStringLiteral("Tiefe (z)")
+                           << QStringLiteral("( in meter ) [ 0 bis 20 ]") << none;
+    QTest::newRow("centre of mass x") << 4 << QStringLiteral("Zentrum der Masse X")
+                                      << QStringLiteral("( in meter ) [ -10 bis 10 ]") << none;
+    QTest::newRow("centre of mass y") << 5 << QStringLiteral("Zentrum der Masse Y")
+                                      << QStringLiteral("( in meter ) [ -10 bis 10 ]") << none;
     QTest::newRow("centre of mass z") << 6 << QStringLiteral("Zentrum der Masse Z")
                                       << QStringLiteral("( in meter ) [ -10 bis 10 ]") << none;
     QTest::newRow("submerged") << 7 << QStringLiteral("Taucht unter Wasser")
                                << QStringLiteral("( in % ) [ 10 bis 120 ]") << none;
     QTest::newRow("grip") << 8 << QStringLiteral("Grip Multiplikator")
                           << QStringLiteral("[ 0.5 bis 2 ]") << none;
+    QTest::newRow("grip loss") << 9 << QStringLiteral("Grip - Loss")
+                               << QStringLiteral("[ 0 bis 1 ]") << none;
+    QTest::newRow("grip bias") << 10 << QStringLiteral("Grip - Bias")
+                               << QStringLiteral("[ 0 bis 1 ]") << none;
     QTest::newRow("gears") << 11 << QStringLiteral("Gänge") << QStringLiteral("[ 1 bis 4 ]")
                            << none;
     QTest::newRow("top speed") << 12 << QStringLiteral("Höchstgeschwindigkeit")
@@ -260,16 +270,28 @@ void TestFieldTable::fieldTexts_data()
     // The caption is kept as the program has always shown it.
     QTest::newRow("brakes") << 16 << QStringLiteral("Bremssträrke")
                             << QStringLiteral("[ 0.1 bis 10 ]") << none;
+    QTest::newRow("brake bias") << 17 << QStringLiteral("Break Bias")
+                                << QStringLiteral("[ 0 bis 1 ]") << none;
     QTest::newRow("abs") << 18 << QStringLiteral("ABS") << QStringLiteral("[ 0 oder 1 ]")
                          << QStringLiteral("combo_abs");
+    QTest::newRow("steering lock")
+        << 19 << QStringLiteral("Radeinschlag") << QStringLiteral("[ 10 bis 40 ]") << none;
+    QTest::newRow("force level") << 20 << QStringLiteral("Kraftniveau") << QStringLiteral("[ >0 ]")
+                                 << none;
     QTest::newRow("damping") << 21 << QStringLiteral("Dämpfungslimit") << QStringLiteral("[ >0 ]")
                              << none;
     QTest::newRow("seat offset") << 22 << QStringLiteral("Ped Seat Offset")
                                  << QStringLiteral("( in meter ) [ 0 bis 1 ]") << none;
+    QTest::newRow("damage") << 23 << QStringLiteral("Schadenmultiplikator")
+                            << QStringLiteral("[ 0.2 bis 5.0 ]") << none;
     QTest::newRow("price") << 24 << QStringLiteral("Preis")
                            << QStringLiteral("( in $ ) [ 1 bis 100000 ]") << none;
     QTest::newRow("upper limit") << 25 << QStringLiteral("Oberes Limit")
                                  << QStringLiteral("[ -1 bis 1 ]") << none;
+    QTest::newRow("lower limit") << 26 << QStringLiteral("Unteres Limit")
+                                 << QStringLiteral("[ -1 bis 1 ]") << none;
+    QTest::newRow("bias between front and rear")
+        << 27 << QStringLiteral("Bias between F/R") << QStringLiteral("[ -1 bis 1 ]") << none;
     QTest::newRow("anti dive") << 28 << QStringLiteral("Anti-tauchmultiplikator")
                                << QStringLiteral("[ -1 bis 1 ]") << none;
     QTest::newRow("front lights") << 30 << QStringLiteral("Frontlichter")
@@ -454,22 +476,26 @@ void TestFieldTable::vehicleListOrder_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("identifier");
 
-    QTest::newRow("first") << 0 << QStringLiteral("LANDSTAL");
-    QTest::newRow("second") << 1 << QStringLiteral("IDAHO");
-    QTest::newRow("fbi car") << 16 << QStringLiteral("FBICAR");
-    QTest::newRow("rhino") << 28 << QStringLiteral("RHINO");
-    QTest::newRow("train") << 30 << QStringLiteral("TRAIN");
-    QTest::newRow("dodo") << 31 << QStringLiteral("DODO");
-    QTest::newRow("airtrain") << 38 << QStringLiteral("AIRTRAIN");
-    QTest::newRow("deaddodo") << 39 << QStringLiteral("DEADDODO");
-    QTest::newRow("sabre1") << 55 << QStringLiteral("SABRE1");
-    QTest::newRow("sabretur") << 56 << QStringLiteral("SABRETUR");
-    QTest::newRow("pheonix") << 57 << QStringLiteral("PHEONIX");
-    QTest::newRow("fbi ranch") << 67 << QStringLiteral("FBIRANCH");
-    QTest::newRow("greenwoo") << 69 << QStringLiteral("GREENWOO");
-    QTest::newRow("desperad") << 75 << QStringLiteral("DESPERAD");
-    QTest::newRow("bloodra") << 77 << QStringLiteral("BLOODRA");
-    QTest::newRow("last") << 78 << QStringLiteral("BLOODRB");
+    // The whole list as the game names its vehicles: two swapped would pass a sample.
+    const QStringView identifiers[] = {
+        u"LANDSTAL", u"IDAHO",    u"STINGER",  u"LINERUN",  u"PEREN",    u"SENTINEL", u"PATRIOT",
+        u"FIRETRUK", u"TRASH",    u"STRETCH",  u"MANANA",   u"INFERNUS", u"PONY",     u"MULE",
+        u"CHEETAH",  u"AMBULAN",  u"FBICAR",   u"MOONBEAM", u"ESPERANT", u"TAXI",     u"KURUMA",
+        u"BOBCAT",   u"MRWHOOP",  u"BFINJECT", u"POLICE",   u"ENFORCER", u"SECURICA", u"BANSHEE",
+        u"RHINO",    u"BARRACKS", u"TRAIN",    u"DODO",     u"COACH",    u"CABBIE",   u"STALLION",
+        u"RUMPO",    u"RCBANDIT", u"MAFIA",    u"AIRTRAIN", u"DEADDODO", u"FLATBED",  u"YANKEE",
+        u"GOLFCART", u"VOODOO",   u"WASHING",  u"CUBAN",    u"ROMERO",   u"PACKER",   u"ADMIRAL",
+        u"GANGBUR",  u"ZEBRA",    u"TOPFUN",   u"GLENDALE", u"OCEANIC",  u"HERMES",   u"SABRE1",
+        u"SABRETUR", u"PHEONIX",  u"WALTON",   u"REGINA",   u"COMET",    u"DELUXO",   u"BURRITO",
+        u"SPAND",    u"BAGGAGE",  u"KAUFMAN",  u"RANCHER",  u"FBIRANCH", u"VIRGO",    u"GREENWOO",
+        u"HOTRING",  u"SANDKING", u"BLISTAC",  u"BOXVILLE", u"BENSON",   u"DESPERAD", u"LOVEFIST",
+        u"BLOODRA",  u"BLOODRB"};
+    int index = 0;
+    for (QStringView identifier : identifiers) {
+        QTest::addRow("%d %s", index, qPrintable(identifier.toString()))
+            << index << identifier.toString();
+        ++index;
+    }
 }
 
 void TestFieldTable::vehicleListOrder()

@@ -93,6 +93,8 @@ private Q_SLOTS:
     void clockFillsPanels();
     void statusPanelsKeepTheirPlaces_data();
     void statusPanelsKeepTheirPlaces();
+    void twipsToPixels_data();
+    void twipsToPixels();
     void layoutFollowsTwips_data();
     void layoutFollowsTwips();
     void colourAndFonts();
@@ -118,6 +120,7 @@ private Q_SLOTS:
     void choicePickWritesOnlyItsCodeSlot();
     void locationShowsTheEntryOverTypedText_data();
     void locationShowsTheEntryOverTypedText();
+    void typedValueIsSaved_data();
     void typedValueIsSaved();
     void saveBeforeAnyLocationWritesNothing();
     void turboThenSave();
@@ -256,6 +259,30 @@ void TestMainWindow::statusPanelsKeepTheirPlaces()
     QHelpEvent help(QEvent::ToolTip, middle, panels[0]->mapToGlobal(middle));
     QCoreApplication::sendEvent(panels[0], &help);
     QTRY_COMPARE(QToolTip::text(), elided ? path : QString());
+}
+
+void TestMainWindow::twipsToPixels_data()
+{
+    QTest::addColumn<QRect>("twipsGeometry");
+    QTest::addColumn<QRect>("pixels");
+    // 15 twips to the pixel, the nearest pixel, halves away from zero.
+    QTest::newRow("whole pixels") << QRect(0, 15, 30, 1500) << QRect(0, 1, 2, 100);
+    QTest::newRow("below and at half a pixel") << QRect(7, 8, 22, 23) << QRect(0, 1, 1, 2);
+    QTest::newRow("negative") << QRect(-7, -8, -22, -480) << QRect(0, -1, -1, -32);
+    QTest::newRow("btn_search") << QRect(360, 2520, 1455, 255) << QRect(24, 168, 97, 17);
+    QTest::newRow("Combo1") << QRect(360, 3000, 2655, 315) << QRect(24, 200, 177, 21);
+    QTest::newRow("TabStrip1") << QRect(3360, 480, 5535, 4095) << QRect(224, 32, 369, 273);
+}
+
+void TestMainWindow::twipsToPixels()
+{
+    QFETCH(QRect, twipsGeometry);
+    QFETCH(QRect, pixels);
+    QCOMPARE(twipsRect(twipsGeometry.x(), twipsGeometry.y(), twipsGeometry.width(),
+                       twipsGeometry.height()),
+             pixels);
+    QCOMPARE(twipsSize(twipsGeometry.width(), twipsGeometry.height()), pixels.size());
+    QCOMPARE(twipsPoint(twipsGeometry.x(), twipsGeometry.y()), pixels.topLeft());
 }
 
 void TestMainWindow::layoutFollowsTwips_data()
@@ -704,10 +731,25 @@ void TestMainWindow::locationShowsTheEntryOverTypedText()
     QVERIFY(m_messages.shown.isEmpty());
 }
 
+void TestMainWindow::typedValueIsSaved_data()
+{
+    QTest::addColumn<bool>("searched");
+    QTest::newRow("picked in the list") << false;
+    QTest::newRow("found by the search box") << true;
+}
+
 void TestMainWindow::typedValueIsSaved()
 {
+    QFETCH(bool, searched);
     load(smallFile());
-    pick(QStringLiteral("Combo1"), 1);
+    if (searched) {
+        auto *box = control<QLineEdit>(QStringLiteral("Text1"));
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("idaho"));
+        QTest::mouseClick(control<QPushButton>(QStringLiteral("btn_search")), Qt::LeftButton);
+    } else {
+        pick(QStringLiteral("Combo1"), 1);
+    }
     control<QTabWidget>(QStringLiteral("TabStrip1"))->tabBar()->setCurrentIndex(3);
     auto *mass = control<QLineEdit>(QStringLiteral("Text(0)"));
     mass->selectAll();

@@ -46,8 +46,10 @@ private Q_SLOTS:
     void okStoresRunsTheBatchAndCloses();
     void leavingStoresNothing_data();
     void leavingStoresNothing();
-    void valueThatIsNotOneTokenIsRefused_data();
-    void valueThatIsNotOneTokenIsRefused();
+    void keysLeaveItOpen_data();
+    void keysLeaveItOpen();
+    void refusedStartChangesNothing_data();
+    void refusedStartChangesNothing();
     void valueTheGameMisreadsIsAskedAbout_data();
     void valueTheGameMisreadsIsAskedAbout();
     void showingAgainOnlyRaises();
@@ -316,18 +318,43 @@ void TestMtuningDialog::valueTheGameMisreadsIsAskedAbout()
              rows[0].toLatin1());
 }
 
-void TestMtuningDialog::valueThatIsNotOneTokenIsRefused_data()
+void TestMtuningDialog::keysLeaveItOpen_data()
 {
-    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+}
+
+// Only the buttons and the close box leave the dialog or start the batch.
+void TestMtuningDialog::keysLeaveItOpen()
+{
+    QFETCH(int, key);
+    QVERIFY(open());
+    type(0, u"123"_s);
+    QTest::keyClick(box(0), Qt::Key(key));
+    QCoreApplication::processEvents();
+    QVERIFY(m_dialog && m_dialog->isVisible());
+    QCOMPARE(box(0)->text(), u"123"_s);
+    QVERIFY(storeIsEmpty());
+    QVERIFY(!QFile::exists(work(u"handling.cfg"_s)));
+    QVERIFY(m_messages.shown.isEmpty());
+}
+
+void TestMtuningDialog::refusedStartChangesNothing_data()
+{
+    QTest::addColumn<int>("index"); // -1: every box as it opens
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("caption"); // what the message names
     QTest::newRow("empty") << 5 << QString() << u"Neuer Grip Multiplikator"_s;
     QTest::newRow("blank inside") << 0 << u"50 0"_s << u"Neue Höchstgeschwindigkeit"_s;
     QTest::newRow("tab") << 3 << u"-1\t4"_s << u"Neues Zentrum der Masse Z"_s;
     QTest::newRow("not single-byte") << 4 << u"20€"_s << u"Neue Bremsstärke"_s;
+    // The batch reads its values back from the store: it must not run on the ones before.
+    QTest::newRow("store not writable")
+        << -1 << QString() << u"Multituning-Werte konnten nicht gespeichert werden"_s;
 }
 
-void TestMtuningDialog::valueThatIsNotOneTokenIsRefused()
+void TestMtuningDialog::refusedStartChangesNothing()
 {
     QFETCH(int, index);
     QFETCH(QString, text);
@@ -335,7 +362,12 @@ void TestMtuningDialog::valueThatIsNotOneTokenIsRefused()
     m_window->editor().pickVehicle(0);
     const QByteArray before = m_window->editor().buffer().bytes();
     QVERIFY(open());
-    box(index)->setText(text);
+    if (index >= 0)
+        box(index)->setText(text);
+    else
+        QVERIFY((!QFile::exists(m_store->location(application))
+                 || QFile::remove(m_store->location(application)))
+                && QDir().mkpath(m_store->location(application)));
     QTest::mouseClick(m_dialog->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
 
     QCOMPARE(m_messages.shown.size(), 1);

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -244,10 +245,18 @@ void TestOpenDialog::pickInList(const QString &comboName, const QString &entry)
     const QModelIndex item = combo->model()->index(position, combo->modelColumn());
     view->scrollTo(item);
     QTRY_VERIFY(!view->visualRect(item).isEmpty());
-    // The list ignores a release that follows its opening too closely.
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+    // The list ignores a release that follows its opening too closely: the click is made again
+    // until the list takes it.
+    QSignalSpy activated(combo, &QComboBox::activated);
+    const auto clickTaken = [&] {
+        if (activated.isEmpty() && view->isVisible())
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(item).center());
+        return !activated.isEmpty();
+    };
+    QTRY_VERIFY(clickTaken());
     QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(activated.count(), 1);
     QCOMPARE(combo->currentIndex(), position);
 }
 

@@ -1,3 +1,4 @@
+#include "document/save_file.h"
 #include "settings/settings_store.h"
 #include "test_support.h"
 #ifdef Q_OS_WIN
@@ -6,15 +7,18 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <memory>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -98,6 +102,8 @@ private Q_SLOTS:
     void unwritableStore_data();
     void unwritableStore();
     void createsMissingDirectory();
+    void writesOnlyWhatItCanKeep_data();
+    void writesOnlyWhatItCanKeep();
     void fullDiskKeepsStoredValues_data();
     void fullDiskKeepsStoredValues();
     void parallelWritersLoseNothing();
@@ -282,7 +288,13 @@ void TestSettingsStore::secondProcessSeesWritesAtOnce()
 
 namespace {
 
-enum class Unwritable { DirectoryIsFile, FileIsDirectory, ReadOnlyDirectory };
+enum class Unwritable {
+    DirectoryIsFile,
+    FileIsDirectory,
+    ReadOnlyDirectory,
+    QuoteLeftOpen,
+    UnreadableFile
+};
 
 } // namespace
 
@@ -298,20 +310,30 @@ void TestSettingsStore::unwritableStore_data()
     QTest::newRow("store directory is a regular file") << Unwritable::DirectoryIsFile;
     QTest::newRow("store file is a directory") << Unwritable::FileIsDirectory;
     QTest::newRow("read-only directory") << Unwritable::ReadOnlyDirectory;
+    // The new lines would end up inside the quoted value and read as part of it.
+    QTest::newRow("quote left open before the new key") << Unwritable::QuoteLeftOpen;
+    // Written over, it would lose every value it holds.
+    QTest::newRow("settings file without read permission") << Unwritable::UnreadableFile;
 }
 
 void TestSettingsStore::unwritableStore()
 {
     QFETCH(Unwritable, how);
+    const bool permissions =
+        how == Unwritable::ReadOnlyDirectory || how == Unwritable::UnreadableFile;
 #ifdef Q_OS_UNIX
-    if (how == Unwritable::ReadOnlyDirectory && geteuid() == 0)
+    if (permissions && geteuid() == 0)
         QSKIP("File permissions do not stop root from writing.");
 #else
-    if (how == Unwritable::ReadOnlyDirectory)
-        QSKIP("Windows ignores the read-only attribute of directories.");
+    if (permissions)
+        QSKIP("Windows ignores the read-only attribute of directories and has no unreadable "
+              "files for their owner.");
 #endif
     QTemporaryDir dir;
     QString storeDirectory = dir.path();
+    const QByteArray before = how == Unwritable::QuoteLeftOpen
+                                  ? QByteArray("[Settings]\nNotiz=\"offen\n")
+                                  : QByteArray("[Settings]\nGTA%20Path=C:\\\\alt\n");
     switch (how) {
     case Unwritable::DirectoryIsFile:
         storeDirectory = dir.filePath(u"datei"_s);
@@ -322,6 +344,13 @@ void TestSettingsStore::unwritableStore()
         break;
     case Unwritable::ReadOnlyDirectory:
         QVERIFY(QFile::setPermissions(storeDirectory, QFile::ReadOwner | QFile::ExeOwner));
+        break;
+    case Unwritable::QuoteLeftOpen:
+        QVERIFY(test::writeBytes(storeFile(dir), before));
+        break;
+    case Unwritable::UnreadableFile:
+        QVERIFY(test::writeBytes(storeFile(dir), before));
+        QVERIFY(QFile::setPermissions(storeFile(dir), QFile::WriteOwner));
         break;
     }
 
@@ -338,6 +367,11 @@ void TestSettingsStore::unwritableStore()
     if (how == Unwritable::ReadOnlyDirectory)
         QVERIFY(QFile::setPermissions(storeDirectory,
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    if (how == Unwritable::QuoteLeftOpen || how == Unwritable::UnreadableFile) {
+        QVERIFY(QFile::setPermissions(storeFile(dir), QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(test::readBytes(storeFile(dir)), before);
+        QCOMPARE(entriesOf(dir.path()), QStringList{app + u".ini"_s});
+    }
 }
 
 void TestSettingsStore::createsMissingDirectory()
@@ -348,6 +382,151 @@ void TestSettingsStore::createsMissingDirectory()
 
     QCOMPARE(SettingsStore(directory).getSetting(app, u"Settings"_s, u"GTA Path"_s), u"C:\\"_s);
     QCOMPARE(entriesOf(directory), QStringList{app + u".ini"_s});
+}
+
+namespace {
+
+// What stands where the store file is, or what the disk does to the write.
+enum class Store { File, NamedPipe, LinkToNamedPipe, SecondName, SyncFails, CommitFails };
+
+// The file the previous version wrote, padded with a section of its own to size bytes.
+QByteArray previousFileOfSize(qsizetype size)
+{
+    QByteArray file = previousFile + "\n[Verlauf]\n";
+    for (int i = 0; file.size() < size - 100; ++i)
+        file += "Datei" + QByteArray::number(i) + "=" + QByteArray(80, 'x') + "\n";
+    const QByteArray last = "Rest=";
+    return file + last + QByteArray(size - file.size() - last.size() - 1, 'y') + "\n";
+}
+
+} // namespace
+
+} // namespace tarvik
+
+Q_DECLARE_METATYPE(tarvik::Store)
+
+namespace tarvik {
+
+void TestSettingsStore::writesOnlyWhatItCanKeep_data()
+{
+    QTest::addColumn<Store>("store");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("key"); // in the section "Settings"
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("gtaPath"); // what "GTA Path" reads before; null: not asked
+
+    const QString old = u"C:\\Spiele\\GTA Vice City"_s;
+    const QString value = u"D:\\Spiele\\GTA Vice Citx"_s; // as long as the old path
+    const qsizetype cap = qsizetype(1024) * 1024;
+    QTest::newRow("exactly 1 MiB")
+        << Store::File << previousFileOfSize(cap) << u"GTA Path"_s << value << true << old;
+    // No settings file of this program comes near: parsing it at every access would freeze
+    // the multituning dialog.
+    QTest::newRow("larger than 1 MiB") << Store::File << previousFileOfSize(cap + 1)
+                                       << u"GTA Path"_s << value << false << QString(u""_s);
+    QTest::newRow("larger than 1 MiB once the new key is in")
+        << Store::File << previousFileOfSize(cap - 4) << u"Neu"_s << value << false << old;
+    // The value runs to the end of the file: writing it would cut every line after it.
+    QTest::newRow("quote that never closes, in the value written")
+        << Store::File << QByteArray("[Settings]\nGTA%20Path=\"C:\\alt\n[Multituning]\nk=1\n")
+        << u"GTA Path"_s << value << false << QString();
+    // An empty value used to read back from the new line that the open quote swallowed.
+    QTest::newRow("quote left open before the new section, empty value")
+        << Store::File << QByteArray("[Verlauf]\nAlt=\"offen\n") << u"GTA Path"_s << QString()
+        << false << QString(u""_s);
+    QTest::newRow("quote left open before the new key")
+        << Store::File << QByteArray("[Settings]\nGTA%20Path=x\nAlt=\"offen\n") << u"Neu"_s << value
+        << false << u"x"_s;
+    QTest::newRow("quote left open after the value written")
+        << Store::File << QByteArray("[Settings]\nGTA%20Path=x\n\n[Verlauf]\nAlt=\"offen\n")
+        << u"GTA Path"_s << value << true << u"x"_s;
+#ifdef Q_OS_UNIX
+    // Never opened: a pipe would block the reader, and the rename would replace it.
+    QTest::newRow("store file is a named pipe")
+        << Store::NamedPipe << QByteArray() << u"GTA Path"_s << value << false << QString(u""_s);
+    QTest::newRow("store file links to a named pipe")
+        << Store::LinkToNamedPipe << QByteArray() << u"GTA Path"_s << value << false
+        << QString(u""_s);
+    QTest::newRow("store file has a second name")
+        << Store::SecondName << previousFile << u"GTA Path"_s << value << false << old;
+#endif
+    QTest::newRow("sync fails") << Store::SyncFails << previousFile << u"GTA Path"_s << value
+                                << false << old;
+    QTest::newRow("rename fails") << Store::CommitFails << previousFile << u"GTA Path"_s << value
+                                  << false << old;
+}
+
+// A write changes the one value it addresses and keeps the file whole, or changes nothing.
+void TestSettingsStore::writesOnlyWhatItCanKeep()
+{
+    QFETCH(Store, store);
+    QFETCH(QByteArray, before);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(bool, saved);
+    QFETCH(QString, gtaPath);
+    QTemporaryDir dir;
+    const QString file = storeFile(dir);
+    const QString pipe = dir.filePath(u"rohr"_s);
+    const QString secondName = dir.filePath(u"zweiter Name.ini"_s);
+    const auto noFault = qScopeGuard([] { setWriteFault({}); });
+    if (!before.isEmpty())
+        QVERIFY(test::writeBytes(file, before));
+    switch (store) {
+    case Store::File:
+        break;
+    case Store::NamedPipe:
+    case Store::LinkToNamedPipe:
+#ifdef Q_OS_UNIX
+        QCOMPARE(
+            mkfifo(QFile::encodeName(store == Store::NamedPipe ? file : pipe).constData(), 0644),
+            0);
+        if (store == Store::LinkToNamedPipe)
+            QVERIFY(QFile::link(pipe, file));
+#endif
+        break;
+    case Store::SecondName:
+#ifdef Q_OS_UNIX
+        QCOMPARE(
+            ::link(QFile::encodeName(file).constData(), QFile::encodeName(secondName).constData()),
+            0);
+#endif
+        break;
+    case Store::SyncFails:
+        setWriteFault(
+            [](WriteStep step, const QString &) { return step == WriteStep::Sync ? EIO : 0; });
+        break;
+    case Store::CommitFails:
+        setWriteFault(
+            [](WriteStep step, const QString &) { return step == WriteStep::Commit ? EACCES : 0; });
+        break;
+    }
+    const QStringList entries = entriesOf(dir.path());
+    SettingsStore settings(dir.path());
+    if (!gtaPath.isNull())
+        QCOMPARE(settings.getSetting(app, u"Settings"_s, u"GTA Path"_s), gtaPath);
+
+    QCOMPARE(settings.saveSetting(app, u"Settings"_s, key, value), saved);
+
+    QCOMPARE(entriesOf(dir.path()), entries);
+    if (saved) {
+        QCOMPARE(settings.getSetting(app, u"Settings"_s, key), value);
+        QByteArray expected = before;
+        const qsizetype line = expected.indexOf("GTA%20Path=");
+        const qsizetype end = expected.indexOf('\n', line);
+        expected.replace(line, end - line, "GTA%20Path=D:\\\\Spiele\\\\GTA Vice Citx");
+        QCOMPARE(test::readBytes(file), expected);
+    } else if (store == Store::NamedPipe || store == Store::LinkToNamedPipe) {
+        QVERIFY(QFileInfo::exists(file) && !QFileInfo(file).isFile());
+        QCOMPARE(QFileInfo(file).isSymLink(), store == Store::LinkToNamedPipe);
+    } else {
+        QCOMPARE(test::readBytes(file), before);
+        if (!gtaPath.isNull())
+            QCOMPARE(settings.getSetting(app, u"Settings"_s, u"GTA Path"_s), gtaPath);
+    }
+    if (store == Store::SecondName)
+        QCOMPARE(test::readBytes(secondName), before);
 }
 
 void TestSettingsStore::fullDiskKeepsStoredValues_data()
@@ -495,6 +674,9 @@ void TestSettingsStore::keepsEveryOtherByte_data()
     QTest::newRow("carriage returns only")
         << QByteArray("[Settings]\rGTA%20Path=x\r") << u"Settings"_s << u"Neu"_s << u"1"_s
         << QByteArray("[Settings]\rGTA%20Path=x\rNeu=1\r");
+    QTest::newRow("new key in a CR LF settings file")
+        << QByteArray("[Settings]\r\nGTA%20Path=x\r\n") << u"Settings"_s << u"Neu"_s << u"1"_s
+        << QByteArray("[Settings]\r\nGTA%20Path=x\r\nNeu=1\r\n");
     QTest::newRow("comment after the value")
         << QByteArray("[Settings]\nGTA%20Path=x  ; alt\nNeu=1\n") << u"Settings"_s << u"GTA Path"_s
         << u"y"_s << QByteArray("[Settings]\nGTA%20Path=y  ; alt\nNeu=1\n");

@@ -61,10 +61,12 @@ public:
     QList<Answer> choices;
 };
 
-// A file from tests/data.
+// A file from tests/data, or from the copy that TARVIK_TEST_DATA names: a run as another user
+// may not reach the source tree.
 inline QString dataPath(const QString &name)
 {
-    return QStringLiteral(TARVIK_TEST_DATA "/") + name;
+    const QString copy = qEnvironmentVariable("TARVIK_TEST_DATA");
+    return (copy.isEmpty() ? QStringLiteral(TARVIK_TEST_DATA) : copy) + u'/' + name;
 }
 
 inline QByteArray readBytes(const QString &path)

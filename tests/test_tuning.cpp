@@ -132,6 +132,7 @@ private Q_SLOTS:
     void batch_data();
     void batch();
     void batchTwiceEqualsOnce();
+    void batchWithoutLoadedFileDoesNothing();
     void batchRefusesValuesThatAreNotOneToken_data();
     void batchRefusesValuesThatAreNotOneToken();
     void batchAsksOnceBeforeOverwritingForeignChanges_data();
@@ -354,9 +355,23 @@ void TestTuning::batch()
         QVERIFY(!written.contains(name));
 
     // Progress after each vehicle, worked out in double and shown in single precision.
+    const float expectedProgress[] = {
+        0.0f,        1.28205132f, 2.56410265f, 3.84615374f, 5.1282053f,  6.41025639f, 7.69230747f,
+        8.97435856f, 10.2564106f, 11.5384617f, 12.8205128f, 14.1025639f, 15.3846149f, 16.666666f,
+        17.9487171f, 19.2307701f, 20.5128212f, 21.7948723f, 23.0769234f, 24.3589745f, 25.6410255f,
+        26.9230766f, 28.2051277f, 29.4871788f, 30.7692299f, 32.051281f,  33.3333321f, 34.6153831f,
+        35.8974342f, 37.1794853f, 38.4615402f, 39.7435913f, 41.0256424f, 42.3076935f, 43.5897446f,
+        44.8717957f, 46.1538467f, 47.4358978f, 48.7179489f, 50.0f,       51.2820511f, 52.5641022f,
+        53.8461533f, 55.1282043f, 56.4102554f, 57.6923065f, 58.9743576f, 60.2564087f, 61.5384598f,
+        62.8205147f, 64.102562f,  65.384613f,  66.6666641f, 67.9487152f, 69.2307663f, 70.5128174f,
+        71.7948685f, 73.0769196f, 74.3589706f, 75.6410294f, 76.9230804f, 78.2051315f, 79.4871826f,
+        80.7692337f, 82.0512848f, 83.3333359f, 84.615387f,  85.897438f,  87.1794891f, 88.4615402f,
+        89.7435913f, 91.0256424f, 92.3076935f, 93.5897446f, 94.8717957f, 96.1538467f, 97.4358978f,
+        98.7179489f, 100.0f};
     QCOMPARE(log.values.size(), 79);
     for (int i = 0; i < log.values.size(); ++i)
-        QCOMPARE(log.values[i], static_cast<float>(i * (100.0 / 78)));
+        QVERIFY2(log.values[i] == expectedProgress[i],
+                 qPrintable(u"%1: %2"_s.arg(i).arg(log.values[i], 0, 'g', 9)));
     QCOMPARE(log.values.first(), 0.0f);
     QVERIFY(log.values[39] == 50.0f);
     QVERIFY(log.values.last() == 100.0f);
@@ -391,6 +406,27 @@ void TestTuning::batchTwiceEqualsOnce()
     QVERIFY(first != s.original);
     QCOMPARE(s.saved(), first);
     QCOMPARE(s.messages.texts(), QStringList(2, successText));
+}
+
+// Before any load the buffer holds its start-up text and the save would go beside no directory:
+// at the root of the file system.
+void TestTuning::batchWithoutLoadedFileDoesNothing()
+{
+    Session s;
+    store(s, standardValues);
+    const QString target = s.editor.file().savePath();
+    const bool existed = QFile::exists(target);
+    const QByteArray bytesBefore = test::readBytes(target);
+    const QByteArray bufferBefore = s.editor.buffer().bytes();
+    ProgressLog log(s.messages);
+
+    multituning::tuning(s.editor, s.settings, log.progress);
+
+    QCOMPARE(s.messages.texts(), QStringList());
+    QCOMPARE(QFile::exists(target), existed);
+    QCOMPARE(test::readBytes(target), bytesBefore);
+    QCOMPARE(s.editor.buffer().bytes(), bufferBefore);
+    QCOMPARE(log.statuses, QStringList());
 }
 
 void TestTuning::batchRefusesValuesThatAreNotOneToken_data()

@@ -7,12 +7,16 @@
 #endif
 
 #include "program.h"
+#include "ui/path_helpers.h"
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -61,9 +65,49 @@ QString asTyped(const QStringList &arguments, const QString &name)
     return u"--"_s + name;
 }
 
+#ifdef Q_OS_LINUX
+// A file named by bytes that no text turns back into, or below a working directory longer than
+// the system's paths: its directory is reached through a descriptor, as the open dialog reaches
+// such folders. False where that directory cannot be opened.
+bool reachFile(const QByteArray &native, CommandLine &result)
+{
+    // Latin-1 holds every byte as it is, and only '/' and '.' matter to the tidying.
+    const QString tidy = QDir::cleanPath(QString::fromLatin1(native));
+    const qsizetype slash = tidy.lastIndexOf(u'/');
+    const QByteArray directory =
+        slash < 0 ? QByteArray(".") : tidy.first(qMax(slash, qsizetype(1))).toLatin1();
+    QString shown = QFile::decodeName(directory);
+    if (!QDir::currentPath().isEmpty())
+        shown = QDir::cleanPath(QDir::current().absoluteFilePath(shown));
+    const QString reached = paths::reachDirectory(directory, shown);
+    if (reached.isEmpty())
+        return false;
+    result.directory = reached;
+    result.fileName = QFile::decodeName(tidy.sliced(slash + 1).toLatin1());
+    return true;
+}
+#endif
+
+void locateFile(const QString &file, const QByteArray &native, CommandLine &result)
+{
+#ifdef Q_OS_LINUX
+    const bool relative = !native.startsWith('/');
+    const bool textHoldsBytes = QFile::encodeName(file) == native;
+    if (!native.isEmpty() && (!textHoldsBytes || (relative && QDir::currentPath().isEmpty()))
+        && reachFile(native, result)) {
+        return;
+    }
+#else
+    Q_UNUSED(native);
+#endif
+    const QFileInfo info(QDir::cleanPath(QDir::current().absoluteFilePath(file)));
+    result.directory = QDir::toNativeSeparators(info.absolutePath());
+    result.fileName = info.fileName();
+}
+
 } // namespace
 
-CommandLine parseCommandLine(const QStringList &arguments)
+CommandLine parseCommandLine(const QStringList &arguments, const QList<QByteArray> &nativeArguments)
 {
     QCommandLineParser parser;
     // "-version" is one option, not six letters: what a user typed is what the error names.
@@ -102,9 +146,12 @@ CommandLine parseCommandLine(const QStringList &arguments)
     if (files.size() > 1)
         return fail(u"nur eine Datei auf einmal"_s);
     if (files.size() == 1) {
-        const QFileInfo file(QDir::cleanPath(QDir::current().absoluteFilePath(files.first())));
-        result.directory = QDir::toNativeSeparators(file.absolutePath());
-        result.fileName = file.fileName();
+        // The one positional argument; an option is never equal to it, or it would be one.
+        const qsizetype index = arguments.lastIndexOf(files.first());
+        const QByteArray native = nativeArguments.size() == arguments.size()
+                                      ? nativeArguments.value(index)
+                                      : QByteArray();
+        locateFile(files.first(), native, result);
     }
     return result;
 }
@@ -121,9 +168,52 @@ QStringList programArguments(int argc, char *argv[])
         return arguments;
     }
 #endif
+    // As file names, whatever the locale says: QFile turns the text back into the same bytes.
     for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(QFile::decodeName(argv[i]));
     return arguments;
+}
+
+QList<QByteArray> nativeArguments(int argc, char *argv[])
+{
+    QList<QByteArray> arguments;
+#ifndef Q_OS_WIN
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QByteArray(argv[i]));
+#else
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+#endif
+    return arguments;
+}
+
+int finish(const CommandLine &commandLine, std::FILE *output, std::FILE *errors)
+{
+    const QByteArray out = commandLine.output.toLocal8Bit();
+    const QByteArray err = commandLine.errors.toLocal8Bit();
+    errno = 0;
+    bool printed = std::fwrite(out.constData(), 1, size_t(out.size()), output) == size_t(out.size())
+                   && std::fflush(output) == 0 && !std::ferror(output);
+    int reason = errno;
+#ifdef Q_OS_WIN
+    // A program of the window subsystem started without a console has no output to lose.
+    if (_fileno(output) < 0) {
+        printed = true;
+        reason = 0;
+    }
+#endif
+    std::fwrite(err.constData(), 1, size_t(err.size()), errors);
+    if (!printed) {
+        const QByteArray why =
+            u"tarvik: Die Ausgabe konnte nicht geschrieben werden (%1).\n"_s
+                .arg(QString::fromLocal8Bit(std::strerror(reason != 0 ? reason : EIO)))
+                .toLocal8Bit();
+        std::fwrite(why.constData(), 1, size_t(why.size()), errors);
+    }
+    std::fflush(errors);
+    // A run that should have printed and could not must not look like success to a script.
+    const int code = commandLine.exitCode.value_or(0);
+    return printed || code != 0 ? code : 1;
 }
 
 } // namespace tarvik

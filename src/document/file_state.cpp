@@ -8,6 +8,16 @@
 
 namespace tarvik {
 
+namespace {
+
+// Larger files are no handling file of ours: their size and time tell enough.
+bool hashes(qint64 size)
+{
+    return size <= DocumentBuffer::MaxFileSize;
+}
+
+} // namespace
+
 FileState FileState::of(const QString &path)
 {
     FileState state;
@@ -18,7 +28,7 @@ FileState FileState::of(const QString &path)
     state.size = info.size();
     state.modified = info.lastModified().toUTC();
     // Size and time alone miss a rewrite within the same tick; the content does not.
-    if (!info.isFile() || state.size > DocumentBuffer::MaxFileSize)
+    if (!info.isFile() || !hashes(state.size))
         return state;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -26,6 +36,17 @@ FileState FileState::of(const QString &path)
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (hash.addData(&file))
         state.hash = hash.result();
+    return state;
+}
+
+FileState FileState::ofContent(const QByteArray &bytes, const QDateTime &modified)
+{
+    FileState state;
+    state.exists = true;
+    state.size = bytes.size();
+    state.modified = modified.toUTC();
+    if (hashes(state.size))
+        state.hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     return state;
 }
 

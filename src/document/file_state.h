@@ -16,6 +16,8 @@ struct FileState
     QByteArray hash; // of the content; empty for a file that is not there or cannot be read
 
     static FileState of(const QString &path);
+    // A file holding bytes, last written at modified: what of() reads of it, without a read.
+    static FileState ofContent(const QByteArray &bytes, const QDateTime &modified);
 
     bool operator==(const FileState &other) const = default;
 };

@@ -61,7 +61,7 @@ QString HandlingFile::keepOriginal(const QString &filePath)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return file.errorString();
-    return writeFileAtomically(original.filePath(), bytes);
+    return writeFileAtomically(original.filePath(), bytes, filePath);
 }
 
 bool HandlingFile::saveFile(const QString &filePath, const QString &textToSave)
@@ -75,12 +75,21 @@ bool HandlingFile::saveFile(const QString &filePath, const QString &textToSave)
         m_replaceConfirmed = true;
     }
     // Whatever another program wrote there since the load, or since our last save, would be lost.
-    if (target && FileState::of(filePath) != m_savedState
-        && !m_messages.ask(QStringLiteral("handling.cfg wurde seit dem Laden von einem anderen "
-                                          "Programm geändert. Trotzdem speichern?\n%1")
-                               .arg(QDir::toNativeSeparators(filePath)))) {
+    FileState agreed = m_savedState;
+    const auto mayReplace = [&] {
+        const FileState now = FileState::of(filePath);
+        if (now == agreed)
+            return true;
+        if (!m_messages.ask(QStringLiteral("handling.cfg wurde seit dem Laden von einem anderen "
+                                           "Programm geändert. Trotzdem speichern?\n%1")
+                                .arg(QDir::toNativeSeparators(filePath)))) {
+            return false;
+        }
+        agreed = now;
+        return true;
+    };
+    if (target && !mayReplace())
         return false;
-    }
     if (target) {
         if (const QString reason = keepOriginal(filePath); !reason.isEmpty()) {
             m_messages.show(QStringLiteral("handling.cfg konnte nicht gespeichert werden!\nDas "
@@ -91,15 +100,19 @@ bool HandlingFile::saveFile(const QString &filePath, const QString &textToSave)
             return false;
         }
     }
-    const QString reason = writeFileAtomically(filePath, textToSave.toLatin1());
-    if (!reason.isEmpty()) {
+    // Once more just before the rename: a slow disk or a share leaves time for another write.
+    const WriteResult result = writeFileChecked(
+        filePath, textToSave.toLatin1(), target ? BeforeReplace(mayReplace) : BeforeReplace());
+    if (result.kept)
+        return false;
+    if (!result.reason.isEmpty()) {
         m_messages.show(
-            QStringLiteral("handling.cfg konnte nicht gespeichert werden!\n%1").arg(reason),
+            QStringLiteral("handling.cfg konnte nicht gespeichert werden!\n%1").arg(result.reason),
             MessageIcon::Critical);
         return false;
     }
     if (target) {
-        m_savedState = FileState::of(filePath);
+        m_savedState = result.written;
         m_unsavedText = false;
         // What stands there now is ours: no question on the next save.
         m_replaceConfirmed = true;

@@ -30,9 +30,10 @@ public:
     bool save() { return saveFile(savePath(), m_buffer.text()); }
     // Shows the success message, or the reason of the failure; the old file stays whole then.
     // Asks first when another program changed the save target since the load or the last save,
-    // and when a file loaded under another name replaces the handling.cfg beside it; writes
-    // nothing on "Nein". The first time an existing handling.cfg is replaced, it is kept as
-    // handling.cfg.orig; without that copy nothing is written.
+    // and again when it changes while the new file is written, and when a file loaded under
+    // another name replaces the handling.cfg beside it; writes nothing on "Nein". The first time
+    // an existing handling.cfg is replaced, it is kept as handling.cfg.orig; without that copy
+    // nothing is written.
     bool saveFile(const QString &filePath, const QString &textToSave);
 
     // The text was changed since the load or the last save, and no save has put it on disk.

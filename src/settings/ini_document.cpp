@@ -396,6 +396,7 @@ qsizetype IniDocument::readLine(const QByteArray &bytes, qsizetype start, const 
             quoted = c == '"';
             ++end;
         }
+        line.unclosed = quoted && end >= bytes.size();
         end = qMin(end, bytes.size());
         line.valueStart = valueStart - start;
         line.valueEnd = (valueEnd < 0 ? end : valueEnd) - start;
@@ -421,15 +422,29 @@ qsizetype IniDocument::lastEntry(const QString &address) const
     return -1;
 }
 
-QString IniDocument::value(const QString &section, const QString &key) const
+QString IniDocument::valueAt(qsizetype index) const
 {
-    const qsizetype index = lastEntry(normalized(section + u'/' + key));
-    if (index < 0)
-        return QString();
     const Line &line = m_lines[index];
     const QString text =
         fromStored(unescapedValue(QString::fromUtf8(line.text.sliced(line.valueStart))));
     return text.isNull() ? u""_s : text;
+}
+
+QString IniDocument::value(const QString &section, const QString &key) const
+{
+    const qsizetype index = lastEntry(normalized(section + u'/' + key));
+    return index < 0 ? QString() : valueAt(index);
+}
+
+QMap<QString, QString> IniDocument::valuesBesides(const QString &section, const QString &key) const
+{
+    const QString address = normalized(section + u'/' + key);
+    QMap<QString, QString> values;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].kind == Kind::Entry && m_lines[i].name != address)
+            values.insert(m_lines[i].name, valueAt(i));
+    }
+    return values;
 }
 
 bool IniDocument::setValue(const QString &section, const QString &key, const QString &value)
@@ -440,6 +455,8 @@ bool IniDocument::setValue(const QString &section, const QString &key, const QSt
     const QByteArray escaped = escapedValue(value);
     if (const qsizetype index = lastEntry(address); index >= 0) {
         Line &line = m_lines[index];
+        if (line.unclosed)
+            return false;
         line.text = line.text.first(line.valueStart) + escaped + line.text.sliced(line.valueEnd);
         line.valueEnd = line.valueStart + escaped.size();
         return true;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 namespace tarvik {
@@ -16,8 +17,12 @@ public:
 
     // The text as QSettings would read it; null when nothing is stored at the address.
     QString value(const QString &section, const QString &key) const;
-    // False when section and key name no address, as with only slashes.
+    // False when section and key name no address, as with only slashes, and for a value whose
+    // quote never closes: it runs to the end of the file, and writing it would cut every line
+    // after it.
     bool setValue(const QString &section, const QString &key, const QString &value);
+    // Every stored text by its address, but the one of section and key.
+    QMap<QString, QString> valuesBesides(const QString &section, const QString &key) const;
 
     QByteArray bytes() const;
 
@@ -32,10 +37,12 @@ private:
         qsizetype valueStart = 0;
         qsizetype valueEnd = 0; // before the blanks and comment that follow the value
         bool ended = false;
+        bool unclosed = false; // a quote in the value that never closes
     };
 
     qsizetype readLine(const QByteArray &bytes, qsizetype start, const QString &group);
     qsizetype lastEntry(const QString &address) const;
+    QString valueAt(qsizetype index) const;
     void endLastLine();
 
     QByteArray m_byteOrderMark;

@@ -18,16 +18,24 @@ namespace tarvik {
 
 namespace {
 
-// Nothing when the file is there but cannot be read: writing over it would lose what it holds.
+// A settings file of this program is under a kilobyte. A larger one is none of ours, and
+// parsing it at every access would freeze the program.
+constexpr qint64 MaxStoreSize = qint64(1024) * 1024;
+
+// Nothing when the file is there but cannot be read, or is not a settings file of ours: writing
+// over it would lose what it holds. A pipe or a device is never opened: it might never end.
 std::optional<QByteArray> readStore(const QString &path)
 {
-    if (!QFileInfo::exists(path))
+    const QFileInfo info(path);
+    if (!info.exists())
         return QByteArray();
+    if (!info.isFile() || info.size() > MaxStoreSize)
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    QByteArray bytes = file.read(MaxStoreSize + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > MaxStoreSize)
         return std::nullopt;
     return bytes;
 }
@@ -135,11 +143,18 @@ bool SettingsStore::saveSetting(const QString &application, const QString &secti
     if (!bytes)
         return false;
     IniDocument document(*bytes);
+    const QMap<QString, QString> others = document.valuesBesides(section, key);
     if (!document.setValue(section, key, value))
         return false;
     const QByteArray written = document.bytes();
-    // A hand-edited line, such as a quote left open, may swallow the new one.
-    if (IniDocument(written).value(section, key) != value)
+    if (written.size() > MaxStoreSize)
+        return false;
+    // A hand-edited line, such as a quote left open, may swallow the new one or pull another
+    // into it: the write changes the one value it addresses, or nothing.
+    // An empty value reads back from an address that is not there at all.
+    const IniDocument after(written);
+    const QString stored = after.value(section, key);
+    if (stored.isNull() || stored != value || after.valuesBesides(section, key) != others)
         return false;
     return writeFileAtomically(path, written).isEmpty();
 }

@@ -27,10 +27,12 @@ public:
     SettingsStore(const SettingsStore &) = delete;
     SettingsStore &operator=(const SettingsStore &) = delete;
 
-    // The empty text for an address never written.
+    // The empty text for an address never written, and for every address of a settings file
+    // that is larger than 1 MiB or not a regular file.
     QString getSetting(const QString &application, const QString &section,
                        const QString &key) const;
-    // False when the store could not be written; what was stored before is then kept.
+    // False when the store could not be written, or the write would change more than the one
+    // value (a hand-edited line with a quote left open); what was stored before is then kept.
     bool saveSetting(const QString &application, const QString &section, const QString &key,
                      const QString &value);
 

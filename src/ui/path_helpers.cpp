@@ -48,6 +48,13 @@ QString parentOf(const QString &path)
 }
 
 #ifdef Q_OS_LINUX
+QString reachedPath(int descriptor, const QString &parent, const QString &shown)
+{
+    QString path = QStringLiteral("/proc/self/fd/%1").arg(descriptor);
+    reachedByPath().insert(path, {parent, shown});
+    return path;
+}
+
 // The way into a subdirectory of parent that has no path of its own; opened once for each.
 QString reach(int parentDescriptor, const char *name, const QString &parent,
               const QString &shownName)
@@ -59,8 +66,7 @@ QString reach(int parentDescriptor, const char *name, const QString &parent,
     const int descriptor = ::openat(parentDescriptor, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
         return QString();
-    QString path = QStringLiteral("/proc/self/fd/%1").arg(descriptor);
-    reachedByPath().insert(path, {parent, childOf(shownPath(parent), shownName)});
+    QString path = reachedPath(descriptor, parent, childOf(shownPath(parent), shownName));
     opened.insert(nativePath, path);
     return path;
 }
@@ -128,6 +134,18 @@ QList<Subdirectory> subdirectories(const QString &path)
     if (!QDir(path).isRoot())
         found.prepend({QStringLiteral(".."), parentOf(path)});
     return found;
+}
+
+QString reachDirectory(const QByteArray &nativePath, const QString &shown)
+{
+#ifdef Q_OS_LINUX
+    const int descriptor = ::open(nativePath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return descriptor < 0 ? QString() : reachedPath(descriptor, QFileInfo(shown).path(), shown);
+#else
+    Q_UNUSED(nativePath);
+    Q_UNUSED(shown);
+    return QString();
+#endif
 }
 
 QString shownPath(const QString &path)

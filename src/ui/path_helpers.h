@@ -30,6 +30,11 @@ struct Subdirectory
 // Linux its path leads through a descriptor held open, since no text names it.
 QList<Subdirectory> subdirectories(const QString &path);
 
+// A directory named by bytes that no text holds, as a command line may name it: on Linux its
+// path through a descriptor held open, read by the user as shown. Empty where it cannot be
+// opened, and on other systems.
+QString reachDirectory(const QByteArray &nativePath, const QString &shown);
+
 // The path as the user reads it: one through a descriptor shows where the folder lies.
 QString shownPath(const QString &path);
 

@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# Builds the fuzz target and fuzzes for a bounded time:
-#   tests/fuzz/run.sh [seconds] [libFuzzer options...]    e.g. run.sh 3600 -fork=12
-# The committed corpus is only read: new inputs go to a scratch corpus in the build directory,
-# crashes beside it. Exits non-zero when the target crashes or an invariant breaks.
+# Builds a fuzz target and fuzzes for a bounded time:
+#   tests/fuzz/run.sh [settings] [seconds] [libFuzzer options...]    e.g. run.sh 3600 -fork=12
+# Without "settings" the target is the handling file's (fuzz_handling), with it the settings
+# file's (fuzz_settings). The committed corpus is only read: new inputs go to a scratch corpus
+# in the build directory, crashes beside it. Exits non-zero when the target crashes or an
+# invariant breaks.
 set -euo pipefail
 
+target=handling
+if [ "${1:-}" = settings ]; then
+    target=settings
+    shift
+fi
 seconds=${1:-60}
 [ $# -eq 0 ] || shift
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -18,10 +25,17 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     CC=${CC:-clang-14} CXX=${CXX:-clang++-14} \
         cmake -S "$root" -B "$build" -DTARVIK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$build" --target fuzz_handling --parallel "$(nproc)"
+cmake --build "$build" --target "fuzz_$target" --parallel "$(nproc)"
 
-scratch=$build/fuzz-corpus
-artifacts=$build/fuzz-artifacts
+if [ "$target" = handling ]; then
+    corpus=$here/corpus
+    options=(-max_len=32768 -dict="$here/handling.dict")
+else
+    corpus=$here/corpus-settings
+    options=(-max_len=4096 -dict="$here/settings.dict")
+fi
+scratch=$build/fuzz-corpus-$target
+artifacts=$build/fuzz-artifacts-$target
 mkdir -p "$scratch" "$artifacts"
 # Every save syncs the file; in memory that costs nothing, and the work files never reach a disk.
 work=$(mktemp -d /dev/shm/tarvik-fuzz.XXXXXX 2>/dev/null || mktemp -d)
@@ -32,9 +46,9 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 # -jobs writes its logs into the working directory.
 cd "$build"
 status=0
-TMPDIR=$work "$build/tests/fuzz/fuzz_handling" \
-    -max_total_time="$seconds" -max_len=32768 -dict="$here/handling.dict" \
+TMPDIR=$work "$build/tests/fuzz/fuzz_$target" \
+    -max_total_time="$seconds" "${options[@]}" \
     -artifact_prefix="$artifacts/" -print_final_stats=1 \
-    "$@" "$scratch" "$here/corpus" || status=$?
+    "$@" "$scratch" "$corpus" || status=$?
 [ "$status" -eq 0 ] || echo "fuzzing failed ($status): see $artifacts" >&2
 exit "$status"
