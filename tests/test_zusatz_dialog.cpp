@@ -208,9 +208,29 @@ void TestZusatzDialog::everyBoxNamedAndDescribed()
 
 void TestZusatzDialog::fitsTheScreenAndItsCaptions()
 {
+    search(u"PREDATOR"_s);
+    QVERIFY(open());
+    // Moved to the screen's lower right corner, then grown from one frame to three: it stays
+    // on its screen.
+    const QRect area = m_dialog->screen()->availableGeometry();
+    const QSize small = m_dialog->frameGeometry().size();
+    m_dialog->move(area.right() + 1 - small.width(), area.bottom() + 1 - small.height());
+    QVERIFY(area.contains(m_dialog->frameGeometry()));
     loadIntoWindow(tripleFile(), u"handling.cfg"_s);
     search(u"TRIPLE"_s);
-    QVERIFY(open());
+    QVERIFY(m_dialog->frameGeometry().width() > small.width());
+    // On each axis inside the area, or at its start where the dialog is larger.
+    const QRect placed = m_dialog->frameGeometry();
+    QVERIFY2(placed.width() > area.width()
+                 ? placed.left() == area.left()
+                 : placed.left() >= area.left() && placed.right() <= area.right(),
+             qPrintable(u"%1,%2 %3×%4"_s.arg(placed.x())
+                            .arg(placed.y())
+                            .arg(placed.width())
+                            .arg(placed.height())));
+    QVERIFY(placed.height() > area.height()
+                ? placed.top() == area.top()
+                : placed.top() >= area.top() && placed.bottom() <= area.bottom());
     QCOMPARE(m_dialog->windowTitle(), u"Zusatzdaten"_s);
     test::verifyProgramFont(m_dialog);
     QCOMPARE(m_dialog->minimumSize(), m_dialog->maximumSize());

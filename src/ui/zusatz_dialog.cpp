@@ -7,12 +7,14 @@
 #include "number_mark.h"
 #include "program_font.h"
 #include "program_icon.h"
+#include "screen_keeper.h"
 #include "twips.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -58,6 +60,7 @@ ZusatzDialog::ZusatzDialog(HandlingEditor &editor, QWidget *parent)
     setWindowIcon(programIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     paintBlack(this);
+    ScreenKeeper::keep(*this);
 
     m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("Label1"));
@@ -182,6 +185,9 @@ void ZusatzDialog::placeFrames()
     const int width = std::max(left, Margin + FrameWidth + Margin);
     m_label->setGeometry(twipsRect(Margin, Margin, width - 2 * Margin, LabelHeight));
     setFixedSize(twipsSize(width, bottom + Margin));
+    // A dialog that grows with the next vehicle must not grow off its screen.
+    if (isVisible() && screen())
+        move(ScreenKeeper::placedInside(frameGeometry(), screen()->availableGeometry()).topLeft());
 }
 
 void ZusatzDialog::keyPressEvent(QKeyEvent *event)
