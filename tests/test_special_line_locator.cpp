@@ -82,6 +82,11 @@ void TestSpecialLineLocator::locate_data()
         << u";\r\n% PREDATOR 1 2 3"_s << u"PREDATOR"_s << boat(three) << false;
     QTest::newRow("tabs, runs of blanks, indented")
         << u" \t%\t PREDATOR  1\t2 \t 3 \t\r\n"_s << u"PREDATOR"_s << boat(three) << false;
+    QTest::newRow("after a byte order mark")
+        << u"\u00EF\u00BB\u00BF% PREDATOR 1 2 3\r\n"_s << u"PREDATOR"_s << boat(three) << false;
+    QTest::newRow("after a byte order mark inside the text")
+        << u"x\r\n\u00EF\u00BB\u00BF% PREDATOR 1 2 3\r\n"_s << u"PREDATOR"_s
+        << Found{none, none, none} << false;
     QTest::newRow("after a carriage return alone")
         << u"junk\r% PREDATOR 1 2 3\r"_s << u"PREDATOR"_s << boat(three) << false;
     QTest::newRow("two kinds of one vehicle")

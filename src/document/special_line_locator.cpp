@@ -32,9 +32,14 @@ qsizetype tokenEnd(QStringView text, qsizetype from)
     return from;
 }
 
+// A UTF-8 byte order mark, as the single-byte text holds it: an editor may put one in front
+// of the first line, and it is no part of that line's first token.
+constexpr QStringView ByteOrderMark = u"\u00EF\u00BB\u00BF";
+
 bool startsLine(QStringView text, qsizetype offset)
 {
-    return offset == 0 || (offset <= text.size() && endsLine(text[offset - 1]));
+    return offset == 0 || (offset <= text.size() && endsLine(text[offset - 1]))
+           || (offset == ByteOrderMark.size() && text.startsWith(ByteOrderMark));
 }
 
 } // namespace

@@ -227,9 +227,12 @@ using SpecialPlaces = std::array<std::optional<Places>, special::KindCount>;
 SpecialPlaces expectedSpecialLines(QStringView text, QStringView identifier)
 {
     SpecialPlaces result;
+    // A UTF-8 byte order mark in front of the first line is no part of its first token.
+    const qsizetype mark = text.startsWith(QStringView(u"\u00EF\u00BB\u00BF")) ? 3 : 0;
     for (qsizetype lineStart = 0; lineStart < text.size();) {
         const qsizetype lineEnd = lineEndOf(text, lineStart);
-        const Places tokens = tokensOf(text, lineStart, lineEnd, text.size());
+        const Places tokens =
+            tokensOf(text, lineStart == 0 ? mark : lineStart, lineEnd, text.size());
         if (tokens.size() >= 2 && tokens[0].second - tokens[0].first == 1
             && text.sliced(tokens[1].first, tokens[1].second - tokens[1].first) == identifier) {
             for (std::size_t kind = 0; kind < result.size(); ++kind) {
