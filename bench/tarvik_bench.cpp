@@ -32,7 +32,7 @@ constexpr qsizetype PaddedSize = 100000;
 class SilentMessages : public Messages
 {
 public:
-    void show(const QString &, MessageIcon) override { ++count; }
+    void show(const QString &, MessageIcon, const QString & = QString()) override { ++count; }
     bool ask(const QString &) override { return true; }
     Answer askYesNoCancel(const QString &) override { return Answer::Yes; }
     int count = 0;
@@ -239,21 +239,21 @@ Result run(const QString &sourcePath)
             "plain search", {[] {}, [&] { missed += plainSearch(specialText, specialTargets); }}, 2,
             allMet);
 
-    // An absent vehicle in the largest file a load takes: the search ends at the scan limit, so it
-    // costs what a plain search through the limit costs, not one through the whole file.
+    // An absent vehicle in the largest file a load takes: the search runs to the end of the text,
+    // so that the vehicle reads as not found, and costs what a plain search of the whole text
+    // costs.
     QString huge = padded;
     huge.reserve(DocumentBuffer::MaxFileSize);
     while (huge.size() + padded.size() <= DocumentBuffer::MaxFileSize)
         huge += padded;
-    const QStringView limited = QStringView(huge).first(CarLocator::ScanLimit);
     compare("absent vehicle, 16 MiB file",
             {[] {},
              [&] {
                  missed += CarLocator::locate(huge, u"ABSENT", 33).outcome
-                           == CarLocation::Outcome::Located;
+                           != CarLocation::Outcome::NotFound;
              }},
-            "plain search through the scan limit",
-            {[] {}, [&] { missed += limited.indexOf(u"ABSENT") >= 0; }}, 2, allMet);
+            "plain search of the whole text",
+            {[] {}, [&] { missed += huge.indexOf(u"ABSENT") >= 0; }}, 2, allMet);
 
     // 2. Writing back, against a search and a replacement of equal length per vehicle.
     QString plainText;

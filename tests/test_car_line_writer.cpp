@@ -50,11 +50,6 @@ using Edits = QMap<int, QString>;
 const QString successText = u"handling.cfg wurde erfolgreich gespeichert!"_s;
 const QString failurePrefix = u"handling.cfg konnte nicht gespeichert werden!\n"_s;
 
-QString strerrorText(int systemError)
-{
-    return QString::fromLocal8Bit(std::strerror(systemError));
-}
-
 QStringList entriesOf(const QString &directory)
 {
     return QDir(directory).entryList(
@@ -112,9 +107,12 @@ QByteArray landstalValues(const char *separator)
 class EventLog : public Messages
 {
 public:
-    void show(const QString &text, MessageIcon icon) override
+    void show(const QString &text, MessageIcon icon,
+              const QString &informativeText = QString()) override
     {
         events.append(u"message %1: %2"_s.arg(int(icon)).arg(text));
+        if (!informativeText.isEmpty())
+            events.last() += u" (%1)"_s.arg(informativeText);
     }
     bool ask(const QString &text) override
     {
@@ -133,6 +131,7 @@ public:
 enum class Breakage {
     HandlingIsDirectory,
     DirectoryRemoved,
+    DirectoryWithHandlingRemoved,
     ParentIsFile,
     ReadOnlyDirectory,
     ReadOnlyHandling,
@@ -149,7 +148,7 @@ enum class Breakage {
 enum class Owner { User, OthersOfTheUsersGroups, GamesUser };
 
 // How the line range comes to not fit the text.
-enum class Stale { NoLocationSinceLoad, OtherFileLoaded, SameFileLoadedAgain, FailedReRead };
+enum class Stale { NoLocationSinceLoad, OtherFileLoaded, SameFileLoadedAgain };
 
 } // namespace
 
@@ -261,6 +260,12 @@ void TestCarLineWriter::goldenFiles_data()
     // The line before IDAHO's is one value short and ends in a carriage return alone.
     QTest::newRow("after a stray carriage return")
         << u"stray-carriage-return"_s << u"IDAHO"_s << Edits{};
+    // The last value ends the file: the saved file ends there, too.
+    QTest::newRow("last line without a line break")
+        << u"no-final-line-break"_s << u"LANDSTAL"_s << Edits{};
+    // An editor's byte order mark in front of the first vehicle stays as it was.
+    QTest::newRow("byte order mark in front of the first line")
+        << u"byte-order-mark"_s << u"LANDSTAL"_s << Edits{};
 }
 
 void TestCarLineWriter::goldenFiles()
@@ -392,23 +397,39 @@ void TestCarLineWriter::messageComesBeforeTheReRead()
 
 void TestCarLineWriter::reRead_data()
 {
+    QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("picked"); // empty: nothing picked in the vehicle list
     QTest::addColumn<QString>("searched");
+    QTest::addColumn<bool>("saving");
     QTest::addColumn<QString>("shownAfter");
-    QTest::newRow("picked and written") << u"IDAHO"_s << QString() << u"IDAHO"_s;
+    const QString complete = u"handling-complete.cfg"_s;
+    QTest::newRow("picked and written")
+        << complete << u"IDAHO"_s << QString() << false << u"IDAHO"_s;
     QTest::newRow("searched while the list shows another")
-        << u"IDAHO"_s << u"STINGER"_s << u"IDAHO"_s;
-    QTest::newRow("nothing picked") << QString() << u"STINGER"_s << u"STINGER"_s;
-    QTest::newRow("nothing picked, vehicle outside the list") << QString() << u"BUS"_s << u"BUS"_s;
+        << complete << u"IDAHO"_s << u"STINGER"_s << false << u"IDAHO"_s;
+    QTest::newRow("nothing picked")
+        << complete << QString() << u"STINGER"_s << false << u"STINGER"_s;
+    QTest::newRow("nothing picked, vehicle outside the list")
+        << complete << QString() << u"BUS"_s << false << u"BUS"_s;
+    // The list shows TRAIN, which this file lacks: the vehicle just written is shown again,
+    // without a word after the success message.
+    const QString tabbed = u"handling-tabbed.cfg"_s;
+    QTest::newRow("list shows a vehicle the file lacks")
+        << tabbed << u"TRAIN"_s << u"LANDSTAL"_s << false << u"LANDSTAL"_s;
+    QTest::newRow("list shows a vehicle the file lacks, saved")
+        << tabbed << u"TRAIN"_s << u"IDAHO"_s << true << u"IDAHO"_s;
 }
 
 void TestCarLineWriter::reRead()
 {
+    QFETCH(QString, fixture);
     QFETCH(QString, picked);
     QFETCH(QString, searched);
+    QFETCH(bool, saving);
     QFETCH(QString, shownAfter);
     Session s;
-    QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
+    const test::TabStripProbe tabStrip(s.editor);
+    QVERIFY(s.loadFixture(fixture));
     if (!picked.isEmpty())
         s.pick(picked);
     if (!searched.isEmpty())
@@ -416,17 +437,25 @@ void TestCarLineWriter::reRead()
     const QString written = searched.isEmpty() ? picked : searched;
     QCOMPARE(s.editor.slot(CarRecord::IdentifierSlot), written);
     s.editor.setSlot(0, u"4321.5"_s);
+    s.messages.shown.clear();
 
-    s.write(NoSave);
+    s.write(saving ? HandlingEditor::Saving::Yes : NoSave);
 
-    QVERIFY(s.messages.shown.isEmpty());
+    QCOMPARE(s.messages.texts(), saving ? QStringList{successText} : QStringList());
     QVERIFY(s.editor.rangeFits());
+    QVERIFY(tabStrip.isEnabled());
     QCOMPARE(s.editor.slot(CarRecord::IdentifierSlot), shownAfter);
     const CarLocation shown = CarLocator::locate(s.editor.buffer().text(), shownAfter, 33);
     QCOMPARE(s.editor.textStart(), QString::number(shown.textStart));
     QCOMPARE(s.editor.textEnd(), QString::number(shown.textEnd));
     const CarLocation line = CarLocator::locate(s.editor.buffer().text(), written, 33);
     QCOMPARE(line.tokens[1], u"4321.5");
+    // "save changes" goes on writing the vehicle shown.
+    s.editor.setSlot(0, u"4321.75"_s);
+    s.messages.shown.clear();
+    s.write();
+    QCOMPARE(s.messages.texts(), QStringList{successText});
+    QCOMPARE(CarLocator::locate(s.editor.buffer().text(), shownAfter, 33).tokens[1], u"4321.75");
 }
 
 void TestCarLineWriter::savesBesideTheLoadedFile_data()
@@ -484,29 +513,36 @@ void TestCarLineWriter::savesBesideTheLoadedFile()
 void TestCarLineWriter::failedSave_data()
 {
     QTest::addColumn<Breakage>("breakage");
-    QTest::addColumn<QString>("reason"); // what the message says why; empty: the system's words
+    QTest::addColumn<QString>("reason"); // in German, whatever the system's language
     const QString notAFile =
         u"„handling.cfg“ ist keine gewöhnliche Datei und wird nicht ersetzt."_s;
+    const QString vanished = u"Der Ordner „%1“ existiert nicht mehr."_s;
+    const QString noPermission = u"Keine Berechtigung für diese Datei oder diesen Ordner."_s;
     QTest::newRow("handling.cfg is a directory") << Breakage::HandlingIsDirectory << notAFile;
-    QTest::newRow("directory removed after the load") << Breakage::DirectoryRemoved << QString();
-    QTest::newRow("directory replaced by a file") << Breakage::ParentIsFile << QString();
-    QTest::newRow("read-only directory") << Breakage::ReadOnlyDirectory << QString();
-    QTest::newRow("read-only handling.cfg") << Breakage::ReadOnlyHandling << QString();
+    QTest::newRow("directory removed after the load") << Breakage::DirectoryRemoved << vanished;
+    // Nothing to ask about a handling.cfg that went with its folder.
+    QTest::newRow("directory with handling.cfg removed after the load")
+        << Breakage::DirectoryWithHandlingRemoved << vanished;
+    QTest::newRow("directory replaced by a file") << Breakage::ParentIsFile << vanished;
+    QTest::newRow("read-only directory") << Breakage::ReadOnlyDirectory << noPermission;
+    QTest::newRow("read-only handling.cfg") << Breakage::ReadOnlyHandling << noPermission;
 #ifdef Q_OS_WIN
     // Longer than every try together: a game or a scanner that does not let go.
     QTest::newRow("handling.cfg held by another program")
-        << Breakage::HeldByAnotherProgram << QString();
+        << Breakage::HeldByAnotherProgram
+        << u"Die alte Datei konnte nicht durch die neue ersetzt werden (Die Datei wird gerade von "
+           u"einem anderen Programm benutzt)."_s;
 #endif
     // A network share or a thin disk that cannot keep the data says so only in the sync.
     QTest::newRow("sync fails") << Breakage::SyncFails
                                 << u"Die Daten konnten nicht sicher auf den Datenträger "
-                                   u"geschrieben werden (%1)."_s.arg(strerrorText(EIO));
+                                   u"geschrieben werden (Ein- oder Ausgabefehler des "
+                                   u"Datenträgers)."_s;
     QTest::newRow("sync finds the disk full")
-        << Breakage::SyncFindsTheDiskFull
-        << u"Kein Speicherplatz mehr auf dem Datenträger (%1)."_s.arg(strerrorText(ENOSPC));
+        << Breakage::SyncFindsTheDiskFull << u"Kein Speicherplatz mehr auf dem Datenträger."_s;
     QTest::newRow("rename fails") << Breakage::CommitFails
                                   << u"Die alte Datei konnte nicht durch die neue ersetzt werden "
-                                     u"(%1)."_s.arg(strerrorText(EACCES));
+                                     u"(Keine Berechtigung für diese Datei oder diesen Ordner)."_s;
 #ifdef Q_OS_UNIX
     QTest::newRow("handling.cfg is a named pipe") << Breakage::NamedPipe << notAFile;
     // Run as root, a link to a device would have replaced the device.
@@ -524,10 +560,12 @@ void TestCarLineWriter::failedSave()
     QFETCH(QString, reason);
     const bool readOnly =
         breakage == Breakage::ReadOnlyDirectory || breakage == Breakage::ReadOnlyHandling;
+    // The folder goes, and the handling.cfg that was in it at the load with it.
+    const bool vanished = breakage == Breakage::DirectoryWithHandlingRemoved;
     const QSet<Breakage> keepsOld = {Breakage::HeldByAnotherProgram, Breakage::SyncFails,
                                      Breakage::SyncFindsTheDiskFull, Breakage::CommitFails,
                                      Breakage::HardLinked};
-    const bool oldTarget = readOnly || keepsOld.contains(breakage);
+    const bool oldTarget = readOnly || keepsOld.contains(breakage) || vanished;
     // A target that was not there at the load is a change behind our back.
     const QSet<Breakage> appears = {Breakage::HandlingIsDirectory, Breakage::NamedPipe,
                                     Breakage::LinkToNamedPipe};
@@ -564,6 +602,7 @@ void TestCarLineWriter::failedSave()
         QVERIFY(QDir().mkdir(target));
         break;
     case Breakage::DirectoryRemoved:
+    case Breakage::DirectoryWithHandlingRemoved:
         QVERIFY(QDir(directory).removeRecursively());
         break;
     case Breakage::ParentIsFile:
@@ -623,19 +662,20 @@ void TestCarLineWriter::failedSave()
     s.write();
 
     // The copy question for an old handling.cfg beside the loaded file, or the question about a
-    // change behind our back for one that appeared since the load.
-    QCOMPARE(s.messages.asked.size(), appears.contains(breakage) || oldTarget ? 1 : 0);
+    // change behind our back for one that appeared since the load; nothing for a folder that went.
+    QCOMPARE(s.messages.asked.size(),
+             (appears.contains(breakage) || oldTarget) && !vanished ? 1 : 0);
     QCOMPARE(s.messages.shown.size(), 1);
     const auto &message = s.messages.shown.first();
     QCOMPARE(message.icon, MessageIcon::Critical);
     QVERIFY2(message.text.startsWith(failurePrefix) && message.text.size() > failurePrefix.size(),
              qPrintable(message.text));
-    if (!reason.isEmpty())
-        QCOMPARE(message.text, failurePrefix + reason);
+    QCOMPARE(message.text.sliced(failurePrefix.size()),
+             reason.arg(QDir::toNativeSeparators(directory)));
     // Nothing half written, and nothing left over but the original, kept whole before the save.
     QCOMPARE(entriesOf(s.dir.path()), entriesBefore);
     QStringList innerAfter = innerBefore;
-    if (oldTarget && breakage != Breakage::ReadOnlyDirectory) {
+    if (oldTarget && breakage != Breakage::ReadOnlyDirectory && !vanished) {
         innerAfter.append(u"handling.cfg.orig"_s);
         innerAfter.sort();
         QCOMPARE(test::readBytes(target + u".orig"_s), old);
@@ -646,6 +686,7 @@ void TestCarLineWriter::failedSave()
         QVERIFY(QFileInfo(target).isDir());
         break;
     case Breakage::DirectoryRemoved:
+    case Breakage::DirectoryWithHandlingRemoved:
         QVERIFY(!QFileInfo::exists(directory));
         break;
     case Breakage::ParentIsFile:
@@ -680,6 +721,7 @@ void TestCarLineWriter::failedSave()
         QVERIFY(QDir().rmdir(target));
         break;
     case Breakage::DirectoryRemoved:
+    case Breakage::DirectoryWithHandlingRemoved:
         QVERIFY(QDir().mkpath(directory));
         break;
     case Breakage::ParentIsFile:
@@ -1159,10 +1201,12 @@ void TestCarLineWriter::vanishedDirectoryThenLoadElsewhere()
 
     s.write();
 
-    QCOMPARE(s.messages.asked.size(), 1);
+    // Said as it is, with nothing asked about the handling.cfg that went with the folder.
+    QCOMPARE(s.messages.asked.size(), 0);
     QCOMPARE(s.messages.shown.size(), 1);
     QCOMPARE(s.messages.shown[0].icon, MessageIcon::Critical);
     QVERIFY(s.messages.shown[0].text.startsWith(failurePrefix));
+    QVERIFY(s.messages.shown[0].text.contains(QDir::toNativeSeparators(s.path(u"weg"_s))));
     QVERIFY(!QFileInfo::exists(s.path(u"weg"_s)));
     QCOMPARE(CarLocator::locate(s.editor.buffer().text(), u"CHEETAH", 33).tokens[13], u"333.0");
 
@@ -1185,17 +1229,24 @@ void TestCarLineWriter::refusesSlotsThatAreNotOneToken_data()
     QTest::addColumn<int>("slot");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("caption"); // the field's, or the value's number counted from 1
+    QTest::addColumn<QString>("cause");   // what the message blames
 
-    QTest::newRow("empty") << 0 << QString() << u"Masse"_s;
-    QTest::newRow("only blanks") << 31 << u"   "_s << u"Rücklichter"_s;
-    QTest::newRow("blank inside") << 12 << u"160 00"_s << u"Höchstgeschwindigkeit"_s;
-    QTest::newRow("leading blank") << 7 << u" 85"_s << u"Taucht unter Wasser"_s;
-    QTest::newRow("trailing blank") << 3 << u"2.00 "_s << u"Tiefe (z)"_s;
-    QTest::newRow("tab") << 8 << u"0.85\t"_s << u"Grip Multiplikator"_s;
-    QTest::newRow("carriage return") << 11 << u"5\r"_s << u"Gänge"_s;
-    QTest::newRow("line feed") << 11 << u"5\n"_s << u"Gänge"_s;
-    QTest::newRow("beyond one byte") << 24 << u"25000€"_s << u"Preis"_s;
-    QTest::newRow("slot without a field") << 29 << u"C0 0B"_s << u"Wert 30"_s;
+    const QString separators = u"Leerzeichen, Tabulatoren oder Zeilenumbrüche"_s;
+    QTest::newRow("empty") << 0 << QString() << u"Masse"_s << separators;
+    QTest::newRow("only blanks") << 31 << u"   "_s << u"Rücklichter"_s << separators;
+    QTest::newRow("blank inside") << 12 << u"160 00"_s << u"Höchstgeschwindigkeit"_s << separators;
+    QTest::newRow("leading blank") << 7 << u" 85"_s << u"Taucht unter Wasser"_s << separators;
+    QTest::newRow("trailing blank") << 3 << u"2.00 "_s << u"Tiefe (z)"_s << separators;
+    QTest::newRow("tab") << 8 << u"0.85\t"_s << u"Grip Multiplikator"_s << separators;
+    QTest::newRow("carriage return") << 11 << u"5\r"_s << u"Gänge"_s << separators;
+    QTest::newRow("line feed") << 11 << u"5\n"_s << u"Gänge"_s << separators;
+    QTest::newRow("slot without a field") << 29 << u"C0 0B"_s << u"Wert 30"_s << separators;
+    // Not a separator: a character that one byte cannot hold, named as it was typed.
+    QTest::newRow("beyond one byte") << 24 << u"25000€"_s << u"Preis"_s << u"„€“"_s;
+    QTest::newRow("beyond one byte, outside the basic plane")
+        << 0 << u"1700\U0001F697"_s << u"Masse"_s << u"„\U0001F697“"_s;
+    QTest::newRow("beyond one byte, then a blank")
+        << 16 << u"6,2Ω 1"_s << u"Bremssträrke"_s << u"„Ω“"_s;
 }
 
 void TestCarLineWriter::refusesSlotsThatAreNotOneToken()
@@ -1203,6 +1254,7 @@ void TestCarLineWriter::refusesSlotsThatAreNotOneToken()
     QFETCH(int, slot);
     QFETCH(QString, text);
     QFETCH(QString, caption);
+    QFETCH(QString, cause);
     Session s;
     const QByteArray original = test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
     QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
@@ -1214,8 +1266,11 @@ void TestCarLineWriter::refusesSlotsThatAreNotOneToken()
 
     QCOMPARE(s.messages.shown.size(), 1);
     QCOMPARE(s.messages.shown[0].icon, MessageIcon::Critical);
-    QVERIFY2(s.messages.shown[0].text.contains(u"„"_s + caption + u"“"_s),
-             qPrintable(s.messages.shown[0].text));
+    const QString &message = s.messages.shown[0].text;
+    QVERIFY2(message.contains(u"„"_s + caption + u"“"_s), qPrintable(message));
+    QVERIFY2(message.contains(cause), qPrintable(message));
+    if (cause.startsWith(u'„'))
+        QVERIFY2(!message.contains(u"Leerzeichen"_s), qPrintable(message));
     QCOMPARE(s.editor.buffer().bytes(), original);
     QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), original);
     QCOMPARE(entriesOf(s.dir.path()), QStringList{u"handling.cfg"_s});
@@ -1301,7 +1356,6 @@ void TestCarLineWriter::staleRangeChangesNothing_data()
     QTest::newRow("no location since the load") << Stale::NoLocationSinceLoad;
     QTest::newRow("range from an earlier file") << Stale::OtherFileLoaded;
     QTest::newRow("same file loaded again") << Stale::SameFileLoadedAgain;
-    QTest::newRow("after a failed re-read") << Stale::FailedReRead;
 }
 
 void TestCarLineWriter::staleRangeChangesNothing()
@@ -1323,16 +1377,6 @@ void TestCarLineWriter::staleRangeChangesNothing()
         QVERIFY(s.load(complete, u"input.cfg"_s));
         s.pick(u"LANDSTAL");
         QVERIFY(s.editor.loadFile(s.dir.path(), u"input.cfg"_s));
-        break;
-    case Stale::FailedReRead:
-        // The list shows TRAIN, which this file lacks; LANDSTAL was reached by the search box.
-        QVERIFY(s.load(tabbed, u"input.cfg"_s));
-        s.pick(u"TRAIN");
-        s.editor.getCarSuper(u"LANDSTAL"_s, 33);
-        QVERIFY(s.editor.rangeFits());
-        s.editor.setSlot(0, u"1111.5"_s);
-        s.write(NoSave);
-        QCOMPARE(s.messages.count(u"Auto konnte nicht gefunden werden!"_s), 2);
         break;
     }
     QVERIFY(!s.editor.rangeFits());

@@ -68,7 +68,8 @@ OwnLine ownLine(const QString &text, const QString &id)
     // A line ends at a line feed or at a carriage return without one after it.
     static const QRegularExpression lineBreak(QStringLiteral("\\n|\\r(?!\\n)"));
     OwnLine result;
-    qsizetype lineStart = 0;
+    // A byte order mark at the very start stands in front of the first line.
+    qsizetype lineStart = text.startsWith(QStringLiteral("\u00EF\u00BB\u00BF")) ? 3 : 0;
     while (lineStart < text.size()) {
         qsizetype lineEnd = text.indexOf(lineBreak, lineStart);
         if (lineEnd < 0)
@@ -87,7 +88,8 @@ OwnLine ownLine(const QString &text, const QString &id)
         }
         if (!tokens.isEmpty() && tokens.first() == id) {
             result.found = true;
-            result.complete = tokens.size() == 33 && lastEnd < text.size();
+            // The end of the text ends the last value as a line break does.
+            result.complete = tokens.size() == 33;
             result.values = tokens.mid(1);
             result.textEnd = lastEnd + 1;
             return result;
@@ -271,6 +273,21 @@ void TestCarLocator::locatesOwnLine_data()
     lfNext.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     addRow("line feed alone", QStringLiteral("; handling\n;\n"), QString(), blanks + u'\n', lfNext);
     addRow("line feed alone, last line", lfNext, QString(), blanks + u'\n', QString());
+    // An editor's UTF-8 byte order mark, as the single-byte text holds it, is no part of the
+    // first line's identifier.
+    const QString mark = QStringLiteral("\u00EF\u00BB\u00BF");
+    addRow("byte order mark in front of the first line", mark, QString(), blanks + u'\r',
+           QStringLiteral("\n") + next);
+    addRow("byte order mark, then blanks", mark, QStringLiteral(" \t"), blanks + u'\r',
+           QStringLiteral("\n") + next);
+
+    // The end of the text ends the last value; the range then reaches one past the text.
+    for (const QString &before : {header + next, mark}) {
+        const QString whole = before + id + blanks;
+        const qsizetype start = before.size() + id.size();
+        QTest::addRow("last line without a line break%s", before == mark ? ", only line" : "")
+            << whole << id << values << start << whole.size() + 1 << blanks << id;
+    }
 
     // Blanks after the search text are not part of the identifier: the range starts right after
     // the identifier as it stands in the file.
@@ -338,7 +355,7 @@ void TestCarLocator::locatingTwiceGivesSameResult()
 void TestCarLocator::scanLimit_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("located");
+    QTest::addColumn<QString>("message"); // empty: located
     QTest::addColumn<qsizetype>("textEnd");
 
     const QString head = vehicleLine(QStringLiteral("IDAHO"), lineValues(QStringLiteral("F")))
@@ -362,25 +379,40 @@ void TestCarLocator::scanLimit_data()
         return head + padding(start - 1 - head.size()) + body + QStringLiteral("\r\n") + tail;
     };
 
+    const QString located;
+    const QString incomplete = incompleteText();
     QTest::newRow("carriage return at 100000")
-        << endingAt(100000, QStringLiteral("\r\n")) << true << qsizetype(100000);
+        << endingAt(100000, QStringLiteral("\r\n")) << located << qsizetype(100000);
     QTest::newRow("carriage return at 100001")
-        << endingAt(100001, QStringLiteral("\r\n")) << true << qsizetype(100001);
+        << endingAt(100001, QStringLiteral("\r\n")) << located << qsizetype(100001);
     QTest::newRow("line feed alone at 100001")
-        << endingAt(100001, QStringLiteral("\n")) << true << qsizetype(100001);
+        << endingAt(100001, QStringLiteral("\n")) << located << qsizetype(100001);
     QTest::newRow("carriage return at 100002")
-        << endingAt(100002, QStringLiteral("\r\n")) << false << qsizetype(0);
+        << endingAt(100002, QStringLiteral("\r\n")) << incomplete << qsizetype(0);
     QTest::newRow("line feed alone at 100002")
-        << endingAt(100002, QStringLiteral("\n")) << false << qsizetype(0);
-    QTest::newRow("identifier at 100000") << startingAt(100000) << false << qsizetype(0);
-    QTest::newRow("identifier at 100001") << startingAt(100001) << false << qsizetype(0);
-    QTest::newRow("identifier at 150000") << startingAt(150000) << false << qsizetype(0);
+        << endingAt(100002, QStringLiteral("\n")) << incomplete << qsizetype(0);
+    QTest::newRow("identifier at 100000") << startingAt(100000) << incomplete << qsizetype(0);
+    QTest::newRow("identifier at 100001") << startingAt(100001) << incomplete << qsizetype(0);
+    QTest::newRow("identifier far beyond the limit")
+        << startingAt(3 * CarLocator::ScanLimit) << incomplete << qsizetype(0);
+    // The end of the text at 100001 ends the last value as a line break there would.
+    QTest::newRow("end of the text at 100001")
+        << head + padding(100000 - head.size() - body.size()) + body << located
+        << qsizetype(100001);
+    QTest::newRow("end of the text at 100002")
+        << head + padding(100001 - head.size() - body.size()) + body << incomplete << qsizetype(0);
+    // A vehicle that is not in the file is not found, however long the file.
+    QTest::newRow("absent, text just beyond the limit")
+        << head + padding(CarLocator::ScanLimit) + tail << notFoundText() << qsizetype(0);
+    QTest::newRow("absent, text of a megabyte")
+        << head + padding(1024 * 1024) + tail << notFoundText() << qsizetype(0);
+    QTest::newRow("identifier at 150000") << startingAt(150000) << incomplete << qsizetype(0);
 }
 
 void TestCarLocator::scanLimit()
 {
     QFETCH(QString, text);
-    QFETCH(bool, located);
+    QFETCH(QString, message);
     QFETCH(qsizetype, textEnd);
 
     test::RecordingMessages messages;
@@ -393,9 +425,10 @@ void TestCarLocator::scanLimit()
 
     editor.getCarSuper(QStringLiteral("LANDSTAL"), MaxParams);
 
-    QVERIFY(tabStrip.isEnabled());
+    // The tab strip goes off only for a vehicle that has no line in the file at all.
+    QCOMPARE(tabStrip.isEnabled(), message != notFoundText());
     QCOMPARE(editor.buffer().text(), text);
-    if (located) {
+    if (message.isEmpty()) {
         const OwnLine expected = ownLine(text, QStringLiteral("LANDSTAL"));
         QCOMPARE(expected.textEnd, textEnd);
         verifyLocated(editor, tabStrip, messages, QStringLiteral("LANDSTAL"), expected);
@@ -403,8 +436,10 @@ void TestCarLocator::scanLimit()
         for (int list = 0; list < 5; ++list)
             QCOMPARE(editor.choicePosition(list), shown[list]);
     } else {
-        QCOMPARE(messages.texts(), QStringList{incompleteText()});
+        QCOMPARE(messages.texts(), QStringList{message});
         QCOMPARE(messages.shown.first().icon, MessageIcon::Critical);
+        QVERIFY2(messages.shown.first().informative.contains(u"„LANDSTAL“"),
+                 qPrintable(messages.shown.first().informative));
         QCOMPARE(stateOf(editor), before);
     }
 }
@@ -428,6 +463,10 @@ void TestCarLocator::notFound_data()
         << QStringLiteral("prefix.cfg") << QStringLiteral("SABRETUR") << QStringLiteral("SABRE");
     QTest::newRow("tail of a longer identifier")
         << QStringLiteral("tail.cfg") << QStringLiteral("DODO") << QStringLiteral("TRAIN");
+    // Only the very start of the file may hold a byte order mark.
+    QTest::newRow("behind a byte order mark inside the text")
+        << QStringLiteral("byte_order_mark.cfg") << QStringLiteral("LANDSTAL")
+        << QStringLiteral("STINGER");
 }
 
 void TestCarLocator::notFound()
@@ -451,6 +490,11 @@ void TestCarLocator::notFound()
 
     QCOMPARE(messages.texts(), QStringList{notFoundText()});
     QCOMPARE(messages.shown.first().icon, MessageIcon::Critical);
+    // Which vehicle: the box names it.
+    const QString named = carname.trimmed();
+    QVERIFY2(messages.shown.first().informative.contains(named.isEmpty() ? u"kein Autoname"_s
+                                                                         : u"„%1“"_s.arg(named)),
+             qPrintable(messages.shown.first().informative));
     QVERIFY(!tabStrip.isEnabled());
     QCOMPARE(stateOf(editor), before);
     QCOMPARE(editor.buffer().text(), text);
@@ -506,6 +550,10 @@ void TestCarLocator::skipsForeignOccurrences_data()
     QTest::newRow("after a line cut by a stray carriage return")
         << QStringLiteral("stray_cr.cfg") << QStringLiteral("STINGER") << QStringLiteral("1800.0")
         << cr;
+    // Hand-edited files often end without a line break: the end of the text ends the last value.
+    QTest::newRow("last line without a line break")
+        << QStringLiteral("no_line_end.cfg") << QStringLiteral("LANDSTAL")
+        << QStringLiteral("1700.0") << QString();
 }
 
 void TestCarLocator::skipsForeignOccurrences()
@@ -532,6 +580,8 @@ void TestCarLocator::skipsForeignOccurrences()
     QCOMPARE(editor.getLetterAt(start - carname.size() + 1, carname.size()), carname);
     const QString before = editor.getLetterAt(start - carname.size(), 1);
     QVERIFY(before.isEmpty() || before == u"\n" || before == u"\r");
+    // The range ends with the separator that ended the last value, or with the text itself.
+    QCOMPARE(end == editor.buffer().text().size() + 1, lineEnd.isEmpty());
     // Line ends stay as they were in the file.
     QCOMPARE(editor.buffer().bytes(), file);
 }
@@ -547,8 +597,8 @@ void TestCarLocator::failedLocationChangesNothing_data()
         << QStringLiteral("short_line_lf.cfg") << QStringLiteral("IDAHO");
     QTest::newRow("one value short, nothing located before")
         << QStringLiteral("short_line.cfg") << QString();
-    QTest::newRow("last value at the end of the text")
-        << QStringLiteral("no_line_end.cfg") << QStringLiteral("IDAHO");
+    QTest::newRow("one value short at the end of the text")
+        << QStringLiteral("short_no_line_end.cfg") << QStringLiteral("IDAHO");
     QTest::newRow("identifier alone on its line")
         << QStringLiteral("alone.cfg") << QStringLiteral("IDAHO");
     QTest::newRow("identifier alone on its line, line feed alone")

@@ -18,6 +18,7 @@ struct Seen
 {
     QString caption;
     QString text;
+    QString informative;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     QString defaultButton;
@@ -33,6 +34,7 @@ void whenOpen(Seen &seen, const std::function<void(QMessageBox &)> &close)
         QVERIFY(box);
         seen.caption = box->windowTitle();
         seen.text = box->text();
+        seen.informative = box->informativeText();
         seen.icon = box->icon();
         seen.font = box->font();
         for (QAbstractButton *button : box->buttons())
@@ -74,15 +76,21 @@ void TestMessageBoxMessages::message_data()
 {
     QTest::addColumn<MessageIcon>("icon");
     QTest::addColumn<QMessageBox::Icon>("shown");
-    QTest::newRow("information") << MessageIcon::Information << QMessageBox::Information;
-    QTest::newRow("critical") << MessageIcon::Critical << QMessageBox::Critical;
-    QTest::newRow("none") << MessageIcon::None << QMessageBox::NoIcon;
+    QTest::addColumn<QString>("informative");
+    QTest::newRow("information") << MessageIcon::Information << QMessageBox::Information
+                                 << QString();
+    QTest::newRow("critical") << MessageIcon::Critical << QMessageBox::Critical << QString();
+    QTest::newRow("none") << MessageIcon::None << QMessageBox::NoIcon << QString();
+    // The vehicle that a message is about, below the message itself.
+    QTest::newRow("critical, naming a vehicle")
+        << MessageIcon::Critical << QMessageBox::Critical << u"„MANANA“"_s;
 }
 
 void TestMessageBoxMessages::message()
 {
     QFETCH(MessageIcon, icon);
     QFETCH(QMessageBox::Icon, shown);
+    QFETCH(QString, informative);
     MessageBoxMessages messages;
     Seen seen;
     bool returned = false;
@@ -92,11 +100,12 @@ void TestMessageBoxMessages::message()
         box.accept();
     });
 
-    messages.show(u"handling.cfg wurde erfolgreich gespeichert!"_s, icon);
+    messages.show(u"handling.cfg wurde erfolgreich gespeichert!"_s, icon, informative);
     returned = true;
 
     QCOMPARE(seen.caption, u"Tarvik"_s);
     QCOMPARE(seen.text, u"handling.cfg wurde erfolgreich gespeichert!"_s);
+    QCOMPARE(seen.informative, informative);
     QCOMPARE(seen.icon, shown);
     QCOMPARE(seen.buttons.size(), 1);
     // The same font as every window, whatever the desktop's default is.

@@ -344,14 +344,18 @@ void TestMtuningDialog::refusedStartChangesNothing_data()
 {
     QTest::addColumn<int>("index"); // -1: every box as it opens
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("caption"); // what the message names
-    QTest::newRow("empty") << 5 << QString() << u"Neuer Grip Multiplikator"_s;
-    QTest::newRow("blank inside") << 0 << u"50 0"_s << u"Neue Höchstgeschwindigkeit"_s;
-    QTest::newRow("tab") << 3 << u"-1\t4"_s << u"Neues Zentrum der Masse Z"_s;
-    QTest::newRow("not single-byte") << 4 << u"20€"_s << u"Neue Bremsstärke"_s;
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("cause"); // what the message blames
+    const QString separators = u"Leerzeichen, Tabulatoren oder Zeilenumbrüche"_s;
+    QTest::newRow("empty") << 5 << QString() << u"Neuer Grip Multiplikator"_s << separators;
+    QTest::newRow("blank inside") << 0 << u"50 0"_s << u"Neue Höchstgeschwindigkeit"_s
+                                  << separators;
+    QTest::newRow("tab") << 3 << u"-1\t4"_s << u"Neues Zentrum der Masse Z"_s << separators;
+    QTest::newRow("not single-byte") << 4 << u"20€"_s << u"Neue Bremsstärke"_s << u"„€“"_s;
     // The batch reads its values back from the store: it must not run on the ones before.
     QTest::newRow("store not writable")
-        << -1 << QString() << u"Multituning-Werte konnten nicht gespeichert werden"_s;
+        << -1 << QString() << u"Multituning-Werte konnten nicht gespeichert werden"_s
+        << u"Multituning-Werte konnten nicht gespeichert werden"_s;
 }
 
 void TestMtuningDialog::refusedStartChangesNothing()
@@ -359,6 +363,7 @@ void TestMtuningDialog::refusedStartChangesNothing()
     QFETCH(int, index);
     QFETCH(QString, text);
     QFETCH(QString, caption);
+    QFETCH(QString, cause);
     m_window->editor().pickVehicle(0);
     const QByteArray before = m_window->editor().buffer().bytes();
     QVERIFY(open());
@@ -373,6 +378,7 @@ void TestMtuningDialog::refusedStartChangesNothing()
     QCOMPARE(m_messages.shown.size(), 1);
     QCOMPARE(m_messages.shown[0].icon, MessageIcon::Critical);
     QVERIFY2(m_messages.shown[0].text.contains(caption), qPrintable(m_messages.shown[0].text));
+    QVERIFY2(m_messages.shown[0].text.contains(cause), qPrintable(m_messages.shown[0].text));
     QVERIFY(m_dialog && m_dialog->isVisible());
     QVERIFY(storeIsEmpty());
     QCOMPARE(m_window->editor().buffer().bytes(), before);

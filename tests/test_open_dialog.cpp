@@ -100,6 +100,8 @@ private Q_SLOTS:
     void leavingWithoutOkChangesNothing();
     void failedLoadChangesNothing_data();
     void failedLoadChangesNothing();
+    void anotherGamesFileIsToldAtOnce_data();
+    void anotherGamesFileIsToldAtOnce();
     void unsavedEditsAreAskedAboutOnOk_data();
     void unsavedEditsAreAskedAboutOnOk();
     void startDirectory_data();
@@ -610,6 +612,48 @@ void TestOpenDialog::failedLoadChangesNothing()
     QCOMPARE(m_window->editor().buffer().text(), QStringLiteral("ZWEITE\r\n"));
     QCOMPARE(stored(), QDir::toNativeSeparators(work()));
     QVERIFY(m_window->isEnabled());
+}
+
+void TestOpenDialog::anotherGamesFileIsToldAtOnce_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("found"); // empty: nothing said
+    QTest::newRow("the previous game's file")
+        << QStringLiteral("previous-game.cfg")
+        << QStringLiteral("Gefunden: Zeilen mit 31 statt 32 Werten.");
+    QTest::newRow("this game's file") << QStringLiteral("handling-complete.cfg") << QString();
+    QTest::newRow("no vehicle of the list") << QStringLiteral("no-listed-vehicle.cfg") << QString();
+}
+
+// Said once, right after the load, and the file stays loaded; a pick then fails as before.
+void TestOpenDialog::anotherGamesFileIsToldAtOnce()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, found);
+    QVERIFY(QFile::copy(test::dataPath(fixture), work(QStringLiteral("alt.cfg"))));
+
+    clickLoad();
+    goTo(work());
+    clickFile(QStringLiteral("alt.cfg"));
+    clickOk();
+    QTRY_VERIFY(m_dialog.isNull());
+
+    if (found.isEmpty()) {
+        QVERIFY(m_messages.shown.isEmpty());
+    } else {
+        QCOMPARE(m_messages.shown.size(), 1);
+        QCOMPARE(m_messages.shown[0].icon, MessageIcon::Information);
+        QVERIFY(m_messages.shown[0].text.contains(QStringLiteral("GTA Vice City")));
+        QCOMPARE(m_messages.shown[0].informative, found);
+    }
+    QCOMPARE(statusPanel(), QDir::toNativeSeparators(work(QStringLiteral("alt.cfg"))));
+    QVERIFY(control<QWidget>(QStringLiteral("Command2"))->isEnabled());
+    QCOMPARE(m_window->editor().buffer().bytes(), test::readBytes(test::dataPath(fixture)));
+    if (!found.isEmpty()) {
+        m_messages.shown.clear();
+        pickInList(QStringLiteral("Combo1"), QStringLiteral("LANDSTAL"));
+        QCOMPARE(m_messages.texts(), QStringList{QStringLiteral("Konnte Auto nicht finden!")});
+    }
 }
 
 void TestOpenDialog::unsavedEditsAreAskedAboutOnOk_data()

@@ -184,16 +184,23 @@ void TestSpecialLineWriter::editsKeepTheTokenCount()
 void TestSpecialLineWriter::refusesValuesThatAreNotOneToken_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::newRow("empty") << QString();
-    QTest::newRow("blank inside") << u"0 8"_s;
-    QTest::newRow("tab") << u"0\t8"_s;
-    QTest::newRow("line feed") << u"0\n8"_s;
-    QTest::newRow("not a single byte") << u"0.8€"_s;
+    QTest::addColumn<QString>("cause"); // what the message blames
+    const QString separators = u"muss genau einen Wert enthalten: nicht leer, ohne Leerzeichen, "
+                               u"Tabulatoren oder Zeilenumbrüche"_s;
+    QTest::newRow("empty") << QString() << separators;
+    QTest::newRow("blank inside") << u"0 8"_s << separators;
+    QTest::newRow("tab") << u"0\t8"_s << separators;
+    QTest::newRow("line feed") << u"0\n8"_s << separators;
+    QTest::newRow("not a single byte")
+        << u"0.8€"_s
+        << u"enthält das Zeichen „€“, das die Datei nicht aufnehmen kann: sie hat für jedes "
+           u"Zeichen nur ein Byte"_s;
 }
 
 void TestSpecialLineWriter::refusesValuesThatAreNotOneToken()
 {
     QFETCH(QString, text);
+    QFETCH(QString, cause);
     Session s;
     QVERIFY(s.loadFixture(u"special/two-kinds/input.cfg"_s));
     s.editor.getCarSuper(u"SEAPLANE"_s, HandlingEditor::LineTokens);
@@ -203,9 +210,9 @@ void TestSpecialLineWriter::refusesValuesThatAreNotOneToken()
     s.write();
 
     QCOMPARE(s.messages.texts(),
-             QStringList{u"Das Feld „Gieren“ der Flugdaten muss genau einen Wert enthalten: "
-                         u"nicht leer, ohne Leerzeichen, Tabulatoren oder Zeilenumbrüche. Es "
-                         u"wurde nichts gespeichert."_s});
+             QStringList{
+                 u"Das Feld „Gieren“ der Flugdaten %1. Es wurde nichts gespeichert."_s.arg(cause)});
+    QCOMPARE(s.messages.shown[0].icon, MessageIcon::Critical);
     QCOMPARE(s.saved(), s.original);
     QCOMPARE(s.editor.buffer().bytes(), s.original);
     // The edits stay for the user to mend.

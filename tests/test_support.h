@@ -25,9 +25,14 @@ public:
     {
         QString text;
         MessageIcon icon;
+        QString informative;
     };
 
-    void show(const QString &text, MessageIcon icon) override { shown.append({text, icon}); }
+    void show(const QString &text, MessageIcon icon,
+              const QString &informativeText = QString()) override
+    {
+        shown.append({text, icon, informativeText});
+    }
     // The next answer given, "Nein" once the list is used up: the answer of the default button.
     bool ask(const QString &text) override
     {

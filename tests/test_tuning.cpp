@@ -132,6 +132,8 @@ private Q_SLOTS:
     void batch_data();
     void batch();
     void batchTwiceEqualsOnce();
+    void batchWithoutAnyVehicleOfTheList_data();
+    void batchWithoutAnyVehicleOfTheList();
     void batchWithoutLoadedFileDoesNothing();
     void batchRefusesValuesThatAreNotOneToken_data();
     void batchRefusesValuesThatAreNotOneToken();
@@ -278,27 +280,33 @@ void TestTuning::batch_data()
     QTest::addColumn<QStringList>("stored");
     QTest::addColumn<QString>("picked"); // empty: nothing picked in the vehicle list
     QTest::addColumn<QStringList>("missing");
+    QTest::addColumn<QString>("shownAfter"); // the vehicle the record ends on
 
-    QTest::newRow("all vehicles, first picked")
-        << u"handling-complete.cfg"_s << standardValues << u"LANDSTAL"_s << QStringList();
-    QTest::newRow("all vehicles, last picked")
-        << u"handling-complete.cfg"_s << standardValues << u"BLOODRB"_s << QStringList();
-    QTest::newRow("all vehicles, nothing picked")
-        << u"handling-complete.cfg"_s << standardValues << QString() << QStringList();
+    QTest::newRow("all vehicles, first picked") << u"handling-complete.cfg"_s << standardValues
+                                                << u"LANDSTAL"_s << QStringList() << u"LANDSTAL"_s;
+    QTest::newRow("all vehicles, last picked") << u"handling-complete.cfg"_s << standardValues
+                                               << u"BLOODRB"_s << QStringList() << u"BLOODRB"_s;
+    QTest::newRow("all vehicles, nothing picked") << u"handling-complete.cfg"_s << standardValues
+                                                  << QString() << QStringList() << u"BLOODRB"_s;
     QTest::newRow("decimal commas")
         << u"handling-complete.cfg"_s
         << QStringList{u"2,5"_s, u"500"_s, u"70,0"_s, u"0,5"_s, u"-1,4"_s, u"20,0"_s}
-        << u"LANDSTAL"_s << QStringList();
+        << u"LANDSTAL"_s << QStringList() << u"LANDSTAL"_s;
     QTest::newRow("letters") << u"handling-complete.cfg"_s
                              << QStringList{u"viel"_s, u"5OO"_s,  u"70x"_s,
                                             u"null"_s, u"tief"_s, u"stark"_s}
-                             << u"IDAHO"_s << QStringList();
+                             << u"IDAHO"_s << QStringList() << u"IDAHO"_s;
     QTest::newRow("two vehicles missing, first picked")
         << u"handling-tabbed.cfg"_s << standardValues << u"LANDSTAL"_s
-        << QStringList{u"TRAIN"_s, u"DODO"_s};
+        << QStringList{u"TRAIN"_s, u"DODO"_s} << u"LANDSTAL"_s;
     QTest::newRow("two vehicles missing, nothing picked")
         << u"handling-tabbed.cfg"_s << standardValues << QString()
-        << QStringList{u"TRAIN"_s, u"DODO"_s};
+        << QStringList{u"TRAIN"_s, u"DODO"_s} << u"BLOODRB"_s;
+    // The list shows a vehicle that the file lacks: every other one is still written, and the
+    // record ends on the last one written.
+    QTest::newRow("two vehicles missing, one of them picked")
+        << u"handling-tabbed.cfg"_s << standardValues << u"TRAIN"_s
+        << QStringList{u"TRAIN"_s, u"DODO"_s} << u"BLOODRB"_s;
 }
 
 void TestTuning::batch()
@@ -307,7 +315,9 @@ void TestTuning::batch()
     QFETCH(QStringList, stored);
     QFETCH(QString, picked);
     QFETCH(QStringList, missing);
+    QFETCH(QString, shownAfter);
     Session s;
+    const test::TabStripProbe tabStrip(s.editor);
     QVERIFY(s.loadFixture(fixture, u"input.cfg"_s));
     store(s, stored);
     if (!picked.isEmpty())
@@ -318,11 +328,18 @@ void TestTuning::batch()
 
     multituning::tuning(s.editor, s.settings, log.progress);
 
-    // Messages: one per missing vehicle, then the save.
-    QStringList expectedMessages(missing.size(), notFoundText);
+    // Messages: one naming every missing vehicle, then the save.
+    QStringList expectedMessages;
+    if (!missing.isEmpty())
+        expectedMessages.append(notFoundText);
     expectedMessages.append(successText);
     QCOMPARE(s.messages.texts(), expectedMessages);
     QCOMPARE(s.messages.shown.last().icon, MessageIcon::Information);
+    if (!missing.isEmpty()) {
+        QCOMPARE(s.messages.shown.first().icon, MessageIcon::Critical);
+        const QString names = s.messages.shown.first().informative;
+        QVERIFY2(names.contains(missing.join(u", "_s)), qPrintable(names));
+    }
 
     // The file: every listed line carries the batch, every other byte stays.
     const QByteArray saved = s.saved();
@@ -381,15 +398,55 @@ void TestTuning::batch()
     for (QStringView name : fields::vehicles)
         expectedStatus.append(name.toString() + u" wird modifiziert..."_s);
     QCOMPARE(log.statuses, expectedStatus);
-    QCOMPARE(log.messagesWhenDone, missing.size());
+    QCOMPARE(log.messagesWhenDone, 0);
 
-    // The record ends on the picked vehicle, with its batch values.
-    if (!picked.isEmpty()) {
-        QCOMPARE(s.editor.slot(CarRecord::IdentifierSlot), picked);
-        QVERIFY(s.editor.rangeFits());
-        for (auto it = batch.cbegin(); it != batch.cend(); ++it)
-            QCOMPARE(s.editor.slot(it.key()), it.value());
-    }
+    // The record ends on the picked vehicle, or the last one written, with its batch values;
+    // "save changes" can go on from there.
+    QCOMPARE(s.editor.slot(CarRecord::IdentifierSlot), shownAfter);
+    QVERIFY(s.editor.rangeFits());
+    QVERIFY(tabStrip.isEnabled());
+    for (auto it = batch.cbegin(); it != batch.cend(); ++it)
+        QCOMPARE(s.editor.slot(it.key()), it.value());
+}
+
+void TestTuning::batchWithoutAnyVehicleOfTheList_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("named"); // in the informative text
+    QTest::newRow("no vehicle of the list")
+        << u"no-listed-vehicle.cfg"_s
+        << u"Die Datei enthält keines der Autos der Liste. Es wurde nichts gespeichert."_s
+        << QStringList();
+    QTest::newRow("the previous game's lines, one value short")
+        << u"previous-game.cfg"_s
+        << u"Die Datei enthält keines der Autos der Liste vollständig. Es wurde nichts "
+           "gespeichert."_s
+        << QStringList{u"LANDSTAL"_s, u"SENTINEL"_s};
+}
+
+// Not one vehicle to write: one message, and no handling.cfg that only differs by its date.
+void TestTuning::batchWithoutAnyVehicleOfTheList()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, text);
+    QFETCH(QStringList, named);
+    Session s;
+    QVERIFY(s.loadFixture(fixture, u"input.cfg"_s));
+    store(s, standardValues);
+    ProgressLog log(s.messages);
+
+    multituning::tuning(s.editor, s.settings, log.progress);
+
+    QCOMPARE(s.messages.texts(), QStringList{text});
+    QCOMPARE(s.messages.shown[0].icon, MessageIcon::Critical);
+    for (const QString &name : named)
+        QVERIFY2(s.messages.shown[0].informative.contains(name),
+                 qPrintable(s.messages.shown[0].informative));
+    QVERIFY(s.messages.asked.isEmpty());
+    QCOMPARE(s.editor.buffer().bytes(), s.original);
+    QVERIFY(!QFileInfo::exists(s.path(u"handling.cfg"_s)));
+    QCOMPARE(log.statuses.size(), 79);
 }
 
 void TestTuning::batchTwiceEqualsOnce()
@@ -437,6 +494,10 @@ void TestTuning::batchRefusesValuesThatAreNotOneToken_data()
     QTest::newRow("blank inside") << 0 << u"2 5"_s << u"Grip Multiplikator"_s;
     QTest::newRow("never stored") << 1 << QString() << u"Höchstgeschwindigkeit"_s;
     QTest::newRow("tab") << 5 << u"20\t"_s << u"Bremssträrke"_s;
+    // Named, not blamed on blanks: the one character the file cannot hold.
+    QTest::newRow("beyond one byte") << 3 << u"0€"_s
+                                     << u"Schadenmultiplikator“ enthält das "
+                                        u"Zeichen „€“"_s;
 }
 
 // Written into every line, such a value would shift the values of every vehicle.

@@ -26,7 +26,7 @@ host_qt_cmake=/usr/lib/x86_64-linux-gnu/cmake
 
 packages=(cmake ninja-build make qt6-base-dev qt6-base-dev-tools xz-utils
           g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-          wine wine64 fonts-wine xvfb xauth zip unzip fonts-liberation)
+          wine wine64 fonts-wine xvfb xauth zip unzip fonts-liberation qt6-translations-l10n)
 bash "$root/tools/install-missing.sh" "${packages[@]}"
 
 # Wine starts a wineserver per prefix that outlives the programs; none may outlive this script.
@@ -201,8 +201,10 @@ package)
     name=tarvik-$version-windows-x64
     stage=$build/package/$name
     rm -rf "$build/package"
-    mkdir -p "$stage/platforms" "$stage/styles"
+    mkdir -p "$stage/platforms" "$stage/styles" "$stage/translations"
     cp "$exe" "$stage/"
+    # Qt's German texts: Debian's file, which the build put beside the program.
+    cp "${exe%/*}/translations/qtbase_de.qm" "$stage/translations/"
     cp "$qt"/bin/Qt6Core.dll "$qt"/bin/Qt6Gui.dll "$qt"/bin/Qt6Widgets.dll "$stage/"
     cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
     if [ -f "$qt/plugins/styles/qwindowsvistastyle.dll" ]; then

@@ -11,7 +11,7 @@ case "$mode" in
 windows-test | windows-package) exec bash "$root/tools/build-windows.sh" "${mode#windows-}" ;;
 esac
 preset=${TARVIK_PRESET:-default}
-packages=(cmake g++ make qt6-base-dev fonts-wine fonts-liberation)
+packages=(cmake g++ make qt6-base-dev fonts-wine fonts-liberation qt6-translations-l10n)
 
 bash "$root/tools/install-missing.sh" "${packages[@]}"
 

@@ -31,8 +31,7 @@ QStringView CarLocator::withoutTrailingBlanks(QStringView carname)
 
 // Only an occurrence that is the first token of its line counts, so that "TRAIN" never lands in
 // "AIRTRAIN", "SABRE" never in "SABRE1", and a comment never becomes a vehicle. Returns the
-// 1-based position of the first such occurrence of carname, 0 if there is none, or LimitPassed
-// when the text goes on beyond the scan limit, where nothing can be located.
+// 1-based position of the first such occurrence of carname in the whole text, 0 if there is none.
 qsizetype CarLocator::findOwnLine(QStringView text, QStringView carname)
 {
     const QStringView typed = withoutTrailingBlanks(carname);
@@ -47,25 +46,25 @@ qsizetype CarLocator::findOwnLine(QStringView text, QStringView carname)
             return 0;
     }
 
-    // An identifier that begins past the limit can never be read to its end: the search stops
-    // there, which is what keeps a vehicle that is not in a large file cheap.
-    const QStringView searched = text.first(std::min(text.size(), ScanLimit + identifier.size()));
-    for (qsizetype at = searched.indexOf(identifier); at >= 0;
-         at = searched.indexOf(identifier, at + 1)) {
+    // The whole text, however long: a vehicle that is not in it must read as not found, and one
+    // search through the largest file a load takes costs a few milliseconds.
+    const qsizetype mark = text.startsWith(ByteOrderMark) ? ByteOrderMark.size() : 0;
+    for (qsizetype at = text.indexOf(identifier); at >= 0; at = text.indexOf(identifier, at + 1)) {
         const qsizetype after = at + identifier.size();
-        if (after >= text.size() || !(isSeparator(text[after]) || text[after] == u'\n'))
+        // The end of the text ends a token as a line break does.
+        if (after < text.size() && !(isSeparator(text[after]) || text[after] == u'\n'))
             continue;
         qsizetype lineStart = at;
-        while (lineStart > 0 && isBlankOrTab(text[lineStart - 1]))
+        while (lineStart > mark && isBlankOrTab(text[lineStart - 1]))
             --lineStart;
         // A carriage return here has no line feed after it: it ended the line before.
-        if (lineStart > 0 && text[lineStart - 1] != u'\n' && text[lineStart - 1] != u'\r')
+        if (lineStart > mark && text[lineStart - 1] != u'\n' && text[lineStart - 1] != u'\r')
             continue;
         // Blanks that carname starts with must stand in front of the identifier, too.
         if (at - lead >= lineStart && text.sliced(at - lead, lead) == carname.first(lead))
             return at - lead + 1;
     }
-    return searched.size() < text.size() ? LimitPassed : 0;
+    return 0;
 }
 
 CarLocation CarLocator::locate(QStringView text, QStringView carname, int maxParams,
@@ -76,7 +75,8 @@ CarLocation CarLocator::locate(QStringView text, QStringView carname, int maxPar
     if (p == 0)
         return result;
     result.outcome = CarLocation::Outcome::Incomplete;
-    if (p == LimitPassed)
+    // A line that starts beyond the limit can never be read to its end.
+    if (p > ScanLimit)
         return result;
     result.position = p;
 
@@ -85,11 +85,9 @@ CarLocation CarLocator::locate(QStringView text, QStringView carname, int maxPar
     qsizetype tokenStart = -1;
     for (;;) {
         ++i;
-        // A token that runs into the end of the text is never completed.
-        if (i > text.size())
-            return result;
-        const QChar c = text[i - 1];
-        if (isSeparator(c) || c == u'\n') {
+        // The end of the text completes the last value of a file without a final line break.
+        const bool atEnd = i > text.size();
+        if (atEnd || isSeparator(text[i - 1]) || text[i - 1] == u'\n') {
             if (tokenStart >= 0) {
                 result.tokens[static_cast<std::size_t>(result.tokenCount++)] =
                     text.sliced(tokenStart, i - 1 - tokenStart);
@@ -102,7 +100,7 @@ CarLocation CarLocator::locate(QStringView text, QStringView carname, int maxPar
         if (result.tokenCount == wanted)
             break;
         // The scan never crosses the end of the vehicle's own line.
-        if (endsLine(text, i - 1) || i > ScanLimit)
+        if (atEnd || endsLine(text, i - 1) || i > ScanLimit)
             return result;
     }
     result.outcome = CarLocation::Outcome::Located;

@@ -12,7 +12,7 @@ struct CarLocation
         Located,
         NotFound,   // no occurrence that is the identifier of its own line
         Incomplete, // the line ended, or the scan passed the limit, before all tokens were read;
-                    // also for a file searched up to the limit without an occurrence
+                    // also for an own line that starts beyond the limit
     };
 
     Outcome outcome = Outcome::NotFound;
@@ -20,7 +20,8 @@ struct CarLocation
     std::array<QStringView, 33> tokens;
     qsizetype position = 0;  // p, where carname was found; 0 if it was not
     qsizetype textStart = 0; // p + L - 1, L without the blanks after the name
-    qsizetype textEnd = 0;   // position of the separator that completed the last token
+    qsizetype textEnd = 0;   // position of the separator that completed the last token, one
+                             // past the end of the text for a last line without a line break
 };
 
 // Finds a vehicle's line and cuts it into tokens, without touching any state.
@@ -41,8 +42,11 @@ public:
     // Blank, tab and carriage return separate tokens.
     static bool isSeparator(QChar c) { return c == u' ' || c == u'\t' || c == u'\r'; }
 
+    // A UTF-8 byte order mark as the single-byte text holds it. At the very start of the text it
+    // belongs to no token of the first line.
+    static constexpr QStringView ByteOrderMark = u"\u00EF\u00BB\u00BF";
+
 private:
-    static constexpr qsizetype LimitPassed = -1;
     // Blanks typed after a name are not part of it.
     static QStringView withoutTrailingBlanks(QStringView carname);
     static qsizetype findOwnLine(QStringView text, QStringView carname);

@@ -45,4 +45,28 @@ bool CarRecord::isWholeValue(QStringView text)
     return true;
 }
 
+QString CarRecord::unwritableCharacter(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].unicode() <= 0xFF)
+            continue;
+        const bool pair =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        return text.sliced(i, pair ? 2 : 1).toString();
+    }
+    return QString();
+}
+
+QString CarRecord::notWholeReason(QStringView text)
+{
+    const QString character = unwritableCharacter(text);
+    if (!character.isEmpty()) {
+        return QStringLiteral("enthält das Zeichen „%1“, das die Datei nicht aufnehmen kann: sie "
+                              "hat für jedes Zeichen nur ein Byte")
+            .arg(character);
+    }
+    return QStringLiteral("muss genau einen Wert enthalten: nicht leer, ohne Leerzeichen, "
+                          "Tabulatoren oder Zeilenumbrüche");
+}
+
 } // namespace tarvik

@@ -23,6 +23,12 @@ public:
     // Whether a text reads back from the file as exactly one value: not empty, no blank, tab or
     // line end, and nothing the single-byte file cannot hold.
     static bool isWholeValue(QStringView text);
+    // The first character of text that the single-byte file cannot hold, a pair of surrogates as
+    // one; the empty text if there is none.
+    static QString unwritableCharacter(QStringView text);
+    // Why a text is no whole value, as the end of a German sentence about a field: "muss genau
+    // einen Wert enthalten: ..." or, for a character the file cannot hold, "enthält das Zeichen".
+    static QString notWholeReason(QStringView text);
 
 private:
     static int storageIndex(int index);

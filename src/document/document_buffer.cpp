@@ -1,9 +1,12 @@
 #include "document_buffer.h"
 
+#include "system_error.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace tarvik {
 
@@ -39,8 +42,9 @@ bool DocumentBuffer::loadFile(const QString &path, QString *errorText)
         return fail(tooLarge());
     QFile file(path);
     // No QIODevice::Text: line ends must reach the buffer exactly as they are in the file.
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
+        return fail(readFailure(file, errno));
     // The file may grow after the look at its size: never read more than the limit allows. A
     // read of the limit at once would take 16 MiB of memory for every load, so the file is read
     // in pieces of about its own size.
@@ -48,9 +52,10 @@ bool DocumentBuffer::loadFile(const QString &path, QString *errorText)
     content.reserve(info.size());
     for (;;) {
         const qint64 room = MaxFileSize + 1 - content.size();
+        errno = 0;
         const QByteArray piece = file.read(std::min(std::max<qint64>(info.size(), 4096), room));
         if (file.error() != QFileDevice::NoError)
-            return fail(file.errorString());
+            return fail(readFailure(file, errno));
         if (piece.isEmpty())
             break;
         content += piece;

@@ -166,23 +166,32 @@ void HandlingEditor::pickVehicle(int index)
     getCarSuper(fields::vehicles[static_cast<std::size_t>(index)].toString(), LineTokens);
 }
 
-void HandlingEditor::getCarSuper(const QString &carname, qint16 maxParams)
+CarLocation::Outcome HandlingEditor::locateVehicle(const QString &carname, qint16 maxParams,
+                                                   Report report)
 {
     const CarLocation location =
         CarLocator::locate(buffer().text(), carname, maxParams, m_ownLines.value(carname));
     if (location.position > 0 && location.position <= CarLocator::ScanLimit)
         m_ownLines.insert(carname, location.position);
+    if (location.outcome != CarLocation::Outcome::Located && report == Report::Quiet)
+        return location.outcome;
+    const QString name = carname.trimmed();
     if (location.outcome == CarLocation::Outcome::NotFound) {
-        m_messages.show(QStringLiteral("Auto konnte nicht gefunden werden!"),
-                        MessageIcon::Critical);
+        m_messages.show(QStringLiteral("Auto konnte nicht gefunden werden!"), MessageIcon::Critical,
+                        name.isEmpty()
+                            ? QStringLiteral("Es wurde kein Autoname angegeben.")
+                            : QStringLiteral("„%1“ steht nicht in der Datei.").arg(name));
         Q_EMIT searched(false);
-        return;
+        return location.outcome;
     }
     Q_EMIT searched(true);
     // A location that failed halfway leaves the previous vehicle whole: no mixture of two lines.
     if (location.outcome == CarLocation::Outcome::Incomplete) {
-        m_messages.show(QStringLiteral("Konnte Auto nicht finden!"), MessageIcon::Critical);
-        return;
+        m_messages.show(QStringLiteral("Konnte Auto nicht finden!"), MessageIcon::Critical,
+                        QStringLiteral("Die Zeile von „%1“ hat keine 32 Werte oder liegt zu weit "
+                                       "hinten in der Datei.")
+                            .arg(name));
+        return location.outcome;
     }
 
     for (int k = 0; k < location.tokenCount; ++k) {
@@ -214,6 +223,23 @@ void HandlingEditor::getCarSuper(const QString &carname, qint16 maxParams)
     // The values are the vehicle as located now: only the text may still be unsaved.
     m_changedSlots = 0;
     setModified(m_file.hasUnsavedText());
+    return location.outcome;
+}
+
+void HandlingEditor::reRead()
+{
+    const auto located = [this](const QString &carname) {
+        return !carname.isEmpty()
+               && locateVehicle(carname, LineTokens, Report::Quiet)
+                      == CarLocation::Outcome::Located;
+    };
+    // The list's entry may not be in this file at all; the vehicle just written always is.
+    if (m_vehicleIndex != NoPosition
+        && located(fields::vehicles[static_cast<std::size_t>(m_vehicleIndex)].toString()))
+        return;
+    // A failed try changed nothing: slot 99 still names the vehicle just written.
+    if (!located(m_record.slot(CarRecord::IdentifierSlot)))
+        Q_EMIT searched(false);
 }
 
 SpecialLineLocator::Starts HandlingEditor::specialLinesOf(const QString &identifier)
@@ -303,12 +329,10 @@ int HandlingEditor::firstInvalidSlot() const
     return -1;
 }
 
-void HandlingEditor::refuseValue(const QString &name)
+void HandlingEditor::refuseValue(const QString &name, const QString &text)
 {
-    m_messages.show(QStringLiteral("Das Feld %1 muss genau einen Wert enthalten: nicht leer, "
-                                   "ohne Leerzeichen, Tabulatoren oder Zeilenumbrüche. "
-                                   "Es wurde nichts gespeichert.")
-                        .arg(name),
+    m_messages.show(QStringLiteral("Das Feld %1 %2. Es wurde nichts gespeichert.")
+                        .arg(name, CarRecord::notWholeReason(text)),
                     MessageIcon::Critical);
 }
 
@@ -321,7 +345,8 @@ void HandlingEditor::buildCarLine(qsizetype lineStart, qsizetype lineEnd, qint16
     if (const int invalid = firstInvalidSlot(); invalid >= 0) {
         const fields::Field *field = fields::fieldForSlot(invalid);
         refuseValue(QStringLiteral("„%1“").arg(field ? field->caption.toString()
-                                                     : QStringLiteral("Wert %1").arg(invalid + 1)));
+                                                     : QStringLiteral("Wert %1").arg(invalid + 1)),
+                    m_record.slot(invalid));
         return;
     }
     // The special lines are written only by a save, never by the batch.
@@ -330,7 +355,8 @@ void HandlingEditor::buildCarLine(qsizetype lineStart, qsizetype lineEnd, qint16
         const special::Kind &kind = special::kinds[static_cast<std::size_t>(invalid->kind)];
         refuseValue(
             QStringLiteral("„%1“ der %2")
-                .arg(kind.values[static_cast<std::size_t>(invalid->index)].caption, kind.title));
+                .arg(kind.values[static_cast<std::size_t>(invalid->index)].caption, kind.title),
+            specialValue(invalid->kind, invalid->index));
         return;
     }
 
@@ -364,12 +390,7 @@ void HandlingEditor::buildCarLine(qsizetype lineStart, qsizetype lineEnd, qint16
     if (saving == Saving::Yes)
         m_saved = m_file.save();
 
-    // Without a pick in the vehicle list, the vehicle just written is the one to show again.
-    const QString carname =
-        m_vehicleIndex == NoPosition
-            ? m_record.slot(CarRecord::IdentifierSlot)
-            : fields::vehicles[static_cast<std::size_t>(m_vehicleIndex)].toString();
-    getCarSuper(carname, LineTokens);
+    reRead();
     if (!m_rangeFits)
         Q_EMIT specialLinesChanged();
     updateModified();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "car_locator.h"
 #include "car_record.h"
 #include "field_table.h"
 #include "handling_file.h"
@@ -32,6 +33,8 @@ public:
     static constexpr qint16 JoinedSlots = CarRecord::ValueCount;
 
     enum class Saving { No, Yes };
+    // Whether a location that fails says so, or leaves everything as it was without a word.
+    enum class Report { Shown, Quiet };
     // What is about to take the place of the values shown: another location of a vehicle (a
     // pick, a search, the batch), or another file or none (a load, the end of the program).
     enum class Replacing { Values, Text };
@@ -67,7 +70,12 @@ public:
     {
         return buffer().getLetterAt(from, length);
     }
-    void getCarSuper(const QString &carname, qint16 maxParams);
+    void getCarSuper(const QString &carname, qint16 maxParams)
+    {
+        locateVehicle(carname, maxParams, Report::Shown);
+    }
+    // Quiet: a failure shows nothing and changes nothing, the tab strip included.
+    CarLocation::Outcome locateVehicle(const QString &carname, qint16 maxParams, Report report);
     void buildCarLine(qsizetype lineStart, qsizetype lineEnd, qint16 maxParams, Saving saving);
 
     // "save changes": the vehicle back into its line through its own range, then the file.
@@ -129,9 +137,12 @@ private:
     void storeSlot(int index, const QString &text);
     // The first slot among 0 to 31 whose text would not read back as one value, or -1.
     int firstInvalidSlot() const;
+    // After a write: the list's entry, else the vehicle just written, without a message.
+    void reRead();
     void updateModified() { setModified(hasUnsavedChanges()); }
     void setModified(bool modified);
-    void refuseValue(const QString &name);
+    // The refusal of a value that is not one token: the field named, then why.
+    void refuseValue(const QString &name, const QString &text);
     SpecialLineLocator::Starts specialLinesOf(const QString &identifier);
     // Replaces part of the buffer and moves the cached line positions behind it.
     void replaceText(const TextEdit &edit);

@@ -2,10 +2,13 @@
 
 #include "messages.h"
 #include "save_file.h"
+#include "system_error.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace tarvik {
 
@@ -56,16 +59,26 @@ QString HandlingFile::keepOriginal(const QString &filePath)
     if (!QFileInfo(filePath).isFile() || original.exists() || original.isSymLink())
         return QString();
     QFile file(filePath);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
+        return readFailure(file, errno);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return file.errorString();
+        return readFailure(file, errno);
     return writeFileAtomically(original.filePath(), bytes, filePath);
 }
 
 bool HandlingFile::saveFile(const QString &filePath, const QString &textToSave)
 {
+    // A folder that is gone takes its handling.cfg with it: asking whether to overwrite that
+    // file would only lead to a failure of less use.
+    if (const QString folder = QFileInfo(filePath).absolutePath(); !QFileInfo(folder).isDir()) {
+        m_messages.show(QStringLiteral("handling.cfg konnte nicht gespeichert werden!\nDer Ordner "
+                                       "„%1“ existiert nicht mehr.")
+                            .arg(QDir::toNativeSeparators(folder)),
+                        MessageIcon::Critical);
+        return false;
+    }
     const bool target = m_loaded && filePath == savePath();
     if (target && !m_replaceConfirmed && replacesAnotherFile(filePath)) {
         if (!m_messages.ask(QStringLiteral("handling.cfg in diesem Ordner wird durch den Inhalt "

@@ -14,8 +14,10 @@ class Messages
 {
 public:
     virtual ~Messages() = default;
-    // Returns only once the user has closed the message: callers rely on that order.
-    virtual void show(const QString &text, MessageIcon icon) = 0;
+    // Returns only once the user has closed the message: callers rely on that order. The
+    // informative text, shown below the message, names what the message is about.
+    virtual void show(const QString &text, MessageIcon icon,
+                      const QString &informativeText = QString()) = 0;
     // A question with the buttons "Ja" and "Nein"; true for "Ja". "Nein" is the default and the
     // answer of Escape, so a hasty Enter never overwrites anything.
     virtual bool ask(const QString &text) = 0;

@@ -1,11 +1,12 @@
 #include "save_file.h"
 
+#include "system_error.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QThread>
 
 #include <cerrno>
-#include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -35,28 +36,33 @@ int injectedFault(WriteStep step, const QSaveFile &file)
     return writeFault() ? writeFault()(step, file.fileName()) : 0;
 }
 
+// In German, whatever the system's language: the C library speaks English under C.
 QString systemText(int systemError)
 {
-    return QString::fromLocal8Bit(std::strerror(systemError));
+    return germanErrno(systemError);
+}
+
+// A reason put in parentheses inside a sentence of its own.
+QString withoutFullStop(QString reason)
+{
+    if (reason.endsWith(u'.'))
+        reason.chop(1);
+    return reason;
 }
 
 QString fullDisk()
 {
-    return QStringLiteral("Kein Speicherplatz mehr auf dem Datenträger (%1).")
-        .arg(systemText(ENOSPC));
+    return germanErrno(ENOSPC);
 }
 
-// The system's reason, in words a user can act on when the disk is full. A short write leaves
-// the device without an error of its own; errno still holds why the system stopped.
+// The system's reason, in German words a user can act on. A short write leaves the device without
+// an error of its own; errno still holds why the system stopped.
 QString reasonOf(const QFileDevice &file, int systemError)
 {
     if (systemError == ENOSPC || file.error() == QFileDevice::ResourceError)
         return fullDisk();
-    if (file.error() != QFileDevice::NoError && file.error() != QFileDevice::UnspecifiedError)
-        return file.errorString();
-    if (systemError != 0)
-        return systemText(systemError);
-    return file.errorString();
+    const QString reason = germanFileError(file, systemError);
+    return reason.isEmpty() ? QStringLiteral("Unbekannter Fehler beim Schreiben.") : reason;
 }
 
 QString syncReason(int systemError, const QString &systemReason)
@@ -65,18 +71,17 @@ QString syncReason(int systemError, const QString &systemReason)
         return fullDisk();
 #ifdef EDQUOT
     if (systemError == EDQUOT)
-        return QStringLiteral("Das Speicherkontingent auf dem Datenträger ist erschöpft (%1).")
-            .arg(systemReason);
+        return germanErrno(EDQUOT);
 #endif
     return QStringLiteral("Die Daten konnten nicht sicher auf den Datenträger geschrieben "
                           "werden (%1).")
-        .arg(systemReason);
+        .arg(withoutFullStop(systemReason));
 }
 
 QString commitReason(const QString &systemReason)
 {
     return QStringLiteral("Die alte Datei konnte nicht durch die neue ersetzt werden (%1).")
-        .arg(systemReason);
+        .arg(withoutFullStop(systemReason));
 }
 
 // Qt's commit() ignores a failing sync: a share or a thin disk that cannot keep the data would
@@ -92,7 +97,10 @@ QString syncFailure(QSaveFile &file)
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
     if (handle != INVALID_HANDLE_VALUE && !FlushFileBuffers(handle)) {
         const DWORD error = GetLastError();
-        return syncReason(error == ERROR_DISK_FULL ? ENOSPC : 0, qt_error_string(int(error)));
+        const QString words = germanSystemError(int(error));
+        return syncReason(error == ERROR_DISK_FULL ? ENOSPC : 0,
+                          words.isEmpty() ? QStringLiteral("Fehler Nr. %1 des Systems.").arg(error)
+                                          : words);
     }
 #else
     Q_UNUSED(file);
@@ -139,7 +147,7 @@ QString refusalOf(const QString &path)
     const QString name = QFileInfo(path).fileName();
     if (target.error == ELOOP)
         return QStringLiteral("„%1“ ist ein Link, der im Kreis führt (%2).")
-            .arg(name, systemText(ELOOP));
+            .arg(name, withoutFullStop(systemText(ELOOP)));
     if (!target.exists)
         return QString();
     // The rename would put a regular file in place of a device, a pipe or a directory.

@@ -31,36 +31,73 @@ std::optional<Values> readWholeValues(const SettingsStore &store, Messages &mess
             || CarRecord::isWholeValue(values[static_cast<std::size_t>(step.value)]))
             continue;
         const fields::Field *field = fields::fieldForSlot(step.slot);
-        messages.show(QStringLiteral("Der gespeicherte Multituning-Wert für „%1“ ist kein "
-                                     "einzelner Wert. Es wurde nichts geändert.")
-                          .arg(field ? field->caption.toString()
-                                     : settings::multituning[static_cast<std::size_t>(step.value)]
-                                           .key.toString()),
-                      MessageIcon::Critical);
+        const QString &value = values[static_cast<std::size_t>(step.value)];
+        const QString character = CarRecord::unwritableCharacter(value);
+        messages.show(
+            QStringLiteral("Der gespeicherte Multituning-Wert für „%1“ %2. Es wurde nichts "
+                           "geändert.")
+                .arg(field ? field->caption.toString()
+                           : settings::multituning[static_cast<std::size_t>(step.value)]
+                                 .key.toString(),
+                     character.isEmpty() ? QStringLiteral("ist kein einzelner Wert")
+                                         : CarRecord::notWholeReason(value)),
+            MessageIcon::Critical);
         return std::nullopt;
     }
     return values;
 }
 
-void writeEveryVehicle(HandlingEditor &editor, const Values &values, const Progress &progress)
+Skipped writeEveryVehicle(HandlingEditor &editor, const Values &values, const Progress &progress)
 {
+    Skipped skipped;
     const int n = static_cast<int>(fields::vehicles.size());
     for (int i = 0; i < n; ++i) {
         const QString carname = fields::vehicles[static_cast<std::size_t>(i)].toString();
-        editor.getCarSuper(carname, HandlingEditor::LineTokens);
-        for (const BatchStep &step : batch) {
-            editor.setSlot(step.slot, step.value == Fixed
-                                          ? step.fixedText.toString()
-                                          : values[static_cast<std::size_t>(step.value)]);
+        switch (editor.locateVehicle(carname, HandlingEditor::LineTokens,
+                                     HandlingEditor::Report::Quiet)) {
+        case CarLocation::Outcome::Located:
+            for (const BatchStep &step : batch) {
+                editor.setSlot(step.slot, step.value == Fixed
+                                              ? step.fixedText.toString()
+                                              : values[static_cast<std::size_t>(step.value)]);
+            }
+            editor.writeBack();
+            break;
+        case CarLocation::Outcome::NotFound:
+            skipped.notFound.append(carname);
+            break;
+        case CarLocation::Outcome::Incomplete:
+            skipped.incomplete.append(carname);
+            break;
         }
-        editor.writeBack();
         if (progress.vehicleWritten)
             progress.vehicleWritten(carname + QStringLiteral(" wird modifiziert..."),
                                     progressAfter(i, n));
     }
     if (progress.vehiclesWritten)
         progress.vehiclesWritten();
+    return skipped;
 }
+
+namespace {
+
+// Which vehicles, and why, below the message.
+QString namesOf(const Skipped &skipped)
+{
+    QStringList lines;
+    if (!skipped.notFound.isEmpty()) {
+        lines.append(QStringLiteral("Nicht in der Datei: %1.")
+                         .arg(skipped.notFound.join(QStringLiteral(", "))));
+    }
+    if (!skipped.incomplete.isEmpty()) {
+        lines.append(
+            QStringLiteral("Zeile ohne alle 32 Werte oder zu weit hinten in der Datei: %1.")
+                .arg(skipped.incomplete.join(QStringLiteral(", "))));
+    }
+    return lines.join(u'\n');
+}
+
+} // namespace
 
 void tuning(HandlingEditor &editor, const SettingsStore &store, const Progress &progress)
 {
@@ -70,7 +107,27 @@ void tuning(HandlingEditor &editor, const SettingsStore &store, const Progress &
     const std::optional<Values> values = readWholeValues(store, editor.messages());
     if (!values)
         return;
-    writeEveryVehicle(editor, *values, progress);
+    const Skipped skipped = writeEveryVehicle(editor, *values, progress);
+    const auto n = static_cast<qsizetype>(fields::vehicles.size());
+    if (skipped.size() == n) {
+        // Then it is no handling file of this game, or not one the batch can use: saving it
+        // would change nothing but its date.
+        editor.messages().show(skipped.incomplete.isEmpty()
+                                   ? QStringLiteral("Die Datei enthält keines der Autos der "
+                                                    "Liste. Es wurde nichts gespeichert.")
+                                   : QStringLiteral("Die Datei enthält keines der Autos der Liste "
+                                                    "vollständig. Es wurde nichts gespeichert."),
+                               MessageIcon::Critical,
+                               skipped.incomplete.isEmpty() ? QString() : namesOf(skipped));
+        return;
+    }
+    if (skipped.size() > 0) {
+        editor.messages().show(QStringLiteral("Auto konnte nicht gefunden werden!"),
+                               MessageIcon::Critical,
+                               namesOf(skipped)
+                                   + QStringLiteral("\nDiese Autos wurden nicht geändert, alle "
+                                                    "anderen schon."));
+    }
     editor.saveText();
 }
 

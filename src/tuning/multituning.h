@@ -3,6 +3,7 @@
 #include "settings/setting_keys.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <array>
 #include <functional>
@@ -69,11 +70,21 @@ struct Progress
 // The progress shown after vehicle i of n: worked out in double, shown in single precision.
 float progressAfter(int i, int n);
 
-// Writes the batch into every vehicle of the list, without the save.
-void writeEveryVehicle(HandlingEditor &editor, const Values &values, const Progress &progress);
+// The vehicles of the list that the batch could not write, in list order.
+struct Skipped
+{
+    QStringList notFound;   // not in the file
+    QStringList incomplete; // a line without all its values, or too far down the file
 
-// The whole batch: the values read once and checked once, every vehicle written, the file saved
-// once.
+    qsizetype size() const { return notFound.size() + incomplete.size(); }
+};
+
+// Writes the batch into every vehicle of the list that can be located, without the save and
+// without a message: the caller names the rest once.
+Skipped writeEveryVehicle(HandlingEditor &editor, const Values &values, const Progress &progress);
+
+// The whole batch: the values read once and checked once, every vehicle written, one message for
+// those that could not be, and the file saved once; not at all when no vehicle could be written.
 void tuning(HandlingEditor &editor, const SettingsStore &store, const Progress &progress = {});
 
 } // namespace multituning

@@ -27,11 +27,12 @@ QMessageBox::Icon boxIcon(MessageIcon icon)
 
 } // namespace
 
-void MessageBoxMessages::show(const QString &text, MessageIcon icon)
+void MessageBoxMessages::show(const QString &text, MessageIcon icon, const QString &informativeText)
 {
     QMessageBox box(boxIcon(icon), QStringLiteral("Tarvik"), text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setFont(programFont());
+    box.setInformativeText(informativeText);
     box.exec();
 }
 

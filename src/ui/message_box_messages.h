@@ -9,7 +9,8 @@ namespace tarvik {
 class MessageBoxMessages : public Messages
 {
 public:
-    void show(const QString &text, MessageIcon icon) override;
+    void show(const QString &text, MessageIcon icon,
+              const QString &informativeText = QString()) override;
     bool ask(const QString &text) override;
     Answer askYesNoCancel(const QString &text) override;
 };

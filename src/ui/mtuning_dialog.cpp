@@ -141,10 +141,9 @@ void MtuningDialog::start()
     for (const Row &row : rows) {
         if (!CarRecord::isWholeValue(m_boxes[row.box]->text())) {
             m_messages.show(
-                QStringLiteral("„%1“ muss genau einen Wert enthalten: nicht leer, ohne "
-                               "Leerzeichen, Tabulatoren oder Zeilenumbrüche. Es wurde nichts "
-                               "gespeichert und nichts geändert.")
-                    .arg(row.label.trimmed().toString()),
+                QStringLiteral("„%1“ %2. Es wurde nichts gespeichert und nichts geändert.")
+                    .arg(row.label.trimmed().toString(),
+                         CarRecord::notWholeReason(m_boxes[row.box]->text())),
                 MessageIcon::Critical);
             return;
         }

@@ -2,6 +2,7 @@
 
 #include "document/handling_editor.h"
 #include "document/messages.h"
+#include "document/value_counts.h"
 #include "path_helpers.h"
 #include "settings/settings_store.h"
 
@@ -30,6 +31,9 @@ bool openHandlingFile(HandlingEditor &editor, SettingsStore &settings, Messages 
     loaded(path);
     // A store that cannot be written only costs the next opening its start directory.
     settings.saveSetting(settings::GtaPath, shownDirectory);
+    // Once, now, rather than with every pick that would fail.
+    if (const LayoutNote note = layoutNote(editor.buffer().text()); !note.text.isEmpty())
+        messages.show(note.text, MessageIcon::Information, note.informative);
     return true;
 }
 

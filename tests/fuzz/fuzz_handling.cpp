@@ -70,7 +70,11 @@ public:
         MessageIcon icon;
     };
 
-    void show(const QString &text, MessageIcon icon) override { shown.append({text, icon}); }
+    void show(const QString &text, MessageIcon icon,
+              const QString & /*informativeText*/ = QString()) override
+    {
+        shown.append({text, icon});
+    }
     bool ask(const QString &text) override
     {
         asked.append(text);
@@ -163,6 +167,13 @@ struct Expected
 // Where tokens lie: start and end.
 using Places = QList<std::pair<qsizetype, qsizetype>>;
 
+// A byte order mark at the very start stands in front of the first line.
+qsizetype firstLineStart(QStringView text)
+{
+    const QStringView mark = u"\u00EF\u00BB\u00BF";
+    return text.startsWith(mark) ? mark.size() : 0;
+}
+
 // Where the line that starts at lineStart ends: at a line feed, or a carriage return alone.
 qsizetype lineEndOf(QStringView text, qsizetype lineStart)
 {
@@ -193,14 +204,13 @@ Expected expectedLocation(QStringView text, QStringView identifier)
 {
     const qsizetype n = text.size();
     Expected result;
-    for (qsizetype lineStart = 0; lineStart < n;) {
+    for (qsizetype lineStart = firstLineStart(text); lineStart < n;) {
         const qsizetype lineEnd = lineEndOf(text, lineStart);
         const Places tokens = tokensOf(text, lineStart, lineEnd, 33);
         if (!tokens.isEmpty()
             && text.sliced(tokens[0].first, tokens[0].second - tokens[0].first) == identifier) {
-            // A value that runs into the end of the text has no character after it that a save
-            // could keep as the line's end: such a line cannot be located.
-            if (tokens.size() < 33 || tokens[32].second >= n)
+            // The end of the text ends the last value as a line break does.
+            if (tokens.size() < 33)
                 return result;
             result.afterIdentifier = tokens[0].second;
             result.separator = tokens[32].second;
@@ -227,12 +237,9 @@ using SpecialPlaces = std::array<std::optional<Places>, special::KindCount>;
 SpecialPlaces expectedSpecialLines(QStringView text, QStringView identifier)
 {
     SpecialPlaces result;
-    // A UTF-8 byte order mark in front of the first line is no part of its first token.
-    const qsizetype mark = text.startsWith(QStringView(u"\u00EF\u00BB\u00BF")) ? 3 : 0;
-    for (qsizetype lineStart = 0; lineStart < text.size();) {
+    for (qsizetype lineStart = firstLineStart(text); lineStart < text.size();) {
         const qsizetype lineEnd = lineEndOf(text, lineStart);
-        const Places tokens =
-            tokensOf(text, lineStart == 0 ? mark : lineStart, lineEnd, text.size());
+        const Places tokens = tokensOf(text, lineStart, lineEnd, text.size());
         if (tokens.size() >= 2 && tokens[0].second - tokens[0].first == 1
             && text.sliced(tokens[1].first, tokens[1].second - tokens[1].first) == identifier) {
             for (std::size_t kind = 0; kind < result.size(); ++kind) {
@@ -863,19 +870,35 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
         fail("7: \"Nein\" wrote the file");
     }
 
-    // The editor shows the vehicle picked in the list again, or else the one just written.
+    // The editor shows the vehicle picked in the list again where the file has it, or else the
+    // one just written, without a word either way.
     const int pick = editor.vehicleIndex();
-    const QString shownNext = pick == HandlingEditor::NoPosition
-                                  ? s.located
-                                  : fields::vehicles[static_cast<std::size_t>(pick)].toString();
-    s.written = s.located;
+    const QString written = s.located;
+    s.written = written;
     Snapshot relocateFrom = state;
     relocateFrom.fits = false;
     // Like the range, the special lines no longer fit the text once it changed.
     relocateFrom.special = {};
     s.specialOf.clear();
     s.specialEdits.clear();
-    checkLocate(s, shownNext, relocateFrom, shown.mid(saveMessages), "after the save");
+    if (shown.size() > saveMessages)
+        fail("the re-read after a save showed a message", shown[saveMessages].text);
+    QStringList candidates;
+    if (pick != HandlingEditor::NoPosition)
+        candidates.append(fields::vehicles[static_cast<std::size_t>(pick)].toString());
+    candidates.append(written);
+    const Snapshot reRead = snapshotOf(editor);
+    for (const QString &name : candidates) {
+        const Expected expected = expectedLocation(after, name);
+        if (expected.kind == Expected::Fails
+            || (expected.kind == Expected::Either
+                && (!reRead.fits || reRead.values[ValueCount] != name)))
+            continue;
+        checkLocate(s, name, relocateFrom, {}, "after the save");
+        return Outcome::Written;
+    }
+    if (reRead != relocateFrom)
+        fail("6: a re-read that located nothing changed slots or range");
     return Outcome::Written;
 }
 

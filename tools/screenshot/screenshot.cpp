@@ -24,9 +24,10 @@ namespace {
 class FailingMessages : public tarvik::Messages
 {
 public:
-    void show(const QString &text, tarvik::MessageIcon /*icon*/) override
+    void show(const QString &text, tarvik::MessageIcon /*icon*/,
+              const QString &informativeText = QString()) override
     {
-        std::fprintf(stderr, "%s\n", qPrintable(text));
+        std::fprintf(stderr, "%s %s\n", qPrintable(text), qPrintable(informativeText));
         failed = true;
     }
     bool ask(const QString &text) override
