@@ -120,7 +120,8 @@ void ZusatzDialog::buildFrame(int kind)
     frame.rest->setGeometry(twipsRect(RestLeft, top, RestWidth, layout::BoxHeight));
     frame.rest->setReadOnly(true);
     frame.rest->setToolTip(
-        QStringLiteral("Werte hinter den %1 der Zeile: werden nicht geändert").arg(table.title));
+        QStringLiteral("Werte der Zeile über die %1 hinaus: sie bleiben, wie sie sind")
+            .arg(table.title));
     frame.restCaption->setBuddy(frame.rest);
 }
 
