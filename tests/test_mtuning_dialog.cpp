@@ -1,4 +1,5 @@
 #include "document/handling_editor.h"
+#include "document/save_file.h"
 #include "settings/settings_store.h"
 #include "test_support.h"
 #include "tuning/multituning.h"
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
 
 using namespace tarvik;
 using namespace Qt::StringLiterals;
@@ -96,6 +99,7 @@ void TestMtuningDialog::init()
 
 void TestMtuningDialog::cleanup()
 {
+    setWriteFault({});
     destroyWindow();
 }
 
@@ -353,7 +357,7 @@ void TestMtuningDialog::refusedStartChangesNothing_data()
     QTest::newRow("tab") << 3 << u"-1\t4"_s << u"Neues Zentrum der Masse Z"_s << separators;
     QTest::newRow("not single-byte") << 4 << u"20€"_s << u"Neue Bremsstärke"_s << u"„€“"_s;
     // The batch reads its values back from the store: it must not run on the ones before.
-    QTest::newRow("store not writable")
+    QTest::newRow("store cannot be replaced")
         << -1 << QString() << u"Multituning-Werte konnten nicht gespeichert werden"_s
         << u"Multituning-Werte konnten nicht gespeichert werden"_s;
 }
@@ -366,13 +370,20 @@ void TestMtuningDialog::refusedStartChangesNothing()
     QFETCH(QString, cause);
     m_window->editor().pickVehicle(0);
     const QByteArray before = m_window->editor().buffer().bytes();
+    const QStringList stored{u"1.5"_s, u"400"_s, u"60"_s, u"0.5"_s, u"-1.0"_s, u"15"_s};
+    if (index < 0) {
+        // Values stored before, which the boxes open with; then every replacement of the store
+        // fails.
+        for (qsizetype i = 0; i < stored.size(); ++i)
+            QVERIFY(m_store->saveSetting(settings::multituning[static_cast<std::size_t>(i)],
+                                         stored[i]));
+        setWriteFault([](WriteStep step, const QString &path) {
+            return step == WriteStep::Commit && path.endsWith(u".ini") ? EACCES : 0;
+        });
+    }
     QVERIFY(open());
     if (index >= 0)
         box(index)->setText(text);
-    else
-        QVERIFY((!QFile::exists(m_store->location(application))
-                 || QFile::remove(m_store->location(application)))
-                && QDir().mkpath(m_store->location(application)));
     QTest::mouseClick(m_dialog->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
 
     QCOMPARE(m_messages.shown.size(), 1);
@@ -380,7 +391,14 @@ void TestMtuningDialog::refusedStartChangesNothing()
     QVERIFY2(m_messages.shown[0].text.contains(caption), qPrintable(m_messages.shown[0].text));
     QVERIFY2(m_messages.shown[0].text.contains(cause), qPrintable(m_messages.shown[0].text));
     QVERIFY(m_dialog && m_dialog->isVisible());
-    QVERIFY(storeIsEmpty());
+    if (index >= 0) {
+        QVERIFY(storeIsEmpty());
+    } else {
+        setWriteFault({});
+        for (qsizetype i = 0; i < stored.size(); ++i)
+            QCOMPARE(m_store->getSetting(settings::multituning[static_cast<std::size_t>(i)]),
+                     stored[i]);
+    }
     QCOMPARE(m_window->editor().buffer().bytes(), before);
     QVERIFY(!QFile::exists(work(u"handling.cfg"_s)));
 }

@@ -33,6 +33,15 @@ fail() {
 }
 
 echo "Depends: $(dpkg-query -W -f='${Depends}' tarvik)"
+# The fonts the layout is measured in: the TrueType MS Sans Serif, and Arial's metrics.
+recommends=$(dpkg-query -W -f='${Recommends}' tarvik)
+echo "Recommends: $recommends"
+for font in fonts-wine fonts-liberation; do
+    case ", $recommends," in
+    *", $font,"*) ;;
+    *) fail "the package does not recommend $font" ;;
+    esac
+done
 said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/tarvik --version)
 [ "$said" = "Tarvik $version" ] || fail "tarvik --version said '$said', not 'Tarvik $version'"
 # The window comes up, offscreen, and is still there two seconds later: the GUI libraries and

@@ -170,6 +170,8 @@ void MainWindow::buildSearchAndFileControls()
             [this](const QString &text) { m_vehiclesText = text; });
 
     QFont buttonFont(QStringLiteral("Arial"), 12, QFont::Bold);
+    // Not the window font's whole-pixel hinting, which is for its glyphs of squares.
+    buttonFont.setHintingPreference(QFont::PreferDefaultHinting);
     m_load = new QPushButton(QStringLiteral("load handling.cfg"), m_client);
     m_load->setObjectName(QStringLiteral("Command1"));
     m_load->setGeometry(twipsRect(360, 3480, 2655, 495));

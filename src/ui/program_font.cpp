@@ -1,5 +1,8 @@
 #include "program_font.h"
 
+#include "bitmap_font.h"
+
+#include <QFile>
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -17,6 +20,19 @@ constexpr QStringView family = u"MS Sans Serif";
 // Where Debian's fonts-wine puts its TrueType twin of the bitmap font: drawn to its metrics, so
 // every caption and hint fits its label as the layout means it to.
 constexpr QStringView twinFile = u"/usr/share/wine/fonts/ms_sans_serif.ttf";
+
+// Its strike for 8 pt on a 96 dpi screen, 13 pixels high, as outlines, so that it grows with the
+// screen's scale; the bitmaps as they are where that cannot be done. Qt asks for 8 pt by the
+// whole pixel size, 11.
+void addTwin()
+{
+    QFile file(twinFile.toString());
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray outlined = outlinedBitmapFont(file.readAll(), 13, 11);
+    if (outlined.isEmpty() || QFontDatabase::addApplicationFontFromData(outlined) < 0)
+        QFontDatabase::addApplicationFont(twinFile.toString());
+}
 #endif
 
 bool systemHas(const QString &name)
@@ -52,7 +68,7 @@ QFont programFont()
         // their metrics' likeness: the TrueType successor of the bitmap font, then the font
         // whose widths Liberation Sans shares, which Debian and most Linux desktops have.
         if (!systemHas(family.toString()))
-            QFontDatabase::addApplicationFont(twinFile.toString());
+            addTwin();
         QFont::insertSubstitutions(
             family.toString(),
             QStringList{u"Microsoft Sans Serif"_s, u"Arial"_s, u"Liberation Sans"_s});
@@ -61,6 +77,10 @@ QFont programFont()
     }();
     QFont font(family.toString(), 8);
     font.setFamilies(families);
+#ifndef Q_OS_WIN
+    // Whole pixels only: a glyph of squares placed between two pixels would blur.
+    font.setHintingPreference(QFont::PreferFullHinting);
+#endif
     return font;
 }
 

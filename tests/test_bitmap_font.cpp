@@ -1,0 +1,130 @@
+#include "ui/bitmap_font.h"
+#include "ui/program_font.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QtTest>
+
+using namespace tarvik;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Where Debian's fonts-wine puts the bitmap font that the program outlines.
+const QString wineFont = u"/usr/share/wine/fonts/ms_sans_serif.ttf"_s;
+
+// The rows and columns in which text drawn at a device-pixel ratio leaves ink, in device pixels.
+QSize inkOf(const QString &text, const QFont &font, qreal ratio)
+{
+    QImage image(QSize(80, 30) * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(10, 20), text);
+    }
+    int top = image.height();
+    int bottom = -1;
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return bottom < 0 ? QSize() : QSize(right - left + 1, bottom - top + 1);
+}
+
+} // namespace
+
+class TestBitmapFont : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void notABitmapFontGivesNothing_data();
+    void notABitmapFontGivesNothing();
+    void damagedFontReadsWithoutHarm();
+    void programFontGrowsWithTheScreen_data();
+    void programFontGrowsWithTheScreen();
+};
+
+void TestBitmapFont::notABitmapFontGivesNothing_data()
+{
+    QTest::addColumn<QByteArray>("font");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("a header only") << QByteArray("\x00\x01\x00\x00\x00\x00", 6);
+    QTest::newRow("text") << QByteArray("handling.cfg wurde erfolgreich gespeichert!");
+    QTest::newRow("tables beyond the end")
+        << QByteArray("\x00\x01\x00\x00\x00\x01\x00\x10\x00\x00\x00\x00"
+                      "EBLC\x00\x00\x00\x00\x7f\xff\xff\xf0\x00\x00\x00\x40",
+                      28);
+}
+
+void TestBitmapFont::notABitmapFontGivesNothing()
+{
+    QFETCH(QByteArray, font);
+    QCOMPARE(outlinedBitmapFont(font, 13, 11), QByteArray());
+}
+
+void TestBitmapFont::damagedFontReadsWithoutHarm()
+{
+    QFile file(wineFont);
+    if (!file.open(QIODevice::ReadOnly))
+        QSKIP("fonts-wine is not installed");
+    const QByteArray font = file.readAll();
+    QVERIFY(!outlinedBitmapFont(font, 13, 11).isEmpty());
+    // A strike the font does not have.
+    QCOMPARE(outlinedBitmapFont(font, 14, 11), QByteArray());
+
+    // Cut short, or with bytes changed anywhere: a font or nothing, never a crash.
+    for (qsizetype length = 0; length < font.size(); length += 997)
+        QVERIFY(outlinedBitmapFont(font.left(length), 13, 11).isEmpty());
+    QRandomGenerator random(21);
+    for (int round = 0; round < 200; ++round) {
+        QByteArray damaged = font;
+        for (int k = 0; k < 8; ++k)
+            damaged[random.bounded(damaged.size())] = char(random.bounded(256));
+        const QByteArray outlined = outlinedBitmapFont(damaged, 13, 11);
+        QVERIFY(outlined.isEmpty() || outlined.startsWith(QByteArray("\x00\x01\x00\x00", 4)));
+    }
+}
+
+void TestBitmapFont::programFontGrowsWithTheScreen_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("100 %") << 1.0;
+    QTest::newRow("150 %") << 1.5;
+    QTest::newRow("200 %") << 2.0;
+}
+
+void TestBitmapFont::programFontGrowsWithTheScreen()
+{
+    QFETCH(qreal, ratio);
+#ifdef Q_OS_WIN
+    QSKIP("Windows has MS Sans Serif's successors; the program outlines no font there.");
+#endif
+    const QFont font = programFont();
+    if (QFontInfo(font).family() != u"MS Sans Serif")
+        QSKIP("no MS Sans Serif on this system");
+    QVERIFY(QFontDatabase::isSmoothlyScalable(u"MS Sans Serif"_s));
+    // MS Sans Serif's I at 8 pt: one pixel wide and nine high, in logical pixels; drawn as
+    // bitmaps it would keep that size in device pixels.
+    const QSize ink = inkOf(u"I"_s, font, ratio);
+    QCOMPARE(ink.height(), qRound(9 * ratio));
+    QVERIFY2(std::abs(ink.width() - qRound(ratio)) <= 1, qPrintable(QString::number(ink.width())));
+}
+
+QTEST_MAIN(TestBitmapFont)
+#include "test_bitmap_font.moc"
