@@ -8,13 +8,25 @@ set -euo pipefail
 
 build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# Test program and the functions of it that hold the permission rows.
-runs=(
-    "test_document_buffer unreadableFileKeepsContent"
-    "test_car_line_writer failedSave"
-    "test_settings_store unwritableStore"
-    "test_command_line loadsAsTheOpenDialogsOk"
+# Test program and function of every permission row, found by the reason it skips with as root:
+# the test function around that line, in the program named after its file. Files and functions
+# may move; the reasons stay.
+mapfile -t runs < <(
+    grep -lE 'QSKIP\("(File permissions do not stop root|This user can read files)' \
+        "$here"/test_*.cpp | sort | while read -r source; do
+        awk -v program="$(basename "$source" .cpp)" '
+            match($0, /^void [A-Za-z_:]+::[A-Za-z_]+\(\)/) {
+                name = substr($0, RSTART, RLENGTH); sub(/^.*::/, "", name); sub(/\(\)$/, "", name)
+            }
+            /QSKIP\("(File permissions do not stop root|This user can read files)/ && !seen[name]++ {
+                print program " " name
+            }' "$source"
+    done
 )
+if [ "${#runs[@]}" -eq 0 ]; then
+    echo "no permission rows found in $here" >&2
+    exit 1
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

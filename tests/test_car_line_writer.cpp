@@ -524,7 +524,10 @@ void TestCarLineWriter::failedSave_data()
     QTest::newRow("directory with handling.cfg removed after the load")
         << Breakage::DirectoryWithHandlingRemoved << vanished;
     QTest::newRow("directory replaced by a file") << Breakage::ParentIsFile << vanished;
-    QTest::newRow("read-only directory") << Breakage::ReadOnlyDirectory << noPermission;
+    // The original is kept first, and that copy is what the folder refuses.
+    QTest::newRow("read-only directory")
+        << Breakage::ReadOnlyDirectory
+        << u"Das Original konnte nicht als handling.cfg.orig aufbewahrt werden: "_s + noPermission;
     QTest::newRow("read-only handling.cfg") << Breakage::ReadOnlyHandling << noPermission;
 #ifdef Q_OS_WIN
     // Longer than every try together: a game or a scanner that does not let go.
@@ -671,7 +674,7 @@ void TestCarLineWriter::failedSave()
     QVERIFY2(message.text.startsWith(failurePrefix) && message.text.size() > failurePrefix.size(),
              qPrintable(message.text));
     QCOMPARE(message.text.sliced(failurePrefix.size()),
-             reason.arg(QDir::toNativeSeparators(directory)));
+             reason.contains(u"%1") ? reason.arg(QDir::toNativeSeparators(directory)) : reason);
     // Nothing half written, and nothing left over but the original, kept whole before the save.
     QCOMPARE(entriesOf(s.dir.path()), entriesBefore);
     QStringList innerAfter = innerBefore;
