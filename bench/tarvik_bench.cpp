@@ -3,8 +3,8 @@
 #include "document/car_locator.h"
 #include "document/field_table.h"
 #include "document/handling_editor.h"
-#include "document/messages.h"
 #include "document/special_lines.h"
+#include "files/messages.h"
 #include "settings/settings_store.h"
 #include "tuning/multituning.h"
 
@@ -117,9 +117,9 @@ bool plainTargets(const QString &text, std::vector<PlainTarget> &targets)
     for (const QString &name : vehicleNames()) {
         const CarLocation location = CarLocator::locate(text, name, 33);
         if (location.outcome != CarLocation::Outcome::Located
-            || location.textEnd > CarLocator::ScanLimit)
+            || location.range.end > CarLocator::ScanLimit)
             return complain("a vehicle has no complete line inside the scan limit");
-        const qsizetype lineLength = location.textEnd - 1 - (location.textStart - name.size());
+        const qsizetype lineLength = location.range.end - 1 - (location.range.start - name.size());
         targets.push_back({name, text.mid(text.indexOf(name), lineLength)});
     }
     return true;
@@ -142,9 +142,9 @@ void plainWrite(QString &text, const std::vector<PlainTarget> &targets)
 
 // The batch without its closing save: the disk write is not what this measures. The settings
 // are read and checked through a store, as the batch does it.
-void batchWithoutSave(HandlingEditor &editor, const SettingsStore &store)
+void batchWithoutSave(HandlingEditor &editor, const SettingsStore &store, Messages &messages)
 {
-    if (const auto values = multituning::readWholeValues(store, editor.messages()))
+    if (const auto values = multituning::readWholeValues(store, messages))
         multituning::writeEveryVehicle(editor, *values, {});
 }
 
@@ -281,7 +281,7 @@ Result run(const QString &sourcePath)
             return fail("cannot write the temporary settings");
     }
     const double batch =
-        compare("batch", {load(realisticName), [&] { batchWithoutSave(editor, store); }},
+        compare("batch", {load(realisticName), [&] { batchWithoutSave(editor, store, messages); }},
                 "plain search and replace", plainWrites, 3, allMet);
     const QString batchText = editor.buffer().text();
     const bool inFrame = batch <= 2000;
@@ -314,7 +314,7 @@ Result run(const QString &sourcePath)
     if (!writeFile(QDir(realDir.path()).filePath(realisticName), realisticBytes)
         || !editor.loadFile(realDir.path(), realisticName))
         return fail("cannot prepare the real batch");
-    multituning::tuning(editor, store);
+    multituning::tuning(editor, store, messages);
     QFile saved(editor.file().savePath());
     if (!saved.open(QIODevice::ReadOnly) || QString::fromLatin1(saved.readAll()) != batchText)
         return fail("the timed batch no longer writes what multituning::tuning writes");

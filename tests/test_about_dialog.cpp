@@ -1,9 +1,9 @@
 #include "document/handling_editor.h"
+#include "main_window_fixture.h"
 #include "settings/settings_store.h"
 #include "test_support.h"
 #include "ui/main_window.h"
 #include "ui/twips.h"
-#include "window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -149,12 +149,10 @@ void TestAboutDialog::closingEnablesTheMainWindow()
 
 void TestAboutDialog::reopeningShowsTheSamePictureAndKeepsTheDocument()
 {
-    QVERIFY(QFile::copy(test::dataPath(QStringLiteral("handling-tabbed.cfg")),
-                        m_work->filePath(QStringLiteral("mein.cfg"))));
-    HandlingEditor &editor = m_window->editor();
-    QVERIFY(editor.loadFile(m_work->path(), QStringLiteral("mein.cfg")));
-    m_window->enableEditingControls();
-    editor.pickVehicle(0);
+    loadIntoWindow(test::readBytes(test::dataPath(QStringLiteral("handling-tabbed.cfg"))),
+                   QStringLiteral("mein.cfg"));
+    const HandlingEditor &editor = m_window->editor();
+    pick(QStringLiteral("Combo1"), 0);
     auto *mass = m_window->findChild<QLineEdit *>(QStringLiteral("Text(0)"));
     QTest::keyClicks(mass, QStringLiteral("9"));
     QVERIFY(m_store->saveSetting(QStringLiteral("GTA Tarvik"), QStringLiteral("Settings"),

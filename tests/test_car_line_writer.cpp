@@ -1,10 +1,13 @@
+#include "document/car_line_writer.h"
 #include "document/car_locator.h"
+#include "document/car_record.h"
+#include "document/document_buffer.h"
 #include "document/field_table.h"
 #include "document/handling_editor.h"
-#include "document/save_file.h"
+#include "files/save_file.h"
 #include "test_support.h"
 #ifdef Q_OS_WIN
-#include "windows_support.h"
+#include "windows_helper_client.h"
 #endif
 
 #include <QDir>
@@ -23,10 +26,7 @@
 #include <optional>
 
 #ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 #ifdef Q_OS_LINUX
@@ -103,30 +103,6 @@ QByteArray landstalValues(const char *separator)
         .replace(' ', separator);
 }
 
-// Logs messages and locations in the order they happen.
-class EventLog : public Messages
-{
-public:
-    void show(const QString &text, MessageIcon icon,
-              const QString &informativeText = QString()) override
-    {
-        events.append(u"message %1: %2"_s.arg(int(icon)).arg(text));
-        if (!informativeText.isEmpty())
-            events.last() += u" (%1)"_s.arg(informativeText);
-    }
-    bool ask(const QString &text) override
-    {
-        events.append(u"question: %1"_s.arg(text));
-        return false;
-    }
-    Answer askYesNoCancel(const QString &text) override
-    {
-        events.append(u"question: %1"_s.arg(text));
-        return Answer::Cancel;
-    }
-    QStringList events;
-};
-
 // How a save is made to fail.
 enum class Breakage {
     HandlingIsDirectory,
@@ -199,7 +175,23 @@ private Q_SLOTS:
     void staleRangeChangesNothing_data();
     void staleRangeChangesNothing();
     void everyVehicleOfTabbedFile();
+    void replaceValuesOnlyInsideTheText_data();
+    void replaceValuesOnlyInsideTheText();
+    void textChangedBehindTheEditorIsLocatedAfresh();
 };
+
+// Nothing outside the editor can change the text it keeps positions for: neither the file nor
+// the buffer it hands out can be changed.
+template <typename Editor>
+concept HandsOutAChangeableText = requires(Editor &editor)
+{
+    editor.file().buffer().setSelText(QString());
+}
+|| requires(Editor &editor)
+{
+    editor.buffer().setSelText(QString());
+};
+static_assert(!HandsOutAChangeableText<HandlingEditor>);
 
 void TestCarLineWriter::newLineText_data()
 {
@@ -337,7 +329,7 @@ void TestCarLineWriter::savingFlag()
     Session s;
     QVERIFY(s.loadFixture(u"handling-complete.cfg"_s, u"input.cfg"_s));
     s.pick(u"IDAHO");
-    const QString oldEnd = s.editor.textEnd();
+    const qsizetype oldEnd = test::endOf(s.editor);
     s.editor.setSlot(5, u"123456.75"_s);
     QSignalSpy located(&s.editor, &HandlingEditor::lineRangeChanged);
 
@@ -354,8 +346,8 @@ void TestCarLineWriter::savingFlag()
     // The re-read ran and renewed the range for the changed text.
     QCOMPARE(located.count(), 1);
     QVERIFY(s.editor.rangeFits());
-    QCOMPARE(s.editor.textEnd(), QString::number(after.textEnd));
-    QVERIFY(s.editor.textEnd() != oldEnd);
+    QCOMPARE(test::endOf(s.editor), after.range.end);
+    QVERIFY(test::endOf(s.editor) != oldEnd);
     QCOMPARE(s.editor.slot(5), u"123456.75"_s);
 }
 
@@ -376,23 +368,23 @@ void TestCarLineWriter::messageComesBeforeTheReRead()
     QTemporaryDir dir;
     QVERIFY(test::writeBytes(dir.filePath(u"input.cfg"_s),
                              test::readBytes(test::dataPath(u"handling-complete.cfg"_s))));
-    EventLog log;
+    RecordingMessages log;
     HandlingEditor editor(log);
     // In the way from the start, so that the save fails without asking first.
     if (breakTarget)
         QVERIFY(QDir().mkdir(dir.filePath(u"handling.cfg"_s)));
     QVERIFY(editor.loadFile(dir.path(), u"input.cfg"_s));
     editor.pickVehicle(vehicleIndexOf(u"STINGER"));
-    log.events.clear();
+    log.log.clear();
     connect(&editor, &HandlingEditor::lineRangeChanged, &editor,
-            [&] { log.events.append(u"located"_s); });
+            [&] { log.log.append(u"located"_s); });
 
     editor.saveChanges();
 
-    QCOMPARE(log.events.size(), 2);
-    QVERIFY2(log.events[0].startsWith(u"message %1: %2"_s.arg(icon).arg(textStart)),
-             qPrintable(log.events[0]));
-    QCOMPARE(log.events[1], u"located"_s);
+    QCOMPARE(log.log.size(), 2);
+    QVERIFY2(log.log[0].startsWith(u"message %1: %2"_s.arg(icon).arg(textStart)),
+             qPrintable(log.log[0]));
+    QCOMPARE(log.log[1], u"located"_s);
 }
 
 void TestCarLineWriter::reRead_data()
@@ -446,8 +438,8 @@ void TestCarLineWriter::reRead()
     QVERIFY(tabStrip.isEnabled());
     QCOMPARE(s.editor.slot(CarRecord::IdentifierSlot), shownAfter);
     const CarLocation shown = CarLocator::locate(s.editor.buffer().text(), shownAfter, 33);
-    QCOMPARE(s.editor.textStart(), QString::number(shown.textStart));
-    QCOMPARE(s.editor.textEnd(), QString::number(shown.textEnd));
+    QCOMPARE(test::startOf(s.editor), shown.range.start);
+    QCOMPARE(test::endOf(s.editor), shown.range.end);
     const CarLocation line = CarLocator::locate(s.editor.buffer().text(), written, 33);
     QCOMPARE(line.tokens[1], u"4321.5");
     // "save changes" goes on writing the vehicle shown.
@@ -983,12 +975,8 @@ void TestCarLineWriter::saveThatRunsOutOfSpace()
     s.pick(u"LANDSTAL");
     s.editor.setSlot(0, u"1234.5"_s);
 
-    int fds[2];
-    QCOMPARE(pipe(fds), 0);
-    const pid_t child = fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        close(fds[0]);
+    const test::ChildReport child = test::runInChild([&] {
+        std::optional<test::FileSizeLimit> full;
         if (fullDisk) {
 #ifdef Q_OS_LINUX
             // The same files, load and edit, on a disk of the child's own.
@@ -1003,11 +991,9 @@ void TestCarLineWriter::saveThatRunsOutOfSpace()
                 _exit(2);
 #endif
         } else {
-            // Every file may grow to the limit only; the write then fails with EFBIG instead of
-            // a signal.
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit rlim{rlim_t(limit), rlim_t(limit)};
-            if (setrlimit(RLIMIT_FSIZE, &rlim) != 0)
+            // Every file may grow to the limit only.
+            full.emplace(rlim_t(limit));
+            if (!full->ok())
                 _exit(2);
         }
         s.write();
@@ -1026,23 +1012,14 @@ void TestCarLineWriter::saveThatRunsOutOfSpace()
                            && entriesOf(s.dir.path()) == entries;
         report += '\0';
         report += whole ? "whole" : "damaged";
-        const bool sent = ::write(fds[1], report.constData(), report.size()) == report.size();
-        _exit(sent ? 0 : 3);
-    }
-    close(fds[1]);
-    QByteArray report;
-    char chunk[4096];
-    for (ssize_t n; (n = read(fds[0], chunk, sizeof chunk)) > 0;)
-        report.append(chunk, n);
-    close(fds[0]);
-    int status = 0;
-    QCOMPARE(waitpid(child, &status, 0), child);
-    QVERIFY2(WIFEXITED(status), "the save ended the program");
-    if (WEXITSTATUS(status) == 4)
+        return report;
+    });
+    QVERIFY2(child.exited, "the save ended the program");
+    if (child.exitCode == 4)
         QSKIP("This system lets the test mount no file system of its own.");
-    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(child.exitCode, 0);
 
-    const QList<QByteArray> parts = report.split('\0');
+    const QList<QByteArray> parts = child.report.split('\0');
     QCOMPARE(parts.size(), 3);
     const QString message = QString::fromUtf8(parts[0]);
     QVERIFY2(message.startsWith(u"%1 %2"_s.arg(int(MessageIcon::Critical)).arg(failurePrefix))
@@ -1451,6 +1428,99 @@ void TestCarLineWriter::everyVehicleOfTabbedFile()
         QCOMPARE(after[n], identifier + u"  "_s + expected.join(u"  "_s) + before[n].mid(tail));
     }
     QCOMPARE(seen.size(), editedSlot.size());
+}
+
+void TestCarLineWriter::replaceValuesOnlyInsideTheText_data()
+{
+    QTest::addColumn<qsizetype>("start");
+    QTest::addColumn<qsizetype>("end");
+    QTest::addColumn<QString>("written"); // empty: the text stays as it was
+    // "AB 1 2\r\n": the values after "AB" up to the carriage return, which stays.
+    QTest::newRow("the values") << qsizetype(2) << qsizetype(7) << u"AB  x\r\n"_s;
+    QTest::newRow("empty range") << qsizetype(2) << qsizetype(3) << u"AB  x 1 2\r\n"_s;
+    QTest::newRow("to the end") << qsizetype(2) << qsizetype(9) << u"AB  x"_s;
+    QTest::newRow("end past the text") << qsizetype(2) << qsizetype(10) << QString();
+    QTest::newRow("start past the text") << qsizetype(9) << qsizetype(10) << QString();
+    QTest::newRow("end before start") << qsizetype(4) << qsizetype(3) << QString();
+    QTest::newRow("negative start") << qsizetype(-1) << qsizetype(3) << QString();
+}
+
+// A range that does not lie in the text changes nothing, and says so.
+void TestCarLineWriter::replaceValuesOnlyInsideTheText()
+{
+    QFETCH(qsizetype, start);
+    QFETCH(qsizetype, end);
+    QFETCH(QString, written);
+    QTemporaryDir dir;
+    QVERIFY(test::writeBytes(dir.filePath(u"handling.cfg"_s), "AB 1 2\r\n"));
+    DocumentBuffer buffer;
+    QVERIFY(buffer.loadFile(dir.filePath(u"handling.cfg"_s)));
+
+    const std::optional<qsizetype> growth =
+        CarLineWriter::replaceValues(buffer, {start, end}, u"  x"_s);
+
+    QCOMPARE(growth.has_value(), !written.isEmpty());
+    QCOMPARE(buffer.text(), written.isEmpty() ? u"AB 1 2\r\n"_s : written);
+    if (growth)
+        QCOMPARE(*growth, written.size() - qsizetype(8));
+}
+
+// The slip that once wrote a mixture: a line inserted in front of a located vehicle after its
+// position was noted. The text cannot be changed behind the editor's back (see the concept
+// above); if it were, the noted position no longer holds the vehicle's own line, the locator
+// searches again, and the write lands in that line alone.
+void TestCarLineWriter::textChangedBehindTheEditorIsLocatedAfresh()
+{
+    QTemporaryDir dir;
+    const QByteArray original = test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
+    const QByteArray comment = "; eingefügt\r\n";
+    QVERIFY(test::writeBytes(dir.filePath(u"before.cfg"_s), original));
+    QVERIFY(test::writeBytes(dir.filePath(u"after.cfg"_s), comment + original));
+    DocumentBuffer before;
+    DocumentBuffer after;
+    QVERIFY(before.loadFile(dir.filePath(u"before.cfg"_s)));
+    QVERIFY(after.loadFile(dir.filePath(u"after.cfg"_s)));
+
+    for (QStringView name : {u"LANDSTAL", u"IDAHO", u"CHEETAH"}) {
+        const CarLocation noted = CarLocator::locate(before.text(), name, 33);
+        QCOMPARE(noted.outcome, CarLocation::Outcome::Located);
+        const CarLocation fresh = CarLocator::locate(after.text(), name, 33);
+        const CarLocation hinted = CarLocator::locate(after.text(), name, 33, noted.position);
+        QCOMPARE(hinted.outcome, CarLocation::Outcome::Located);
+        QCOMPARE(hinted.position, fresh.position);
+        QCOMPARE(hinted.position, noted.position + comment.size());
+        QCOMPARE(hinted.range, fresh.range);
+        for (int k = 0; k < hinted.tokenCount; ++k)
+            QCOMPARE(hinted.tokens[static_cast<std::size_t>(k)],
+                     noted.tokens[static_cast<std::size_t>(k)]);
+
+        // Written through that range, only the vehicle's own values change.
+        CarRecord record;
+        for (int k = 0; k < CarRecord::ValueCount; ++k)
+            record.setSlot(k, noted.tokens[static_cast<std::size_t>(k + 1)].toString());
+        record.setSlot(slots::Mass, u"4321.5"_s);
+        DocumentBuffer written = after;
+        QVERIFY(CarLineWriter::replaceValues(written, hinted.range,
+                                             CarLineWriter::newLineText(record)));
+        const QByteArray bytes = written.bytes();
+        QVERIFY(bytes.startsWith(comment));
+        const QList<QByteArray> values = test::valuesOf(bytes, name.toLatin1());
+        QCOMPARE(values.size(), 32);
+        QCOMPARE(values[0], QByteArray("4321.5"));
+        QCOMPARE(values.mid(1), test::valuesOf(original, name.toLatin1()).mid(1));
+        // Every other line is as it was.
+        QList<QByteArray> otherLines;
+        for (const QByteArray &line : bytes.split('\n')) {
+            if (!line.startsWith(name.toLatin1() + ' ') && !line.startsWith(name.toLatin1() + '\t'))
+                otherLines.append(line);
+        }
+        QList<QByteArray> originalLines;
+        for (const QByteArray &line : (comment + original).split('\n')) {
+            if (!line.startsWith(name.toLatin1() + ' ') && !line.startsWith(name.toLatin1() + '\t'))
+                originalLines.append(line);
+        }
+        QCOMPARE(otherLines, originalLines);
+    }
 }
 
 } // namespace tarvik

@@ -1,3 +1,4 @@
+#include "document/car_locator.h"
 #include "document/field_table.h"
 #include "document/handling_editor.h"
 #include "test_support.h"
@@ -102,19 +103,7 @@ OwnLine ownLine(const QString &text, const QString &id)
 // Everything a location may change, apart from the tab strip, one line per item.
 QStringList stateOf(const HandlingEditor &editor)
 {
-    QStringList state;
-    state.append(QStringLiteral("slot 99: ") + editor.slot(CarRecord::IdentifierSlot));
-    for (int k = 0; k < CarRecord::ValueCount; ++k)
-        state.append(QStringLiteral("slot %1: ").arg(k) + editor.slot(k));
-    state.append(QStringLiteral("text_start: ") + editor.textStart());
-    state.append(QStringLiteral("text_end: ") + editor.textEnd());
-    state.append(QStringLiteral("range fits: ")
-                 + (editor.rangeFits() ? QStringLiteral("yes") : QStringLiteral("no")));
-    for (int list = 0; list < static_cast<int>(fields::choiceLists.size()); ++list) {
-        state.append(fields::choiceLists[static_cast<std::size_t>(list)].name.toString()
-                     + QStringLiteral(": %1").arg(editor.choicePosition(list)));
-    }
-    return state;
+    return test::EditorSnapshot(editor).lines();
 }
 
 QStringList valueSlots(const HandlingEditor &editor)
@@ -166,6 +155,8 @@ private Q_SLOTS:
     void tabbedFile();
     void wholeListInTurn_data();
     void wholeListInTurn();
+    void hintIsTakenOnlyWhereItHolds_data();
+    void hintIsTakenOnlyWhereItHolds();
     void sameVehicleInAnotherFile_data();
     void sameVehicleInAnotherFile();
 
@@ -215,8 +206,8 @@ void TestCarLocator::verifyLocated(const HandlingEditor &editor,
     QCOMPARE(messages.texts(), QStringList());
     QCOMPARE(editor.slot(CarRecord::IdentifierSlot), carname);
     QCOMPARE(valueSlots(editor), expected.values);
-    QCOMPARE(editor.textStart(), QString::number(expected.textStart));
-    QCOMPARE(editor.textEnd(), QString::number(expected.textEnd));
+    QCOMPARE(test::startOf(editor), expected.textStart);
+    QCOMPARE(test::endOf(editor), expected.textEnd);
     QVERIFY(editor.rangeFits());
     QVERIFY(tabStrip.isEnabled());
 }
@@ -323,8 +314,8 @@ void TestCarLocator::locatesOwnLine()
     QCOMPARE(messages.texts(), QStringList());
     QCOMPARE(editor.slot(CarRecord::IdentifierSlot), identifier);
     QCOMPARE(valueSlots(editor), values);
-    QCOMPARE(editor.textStart(), QString::number(textStart));
-    QCOMPARE(editor.textEnd(), QString::number(textEnd));
+    QCOMPARE(test::startOf(editor), textStart);
+    QCOMPARE(test::endOf(editor), textEnd);
     QCOMPARE(text.mid(textStart, textEnd - textStart), range);
     QVERIFY(editor.rangeFits());
     QVERIFY(tabStrip.isEnabled());
@@ -573,8 +564,8 @@ void TestCarLocator::skipsForeignOccurrences()
 
     verifyLocated(editor, tabStrip, messages, carname, ownLine(editor.buffer().text(), carname));
     QCOMPARE(editor.slot(0), mass);
-    const qsizetype start = editor.textStart().toLongLong();
-    const qsizetype end = editor.textEnd().toLongLong();
+    const qsizetype start = test::startOf(editor);
+    const qsizetype end = test::endOf(editor);
     QCOMPARE(editor.getLetterAt(end, 1), lineEnd);
     // The range begins right after the identifier at the start of its own line.
     QCOMPARE(editor.getLetterAt(start - carname.size() + 1, carname.size()), carname);
@@ -807,7 +798,7 @@ void TestCarLocator::completeFile()
     const OwnLine expected = ownLine(editor.buffer().text(), carname);
     verifyLocated(editor, tabStrip, messages, carname, expected);
     QCOMPARE(expected.values.size(), 32);
-    QCOMPARE(editor.getLetterAt(editor.textEnd().toLongLong(), 1), lineEnd.first(1));
+    QCOMPARE(editor.getLetterAt(test::endOf(editor), 1), lineEnd.first(1));
 }
 
 void TestCarLocator::tabbedFile_data()
@@ -887,11 +878,60 @@ void TestCarLocator::wholeListInTurn()
         }
         QCOMPARE(editor.slot(CarRecord::IdentifierSlot), carname);
         QCOMPARE(valueSlots(editor), expected.values);
-        QCOMPARE(editor.textEnd(), QString::number(expected.textEnd));
+        QCOMPARE(test::endOf(editor), expected.textEnd);
         lastLocated = carname;
     }
     QCOMPARE(recorder.texts(), messages);
     QCOMPARE(editor.buffer().text(), text);
+}
+
+void TestCarLocator::hintIsTakenOnlyWhereItHolds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("carname");
+    QTest::addColumn<qsizetype>("hint");
+    QTest::addColumn<qsizetype>("position"); // where the own line is
+    const QString twoLines = u"; LANDSTAL 1 2\r\nLANDSTAL 3 4\r\n"_s;
+    QTest::newRow("hint holds") << twoLines << u"LANDSTAL"_s << qsizetype(17) << qsizetype(17);
+    QTest::newRow("hint in a comment")
+        << twoLines << u"LANDSTAL"_s << qsizetype(3) << qsizetype(17);
+    QTest::newRow("hint one off") << twoLines << u"LANDSTAL"_s << qsizetype(18) << qsizetype(17);
+    QTest::newRow("hint past the text")
+        << twoLines << u"LANDSTAL"_s << qsizetype(900) << qsizetype(17);
+    QTest::newRow("hint past the scan limit")
+        << twoLines << u"LANDSTAL"_s << CarLocator::ScanLimit + 1 << qsizetype(17);
+    QTest::newRow("hint inside a longer name")
+        << u"AIRTRAIN 1 2\nTRAIN 3 4\n"_s << u"TRAIN"_s << qsizetype(4) << qsizetype(14);
+    QTest::newRow("hint at a longer name")
+        << u"SABRE1 1 2\nSABRE 3 4\n"_s << u"SABRE"_s << qsizetype(1) << qsizetype(12);
+    QTest::newRow("hint at a value")
+        << u"IDAHO LANDSTAL 2\nLANDSTAL 3 4\n"_s << u"LANDSTAL"_s << qsizetype(7) << qsizetype(18);
+    QTest::newRow("hint without the typed blanks")
+        << u"  IDAHO 1 2\n IDAHO 3 4\n"_s << u" IDAHO"_s << qsizetype(3) << qsizetype(2);
+    QTest::newRow("hint where the line is gone")
+        << u"IDAHO 1 2\n"_s << u"LANDSTAL"_s << qsizetype(1) << qsizetype(0);
+}
+
+// A noted position is a shortcut, never a source of truth: where the name no longer stands as
+// the first token of its line there, the result is the search's.
+void TestCarLocator::hintIsTakenOnlyWhereItHolds()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, carname);
+    QFETCH(qsizetype, hint);
+    QFETCH(qsizetype, position);
+
+    const CarLocation searched = CarLocator::locate(text, carname, 3);
+    const CarLocation hinted = CarLocator::locate(text, carname, 3, hint);
+
+    QCOMPARE(searched.position, position);
+    QCOMPARE(hinted.position, position);
+    QCOMPARE(hinted.outcome, searched.outcome);
+    QCOMPARE(hinted.range, searched.range);
+    QCOMPARE(hinted.tokenCount, searched.tokenCount);
+    for (int k = 0; k < hinted.tokenCount; ++k)
+        QCOMPARE(hinted.tokens[static_cast<std::size_t>(k)],
+                 searched.tokens[static_cast<std::size_t>(k)]);
 }
 
 void TestCarLocator::sameVehicleInAnotherFile_data()

@@ -1,8 +1,8 @@
 #include "app/command_line.h"
+#include "main_window_fixture.h"
 #include "settings/setting_keys.h"
 #include "test_support.h"
 #include "ui/main_window.h"
-#include "window_fixture.h"
 
 #include <QAction>
 #include <QLabel>

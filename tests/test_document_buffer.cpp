@@ -1,7 +1,7 @@
 #include "document/document_buffer.h"
 #include "test_support.h"
 #ifdef Q_OS_WIN
-#include "windows_support.h"
+#include "windows_helper_client.h"
 #endif
 
 #include <QDir>

@@ -536,8 +536,7 @@ void TestFieldTable::recordInitialTexts()
         QCOMPARE(editor.slot(slot), record.slot(slot));
     for (int list = 0; list < static_cast<int>(fields::choiceLists.size()); ++list)
         QCOMPARE(editor.choicePosition(list), HandlingEditor::NoPosition);
-    QCOMPARE(editor.textStart(), QStringLiteral("Text1"));
-    QCOMPARE(editor.textEnd(), QStringLiteral("Text1"));
+    QVERIFY(!editor.lineRange());
 }
 
 // Slot 99 is stored apart from 0 to 31: writing one slot must never show up in another.

@@ -1,9 +1,9 @@
 #include "document/handling_editor.h"
+#include "main_window_fixture.h"
 #include "settings/settings_store.h"
 #include "test_support.h"
 #include "ui/main_window.h"
 #include "ui/twips.h"
-#include "window_fixture.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -134,7 +134,6 @@ private:
         return control<QLineEdit>(QStringLiteral("Text(%1)").arg(slot))->text();
     }
     void load(const QByteArray &content);
-    void pick(const QString &comboName, int index);
     QByteArray savedFile() const { return test::readBytes(work(QStringLiteral("handling.cfg"))); }
 };
 
@@ -151,15 +150,6 @@ void TestMainWindow::cleanup()
 void TestMainWindow::load(const QByteArray &content)
 {
     loadIntoWindow(content, QStringLiteral("mein.cfg"));
-}
-
-// What a user's pick does: the list's position changes, then its click event runs.
-void TestMainWindow::pick(const QString &comboName, int index)
-{
-    auto *combo = control<QComboBox>(comboName);
-    QVERIFY(combo);
-    combo->setCurrentIndex(index);
-    Q_EMIT combo->activated(index);
 }
 
 void TestMainWindow::startUpLeavesOnlyLoadAndInfo()
@@ -186,6 +176,9 @@ void TestMainWindow::startUpLeavesOnlyLoadAndInfo()
              QStringLiteral("empty"));
     QCOMPARE(control<QComboBox>(QStringLiteral("combo_rücklichter"))->count(), 4);
     QCOMPARE(slotText(29), QStringLiteral("Text1"));
+    // No range before the first location: the boxes show their default name.
+    QCOMPARE(control<QLineEdit>(QStringLiteral("text_start"))->text(), QStringLiteral("Text1"));
+    QCOMPARE(control<QLineEdit>(QStringLiteral("text_end"))->text(), QStringLiteral("Text1"));
     QCOMPARE(slotText(0), QStringLiteral("empty"));
     QVERIFY(!control<QLabel>(QStringLiteral("Image1"))->pixmap().isNull());
     QVERIFY(m_messages.shown.isEmpty());

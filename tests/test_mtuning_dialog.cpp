@@ -1,10 +1,10 @@
 #include "document/handling_editor.h"
-#include "document/save_file.h"
+#include "files/save_file.h"
+#include "main_window_fixture.h"
 #include "settings/settings_store.h"
 #include "test_support.h"
 #include "tuning/multituning.h"
 #include "ui/main_window.h"
-#include "window_fixture.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -216,7 +216,7 @@ void TestMtuningDialog::opensWithStoredOrStartTexts()
 
 void TestMtuningDialog::okStoresRunsTheBatchAndCloses()
 {
-    m_window->editor().pickVehicle(0);
+    pick(QStringLiteral("Combo1"), 0);
     QVERIFY(open());
     typeRows({u"2.5"_s, u"500"_s, u"70"_s, u"0"_s, u"-1.4"_s, u"20"_s});
     QTest::mouseClick(m_dialog->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
@@ -287,7 +287,7 @@ void TestMtuningDialog::valueTheGameMisreadsIsAskedAbout()
     QFETCH(QStringList, rows);
     QFETCH(QStringList, listed);
     QFETCH(bool, answer);
-    m_window->editor().pickVehicle(0);
+    pick(QStringLiteral("Combo1"), 0);
     const QByteArray before = m_window->editor().buffer().bytes();
     QVERIFY(open());
     typeRows(rows);
@@ -368,7 +368,7 @@ void TestMtuningDialog::refusedStartChangesNothing()
     QFETCH(QString, text);
     QFETCH(QString, caption);
     QFETCH(QString, cause);
-    m_window->editor().pickVehicle(0);
+    pick(QStringLiteral("Combo1"), 0);
     const QByteArray before = m_window->editor().buffer().bytes();
     const QStringList stored{u"1.5"_s, u"400"_s, u"60"_s, u"0.5"_s, u"-1.0"_s, u"15"_s};
     if (index < 0) {

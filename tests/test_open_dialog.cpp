@@ -1,11 +1,11 @@
 #include "document/handling_editor.h"
+#include "main_window_fixture.h"
 #include "settings/settings_store.h"
 #include "test_support.h"
 #include "ui/main_window.h"
 #include "ui/twips.h"
-#include "window_fixture.h"
 #ifdef Q_OS_WIN
-#include "windows_support.h"
+#include "windows_helper_client.h"
 #endif
 
 #include <QAccessible>
@@ -119,9 +119,7 @@ private:
     void goTo(const QString &directory);
     void clickFile(const QString &name);
     void clickOk();
-    void pickInList(const QString &comboName, const QString &entry);
     void doubleClickDirectory(const QString &name);
-    void clickTab(const QString &caption);
 
     QPointer<QDialog> m_dialog;
     QString m_oldCurrent;
@@ -221,47 +219,6 @@ void TestOpenDialog::doubleClickDirectory(const QString &name)
     QTest::mouseDClick(directories->viewport(), Qt::LeftButton, {}, at);
 }
 
-void TestOpenDialog::clickTab(const QString &caption)
-{
-    QTabBar *tabs = control<QTabWidget>(QStringLiteral("TabStrip1"))->tabBar();
-    for (int tab = 0; tab < tabs->count(); ++tab) {
-        if (tabs->tabText(tab) == caption) {
-            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
-            QCOMPARE(tabs->currentIndex(), tab);
-            return;
-        }
-    }
-    QFAIL(qPrintable(caption));
-}
-
-// A pick as the user makes it: open the list, click the entry.
-void TestOpenDialog::pickInList(const QString &comboName, const QString &entry)
-{
-    auto *combo = control<QComboBox>(comboName);
-    QVERIFY(combo);
-    const int position = combo->findText(entry);
-    QVERIFY2(position >= 0, qPrintable(entry));
-    combo->showPopup();
-    QAbstractItemView *view = combo->view();
-    QTRY_VERIFY(view->isVisible());
-    const QModelIndex item = combo->model()->index(position, combo->modelColumn());
-    view->scrollTo(item);
-    QTRY_VERIFY(!view->visualRect(item).isEmpty());
-    // The list ignores a release that follows its opening too closely: the click is made again
-    // until the list takes it.
-    QSignalSpy activated(combo, &QComboBox::activated);
-    const auto clickTaken = [&] {
-        if (activated.isEmpty() && view->isVisible())
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                              view->visualRect(item).center());
-        return !activated.isEmpty();
-    };
-    QTRY_VERIFY(clickTaken());
-    QTRY_VERIFY(!view->isVisible());
-    QCOMPARE(activated.count(), 1);
-    QCOMPARE(combo->currentIndex(), position);
-}
-
 void TestOpenDialog::wholeRoad_data()
 {
     QTest::addColumn<QString>("folder"); // below the working directory
@@ -321,7 +278,7 @@ void TestOpenDialog::wholeRoad()
     QTRY_VERIFY(m_dialog.isNull());
     QCOMPARE(statusPanel(), chosen);
 
-    pickInList(QStringLiteral("Combo1"), QStringLiteral("LANDSTAL"));
+    pick(QStringLiteral("Combo1"), QStringLiteral("LANDSTAL"));
     const qsizetype start = original.indexOf("LANDSTAL") + 8;
     const qsizetype lineEnd = original.indexOf("\r\n", start);
     QList<QByteArray> values = original.mid(start, lineEnd - start).simplified().split(' ');
@@ -341,7 +298,7 @@ void TestOpenDialog::wholeRoad()
     QCOMPARE(m_window->editor().slot(0), QStringLiteral("1855.5"));
     clickTab(QStringLiteral("Bremsen"));
     QTRY_VERIFY(control<QWidget>(QStringLiteral("combo_abs"))->isVisible());
-    pickInList(QStringLiteral("combo_abs"), absEntry);
+    pick(QStringLiteral("combo_abs"), absEntry);
     QCOMPARE(control<QLineEdit>(QStringLiteral("Text(18)"))->text().toLatin1(), absCode);
 
     QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
@@ -504,7 +461,7 @@ void TestOpenDialog::pathOutsideLatin1()
     QCOMPARE(statusPanel(), QDir::toNativeSeparators(where + u'/' + name));
     QCOMPARE(stored(), QDir::toNativeSeparators(where));
 
-    m_window->editor().pickVehicle(0);
+    pick(QStringLiteral("Combo1"), 0);
     QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
     QCOMPARE(m_messages.texts(), QStringList{saved});
     QVERIFY(QFile::exists(where + QStringLiteral("/handling.cfg")));
@@ -651,7 +608,7 @@ void TestOpenDialog::anotherGamesFileIsToldAtOnce()
     QCOMPARE(m_window->editor().buffer().bytes(), test::readBytes(test::dataPath(fixture)));
     if (!found.isEmpty()) {
         m_messages.shown.clear();
-        pickInList(QStringLiteral("Combo1"), QStringLiteral("LANDSTAL"));
+        pick(QStringLiteral("Combo1"), QStringLiteral("LANDSTAL"));
         QCOMPARE(m_messages.texts(), QStringList{QStringLiteral("Konnte Auto nicht finden!")});
     }
 }
@@ -857,8 +814,8 @@ void TestOpenDialog::folderNotInTheLocaleEncoding()
              QDir::toNativeSeparators(work(shown + QStringLiteral("/handling.cfg"))));
 
     // The save goes into that folder.
-    m_window->editor().pickVehicle(0);
-    m_window->editor().setSlot(0, QStringLiteral("1234.5"));
+    pick(QStringLiteral("Combo1"), 0);
+    typeInto(QStringLiteral("Text(0)"), QStringLiteral("1234.5"));
     QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
     QCOMPARE(m_messages.texts(), QStringList{saved});
     QCOMPARE(test::readNativePath(file), m_window->editor().buffer().bytes());

@@ -1,7 +1,7 @@
+#include "files/path_helpers.h"
 #include "test_support.h"
-#include "ui/path_helpers.h"
 #ifdef Q_OS_WIN
-#include "windows_support.h"
+#include "windows_helper_client.h"
 #endif
 
 #include <QDir>

@@ -1,7 +1,7 @@
+#include "main_window_fixture.h"
 #include "test_support.h"
 #include "ui/screen_keeper.h"
 #include "ui/twips.h"
-#include "window_fixture.h"
 
 #include <QAction>
 #include <QApplication>

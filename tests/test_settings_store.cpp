@@ -1,8 +1,8 @@
-#include "document/save_file.h"
+#include "files/save_file.h"
 #include "settings/settings_store.h"
 #include "test_support.h"
 #ifdef Q_OS_WIN
-#include "windows_support.h"
+#include "windows_helper_client.h"
 #endif
 
 #include <QDir>
@@ -558,28 +558,20 @@ void TestSettingsStore::fullDiskKeepsStoredValues()
     const QString value = u"D:\\Spiele\\GTA Vice Citx"_s;
     const QByteArray addedLine = "Neu=D:\\\\Spiele\\\\GTA Vice Citx\n";
     const qint64 newSize = original.size() + (newKey ? addedLine.size() : 0);
-    const rlimit limit{rlim_t(oneByteShort ? newSize - 1 : 4096),
-                       rlim_t(oneByteShort ? newSize - 1 : 4096)};
+    const rlim_t limit = rlim_t(oneByteShort ? newSize - 1 : 4096);
 
-    const pid_t child = fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        // The write then fails with EFBIG instead of a signal.
-        std::signal(SIGXFSZ, SIG_IGN);
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            _exit(64);
+    const test::ChildReport child = test::onFullDisk(limit, [&] {
         SettingsStore store(dir.path());
         const bool saved = store.saveSetting(app, u"Settings"_s, key, value);
         const bool readsOld = store.getSetting(app, u"Settings"_s, key)
                               == (newKey ? QString() : previousValues.last().value);
-        _exit((saved ? 1 : 0) | (readsOld ? 0 : 2));
-    }
-    int status = 0;
-    QCOMPARE(waitpid(child, &status, 0), child);
-    QVERIFY2(WIFEXITED(status), "the save ended the program");
-    QVERIFY2(WEXITSTATUS(status) != 64, "no file size limit");
-    QVERIFY2(!(WEXITSTATUS(status) & 1), "the failed save reported success");
-    QVERIFY2(!(WEXITSTATUS(status) & 2), "the failed save's own store read a value not stored");
+        return QByteArray(saved ? "saved" : "refused") + (readsOld ? " old" : " new");
+    });
+    QVERIFY2(child.exited, "the save ended the program");
+    QVERIFY2(child.exitCode != test::NoFileSizeLimit, "no file size limit");
+    QCOMPARE(child.exitCode, 0);
+    QVERIFY2(!child.report.startsWith("saved"), "the failed save reported success");
+    QVERIFY2(child.report.endsWith(" old"), "the failed save's own store read a value not stored");
 
     QCOMPARE(test::readBytes(storeFile(dir)), original);
     QCOMPARE(entriesOf(dir.path()), QStringList{app + u".ini"_s});

@@ -137,7 +137,7 @@ void TestSpecialLineLocator::locate()
              standardLine);
     // A line read at its start is the same line; anywhere else there is none.
     const SpecialLineLocator::Index index = SpecialLineLocator::index(text);
-    for (const auto &starts : index) {
+    for (const auto &starts : index.starts) {
         for (qsizetype start : starts.at) {
             if (start != SpecialLineLocator::None)
                 QVERIFY(!SpecialLineLocator::read(text, start + 1, identifier));

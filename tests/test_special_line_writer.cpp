@@ -244,7 +244,7 @@ void TestSpecialLineWriter::presetsAndBatchLeaveSpecialLines()
     for (std::size_t i = 0; i < settings::multituning.size(); ++i)
         QVERIFY(s.settings.saveSetting(settings::multituning[i], u"1.5"_s));
     s.pick(u"LANDSTAL");
-    multituning::tuning(s.editor, s.settings);
+    multituning::tuning(s.editor, s.settings, s.messages);
     QCOMPARE(s.messages.count(successText), 1);
     const QByteArray saved = s.saved();
     QVERIFY(saved != s.original);

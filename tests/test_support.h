@@ -2,8 +2,9 @@
 
 #include "document/field_table.h"
 #include "document/handling_editor.h"
-#include "document/messages.h"
+#include "files/messages.h"
 #include "settings/settings_store.h"
+#include "test_support_core.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,57 +15,14 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <functional>
+
+#ifdef Q_OS_UNIX
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace tarvik::test {
-
-// Records every message instead of showing it, and answers questions from a list.
-class RecordingMessages : public Messages
-{
-public:
-    struct Entry
-    {
-        QString text;
-        MessageIcon icon;
-        QString informative;
-    };
-
-    void show(const QString &text, MessageIcon icon,
-              const QString &informativeText = QString()) override
-    {
-        shown.append({text, icon, informativeText});
-    }
-    // The next answer given, "Nein" once the list is used up: the answer of the default button.
-    bool ask(const QString &text) override
-    {
-        asked.append(text);
-        return answers.isEmpty() ? false : answers.takeFirst();
-    }
-    // The next three-way answer, "Nein" once the list is used up: the flow of a program that
-    // never asked. Its text joins the other questions in asked.
-    Answer askYesNoCancel(const QString &text) override
-    {
-        asked.append(text);
-        return choices.isEmpty() ? Answer::No : choices.takeFirst();
-    }
-
-    qsizetype count(const QString &text) const
-    {
-        return std::count_if(shown.cbegin(), shown.cend(),
-                             [&](const Entry &e) { return e.text == text; });
-    }
-    QStringList texts() const
-    {
-        QStringList result;
-        for (const Entry &e : shown)
-            result.append(e.text);
-        return result;
-    }
-
-    QList<Entry> shown;
-    QStringList asked;
-    QList<bool> answers;
-    QList<Answer> choices;
-};
 
 // A file from tests/data, or from the copy that TARVIK_TEST_DATA names: a run as another user
 // may not reach the source tree.
@@ -115,6 +73,65 @@ inline QByteArray readNativePath(const QByteArray &path)
 }
 #endif
 
+#ifdef Q_OS_UNIX
+// What a child process of runInChild() did: whether it ended by itself, how, and what it said.
+struct ChildReport
+{
+    bool exited = false;
+    int exitCode = -1;
+    QByteArray report;
+};
+// The child's exit code when the file size limit could not be set.
+inline constexpr int NoFileSizeLimit = 64;
+
+// Runs work in a child process and hands back what it reported, so that what it does to its own
+// process (a full disk, a file system of its own) never reaches this one. Work may end the child
+// early with _exit() and a code of its own.
+inline ChildReport runInChild(const std::function<QByteArray()> &work)
+{
+    ChildReport result;
+    int fds[2];
+    if (pipe(fds) != 0)
+        return result;
+    const pid_t child = fork();
+    if (child < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return result;
+    }
+    if (child == 0) {
+        close(fds[0]);
+        const QByteArray report = work();
+        const bool sent =
+            ::write(fds[1], report.constData(), static_cast<std::size_t>(report.size()))
+            == report.size();
+        _exit(sent ? 0 : 3);
+    }
+    close(fds[1]);
+    char chunk[4096];
+    for (ssize_t n; (n = read(fds[0], chunk, sizeof chunk)) > 0;)
+        result.report.append(chunk, n);
+    close(fds[0]);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child)
+        return result;
+    result.exited = WIFEXITED(status);
+    result.exitCode = result.exited ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// The same on a disk that is full after limit bytes of any one file.
+inline ChildReport onFullDisk(rlim_t limit, const std::function<QByteArray()> &work)
+{
+    return runInChild([&] {
+        const FileSizeLimit full(limit);
+        if (!full.ok())
+            _exit(NoFileSizeLimit);
+        return work();
+    });
+}
+#endif
+
 // The position of an identifier in the vehicle list, -1 if it is not there.
 inline int vehicleIndexOf(QStringView name)
 {
@@ -151,6 +168,16 @@ inline QList<QByteArray> valuesOf(const QByteArray &file, const QByteArray &name
             return line.simplified().split(' ').mid(1);
     }
     return {};
+}
+
+// The line range's start and end as the locator counts them, -1 before the first location.
+inline qsizetype startOf(const HandlingEditor &editor)
+{
+    return editor.lineRange() ? editor.lineRange()->start : -1;
+}
+inline qsizetype endOf(const HandlingEditor &editor)
+{
+    return editor.lineRange() ? editor.lineRange()->end : -1;
 }
 
 // One editor on a file in a temporary directory of its own, with a settings store of its own.

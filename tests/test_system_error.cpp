@@ -1,5 +1,5 @@
 #include "document/document_buffer.h"
-#include "document/system_error.h"
+#include "files/system_error.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 #include "document/handling_editor.h"
-#include "document/messages.h"
 #include "document/special_lines.h"
+#include "files/messages.h"
+#include "main_window_fixture.h"
 #include "test_support.h"
 #include "ui/main_window.h"
-#include "window_fixture.h"
 
 #include <QAction>
 #include <QGroupBox>

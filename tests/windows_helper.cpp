@@ -5,7 +5,7 @@
 //   windows_helper program-settings [GTA_PATH VALUE1 ... VALUE6]
 #include "settings/setting_keys.h"
 #include "settings/settings_store.h"
-#include "windows_support.h"
+#include "windows_helper_client.h"
 
 #include <QCoreApplication>
 #include <QStringList>

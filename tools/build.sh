@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian or Ubuntu machine, builds Tarvik, then runs it ("run") or its tests ("test").
 # TARVIK_PRESET picks a preset of CMakePresets.json (default: "default"; CI uses "ci" and
-# "sanitize"); TARVIK_CMAKE_ARGS adds configure options. "windows-test" and "windows-package" are
-# tools/build-windows.sh test and package.
+# "sanitize"; "fuzz" has no program to run, and its test is tests/fuzz/run.sh); TARVIK_CMAKE_ARGS
+# adds configure options. "windows-test" and "windows-package" are tools/build-windows.sh test and
+# package.
 set -euo pipefail
 
 mode=${1:-run}
@@ -11,6 +12,15 @@ case "$mode" in
 windows-test | windows-package) exec bash "$root/tools/build-windows.sh" "${mode#windows-}" ;;
 esac
 preset=${TARVIK_PRESET:-default}
+if [ "$preset" = fuzz ]; then
+    case "$mode" in
+    test) bash "$root/tests/fuzz/run.sh" && exec bash "$root/tests/fuzz/run.sh" settings 20 ;;
+    *)
+        echo "$0: the fuzz preset builds no program; run it as: TARVIK_PRESET=fuzz $0 test" >&2
+        exit 2
+        ;;
+    esac
+fi
 packages=(cmake g++ make qt6-base-dev fonts-wine fonts-liberation qt6-translations-l10n)
 
 bash "$root/tools/install-missing.sh" "${packages[@]}"
@@ -22,12 +32,7 @@ cmake --build --preset "$preset" --parallel "$(nproc)"
 
 case "$mode" in
 run)
-    # Where the preset builds: CMakePresets.json says the same.
-    case "$preset" in
-    sanitize) build=$root/build-sanitize ;;
-    *) build=$root/build ;;
-    esac
-    exec "$build/src/tarvik"
+    exec "$(cmake -DPRESET="$preset" -P "$root/cmake/preset_build_dir.cmake")/src/tarvik"
     ;;
 test)
     ctest --preset "$preset" --parallel "$(nproc)"

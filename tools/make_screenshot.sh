@@ -10,10 +10,7 @@ preset=${TARVIK_PRESET:-default}
 cd "$root"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" --target tarvik_screenshot --parallel "$(nproc)"
-case "$preset" in
-sanitize) build=$root/build-sanitize ;;
-*) build=$root/build ;;
-esac
+build=$(cmake -DPRESET="$preset" -P cmake/preset_build_dir.cmake)
 
 # The status bar shows the loaded file's path: one that tells nothing of this machine.
 game="${TMPDIR:-/tmp}/tarvik-screenshot"

@@ -6,8 +6,8 @@
 #include <shellapi.h>
 #endif
 
+#include "files/path_helpers.h"
 #include "program.h"
-#include "ui/path_helpers.h"
 
 #include <QCommandLineParser>
 #include <QDir>

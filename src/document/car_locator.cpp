@@ -29,40 +29,55 @@ QStringView CarLocator::withoutTrailingBlanks(QStringView carname)
     return carname.first(size);
 }
 
-// Only an occurrence that is the first token of its line counts, so that "TRAIN" never lands in
-// "AIRTRAIN", "SABRE" never in "SABRE1", and a comment never becomes a vehicle. Returns the
-// 1-based position of the first such occurrence of carname in the whole text, 0 if there is none.
-qsizetype CarLocator::findOwnLine(QStringView text, QStringView carname)
+CarLocator::Identifier CarLocator::identifierOf(QStringView carname)
 {
     const QStringView typed = withoutTrailingBlanks(carname);
     qsizetype lead = 0;
     while (lead < typed.size() && isBlankOrTab(typed[lead]))
         ++lead;
     const QStringView identifier = typed.sliced(lead);
-    if (identifier.isEmpty())
-        return 0;
     for (QChar c : identifier) {
         if (isSeparator(c) || c == u'\n')
-            return 0;
+            return {};
     }
+    return {identifier, lead};
+}
 
+bool CarLocator::isOwnLineAt(QStringView text, QStringView carname, const Identifier &identifier,
+                             qsizetype at)
+{
+    const qsizetype after = at + identifier.text.size();
+    if (at < 0 || after > text.size() || text.sliced(at, identifier.text.size()) != identifier.text)
+        return false;
+    // The end of the text ends a token as a line break does.
+    if (after < text.size() && !(isSeparator(text[after]) || text[after] == u'\n'))
+        return false;
+    const qsizetype mark = text.startsWith(ByteOrderMark) ? ByteOrderMark.size() : 0;
+    qsizetype lineStart = at;
+    while (lineStart > mark && isBlankOrTab(text[lineStart - 1]))
+        --lineStart;
+    // A carriage return here has no line feed after it: it ended the line before.
+    if (lineStart > mark && text[lineStart - 1] != u'\n' && text[lineStart - 1] != u'\r')
+        return false;
+    // Blanks that carname starts with must stand in front of the identifier, too.
+    const qsizetype lead = identifier.lead;
+    return at - lead >= lineStart && text.sliced(at - lead, lead) == carname.first(lead);
+}
+
+// Only an occurrence that is the first token of its line counts, so that "TRAIN" never lands in
+// "AIRTRAIN", "SABRE" never in "SABRE1", and a comment never becomes a vehicle. Returns the
+// 1-based position of the first such occurrence of carname in the whole text, 0 if there is none.
+qsizetype CarLocator::findOwnLine(QStringView text, QStringView carname)
+{
+    const Identifier identifier = identifierOf(carname);
+    if (identifier.text.isEmpty())
+        return 0;
     // The whole text, however long: a vehicle that is not in it must read as not found, and one
     // search through the largest file a load takes costs a few milliseconds.
-    const qsizetype mark = text.startsWith(ByteOrderMark) ? ByteOrderMark.size() : 0;
-    for (qsizetype at = text.indexOf(identifier); at >= 0; at = text.indexOf(identifier, at + 1)) {
-        const qsizetype after = at + identifier.size();
-        // The end of the text ends a token as a line break does.
-        if (after < text.size() && !(isSeparator(text[after]) || text[after] == u'\n'))
-            continue;
-        qsizetype lineStart = at;
-        while (lineStart > mark && isBlankOrTab(text[lineStart - 1]))
-            --lineStart;
-        // A carriage return here has no line feed after it: it ended the line before.
-        if (lineStart > mark && text[lineStart - 1] != u'\n' && text[lineStart - 1] != u'\r')
-            continue;
-        // Blanks that carname starts with must stand in front of the identifier, too.
-        if (at - lead >= lineStart && text.sliced(at - lead, lead) == carname.first(lead))
-            return at - lead + 1;
+    for (qsizetype at = text.indexOf(identifier.text); at >= 0;
+         at = text.indexOf(identifier.text, at + 1)) {
+        if (isOwnLineAt(text, carname, identifier, at))
+            return at - identifier.lead + 1;
     }
     return 0;
 }
@@ -71,7 +86,11 @@ CarLocation CarLocator::locate(QStringView text, QStringView carname, int maxPar
                                qsizetype ownLine)
 {
     CarLocation result;
-    const qsizetype p = ownLine > 0 ? ownLine : findOwnLine(text, carname);
+    // A hint from a text that has changed since would cut the tokens out of another line.
+    const Identifier identifier = identifierOf(carname);
+    const bool hintHolds = ownLine > 0 && !identifier.text.isEmpty()
+                           && isOwnLineAt(text, carname, identifier, ownLine - 1 + identifier.lead);
+    const qsizetype p = hintHolds ? ownLine : findOwnLine(text, carname);
     if (p == 0)
         return result;
     result.outcome = CarLocation::Outcome::Incomplete;
@@ -105,8 +124,7 @@ CarLocation CarLocator::locate(QStringView text, QStringView carname, int maxPar
     }
     result.outcome = CarLocation::Outcome::Located;
     // From the identifier as it stands in the text, whatever blanks were typed after it.
-    result.textStart = p + withoutTrailingBlanks(carname).size() - 1;
-    result.textEnd = i;
+    result.range = {p + withoutTrailingBlanks(carname).size() - 1, i};
     return result;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "line_range.h"
+
 #include <QString>
 #include <array>
 
@@ -18,10 +20,11 @@ struct CarLocation
     Outcome outcome = Outcome::NotFound;
     int tokenCount = 0;
     std::array<QStringView, 33> tokens;
-    qsizetype position = 0;  // p, where carname was found; 0 if it was not
-    qsizetype textStart = 0; // p + L - 1, L without the blanks after the name
-    qsizetype textEnd = 0;   // position of the separator that completed the last token, one
-                             // past the end of the text for a last line without a line break
+    qsizetype position = 0; // p, where carname was found; 0 if it was not
+    // Once located: start p + L - 1, L without the blanks after the name; end the position of
+    // the separator that completed the last token, one past the end of the text for a last line
+    // without a line break.
+    LineRange range;
 };
 
 // Finds a vehicle's line and cuts it into tokens, without touching any state.
@@ -32,8 +35,9 @@ public:
     static constexpr qsizetype ScanLimit = 100000;
 
     // The tokens point into text, which must outlive the result. A caller that knows where
-    // carname's own line is, from an earlier location in the same text, passes its 1-based
-    // position and saves the search.
+    // carname's own line was, from an earlier location, passes its 1-based position: it is
+    // taken only where carname still stands as the first token of its line, and otherwise
+    // searched for as if there were no hint.
     static CarLocation locate(QStringView text, QStringView carname, int maxParams,
                               qsizetype ownLine = 0);
     static CarLocation locate(QString &&text, QStringView carname, int maxParams,
@@ -49,6 +53,18 @@ public:
 private:
     // Blanks typed after a name are not part of it.
     static QStringView withoutTrailingBlanks(QStringView carname);
+    // The identifier that carname names, without the blanks around it, and the number of blanks
+    // it starts with; an empty identifier for a name that can name no line.
+    struct Identifier
+    {
+        QStringView text;
+        qsizetype lead = 0;
+    };
+    static Identifier identifierOf(QStringView carname);
+    // Whether the identifier at offset at is the first token of its line, with the blanks that
+    // carname starts with in front of it.
+    static bool isOwnLineAt(QStringView text, QStringView carname, const Identifier &identifier,
+                            qsizetype at);
     static qsizetype findOwnLine(QStringView text, QStringView carname);
 };
 

@@ -4,8 +4,10 @@ namespace tarvik {
 
 CarRecord::CarRecord()
 {
+    // The start texts the window's boxes were drawn with ("Text1" is the flags box's default
+    // name): what users see before the first vehicle, so they stay these words, not blanks.
     m_slots.fill(QStringLiteral("empty"));
-    m_slots[29] = QStringLiteral("Text1");
+    m_slots[slots::Flags] = QStringLiteral("Text1");
 }
 
 bool CarRecord::hasSlot(int index)

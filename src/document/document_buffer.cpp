@@ -1,6 +1,6 @@
 #include "document_buffer.h"
 
-#include "system_error.h"
+#include "files/system_error.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +10,8 @@
 
 namespace tarvik {
 
+// Before the first load the buffer holds the default name of the hidden box it once was, as it
+// always has: not an empty text by mistake. No vehicle is found in it and nothing saves it.
 DocumentBuffer::DocumentBuffer()
     : m_text(QStringLiteral("RichTextBox1"))
 {}

@@ -19,7 +19,6 @@ public:
     bool loadFile(const QString &path, QString *errorText = nullptr);
 
     const QString &text() const { return m_text; }
-    void setText(const QString &text) { m_text = text; }
     // The bytes to write back: the inverse of the mapping of loadFile.
     QByteArray bytes() const { return m_text.toLatin1(); }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "car_record.h"
+
 #include <QStringView>
 #include <array>
 #include <optional>
@@ -23,7 +25,20 @@ inline constexpr std::array<Tab, 5> tabs{{
     {u"dimensionen", u"Dimensionen"},
 }};
 
+// Indexes into tabs, in tab order.
+inline constexpr int EngineTab = 0;
+inline constexpr int SuspensionTab = 1;
+inline constexpr int BrakesTab = 2;
+inline constexpr int GeneralTab = 3;
+inline constexpr int DimensionsTab = 4;
+
+// Indexes into choiceLists, in the order in which they are filled.
 inline constexpr int NoChoiceList = -1;
+inline constexpr int AbsList = 0;
+inline constexpr int DriveList = 1;
+inline constexpr int EngineList = 2;
+inline constexpr int FrontLightList = 3;
+inline constexpr int RearLightList = 4;
 
 // How the game reads a slot's text: C's integer or decimal reader, or not as a number at all
 // (the drive and engine type letters).
@@ -40,46 +55,67 @@ struct Field
     Number number;
 };
 
-// In tab order, then row order. Slot 29 and slot 99 have no row.
+// In tab order, then row order. The flags and the identifier have no row.
 inline constexpr std::array<Field, 31> table{{
-    {0, 1, 8, u"Grip Multiplikator", u"[ 0.5 bis 2 ]", NoChoiceList, Number::Decimal},
-    {0, 2, 9, u"Grip - Loss", u"[ 0 bis 1 ]", NoChoiceList, Number::Decimal},
-    {0, 3, 10, u"Grip - Bias", u"[ 0 bis 1 ]", NoChoiceList, Number::Decimal},
-    {0, 4, 11, u"Gänge", u"[ 1 bis 4 ]", NoChoiceList, Number::Integer},
-    {0, 5, 12, u"Höchstgeschwindigkeit", u"( in Km/h ) [ 1 bis 500 ]", NoChoiceList,
+    {EngineTab, 1, slots::GripMultiplier, u"Grip Multiplikator", u"[ 0.5 bis 2 ]", NoChoiceList,
      Number::Decimal},
-    {0, 6, 13, u"Beschleunigung", u"( in ms^2 ) [ 1 bis 50000 ]", NoChoiceList, Number::Decimal},
-    {0, 7, 14, u"Antrieb", u"[ F/R/4 ]", 1, Number::None},
-    {0, 8, 15, u"Motortyp", u"[ P/D/E ]", 2, Number::None},
-    {1, 1, 19, u"Radeinschlag", u"[ 10 bis 40 ]", NoChoiceList, Number::Decimal},
-    {1, 2, 20, u"Kraftniveau", u"[ >0 ]", NoChoiceList, Number::Decimal},
-    {1, 3, 21, u"Dämpfungslimit", u"[ >0 ]", NoChoiceList, Number::Decimal},
-    {1, 4, 25, u"Oberes Limit", u"[ -1 bis 1 ]", NoChoiceList, Number::Decimal},
-    {1, 5, 26, u"Unteres Limit", u"[ -1 bis 1 ]", NoChoiceList, Number::Decimal},
-    {1, 6, 27, u"Bias between F/R", u"[ -1 bis 1 ]", NoChoiceList, Number::Decimal},
-    {1, 7, 28, u"Anti-tauchmultiplikator", u"[ -1 bis 1 ]", NoChoiceList, Number::Decimal},
-    {2, 1, 16, u"Bremssträrke", u"[ 0.1 bis 10 ]", NoChoiceList, Number::Decimal},
-    {2, 2, 17, u"Break Bias", u"[ 0 bis 1 ]", NoChoiceList, Number::Decimal},
-    {2, 3, 18, u"ABS", u"[ 0 oder 1 ]", 0, Number::Integer},
-    {3, 1, 0, u"Masse", u"( in Kg ) [ 1 bis 50000 ]", NoChoiceList, Number::Decimal},
-    {3, 2, 22, u"Ped Seat Offset", u"( in meter ) [ 0 bis 1 ]", NoChoiceList, Number::Decimal},
-    {3, 3, 23, u"Schadenmultiplikator", u"[ 0.2 bis 5.0 ]", NoChoiceList, Number::Decimal},
-    {3, 4, 24, u"Preis", u"( in $ ) [ 1 bis 100000 ]", NoChoiceList, Number::Integer},
-    {3, 5, 30, u"Frontlichter", u"[ 0,1,2 ]", 3, Number::Integer},
-    {3, 6, 31, u"Rücklichter", u"[ 0,1,2 ]", 4, Number::Integer},
-    {4, 1, 1, u"Breite (x)", u"( in meter ) [ 0 bis 20 ]", NoChoiceList, Number::Decimal},
-    {4, 2, 2, u"Höhe (y)", u"( in meter ) [ 0 bis 20 ]", NoChoiceList, Number::Decimal},
-    {4, 3, 3, u"Tiefe (z)", u"( in meter ) [ 0 bis 20 ]", NoChoiceList, Number::Decimal},
-    {4, 4, 4, u"Zentrum der Masse X", u"( in meter ) [ -10 bis 10 ]", NoChoiceList,
+    {EngineTab, 2, slots::GripLoss, u"Grip - Loss", u"[ 0 bis 1 ]", NoChoiceList, Number::Decimal},
+    {EngineTab, 3, slots::GripBias, u"Grip - Bias", u"[ 0 bis 1 ]", NoChoiceList, Number::Decimal},
+    {EngineTab, 4, slots::Gears, u"Gänge", u"[ 1 bis 4 ]", NoChoiceList, Number::Integer},
+    {EngineTab, 5, slots::TopSpeed, u"Höchstgeschwindigkeit", u"( in Km/h ) [ 1 bis 500 ]",
+     NoChoiceList, Number::Decimal},
+    {EngineTab, 6, slots::Acceleration, u"Beschleunigung", u"( in ms^2 ) [ 1 bis 50000 ]",
+     NoChoiceList, Number::Decimal},
+    {EngineTab, 7, slots::Drive, u"Antrieb", u"[ F/R/4 ]", DriveList, Number::None},
+    {EngineTab, 8, slots::EngineType, u"Motortyp", u"[ P/D/E ]", EngineList, Number::None},
+    {SuspensionTab, 1, slots::SteeringLock, u"Radeinschlag", u"[ 10 bis 40 ]", NoChoiceList,
      Number::Decimal},
-    {4, 5, 5, u"Zentrum der Masse Y", u"( in meter ) [ -10 bis 10 ]", NoChoiceList,
+    {SuspensionTab, 2, slots::SuspensionForce, u"Kraftniveau", u"[ >0 ]", NoChoiceList,
      Number::Decimal},
-    {4, 6, 6, u"Zentrum der Masse Z", u"( in meter ) [ -10 bis 10 ]", NoChoiceList,
+    {SuspensionTab, 3, slots::SuspensionDamping, u"Dämpfungslimit", u"[ >0 ]", NoChoiceList,
      Number::Decimal},
-    {4, 7, 7, u"Taucht unter Wasser", u"( in % ) [ 10 bis 120 ]", NoChoiceList, Number::Integer},
+    {SuspensionTab, 4, slots::SuspensionUpper, u"Oberes Limit", u"[ -1 bis 1 ]", NoChoiceList,
+     Number::Decimal},
+    {SuspensionTab, 5, slots::SuspensionLower, u"Unteres Limit", u"[ -1 bis 1 ]", NoChoiceList,
+     Number::Decimal},
+    {SuspensionTab, 6, slots::SuspensionBias, u"Bias between F/R", u"[ -1 bis 1 ]", NoChoiceList,
+     Number::Decimal},
+    {SuspensionTab, 7, slots::AntiDive, u"Anti-tauchmultiplikator", u"[ -1 bis 1 ]", NoChoiceList,
+     Number::Decimal},
+    // The caption's typo is the one every user of the program knows: it stays.
+    {BrakesTab, 1, slots::BrakeStrength, u"Bremssträrke", u"[ 0.1 bis 10 ]", NoChoiceList,
+     Number::Decimal},
+    {BrakesTab, 2, slots::BrakeBias, u"Break Bias", u"[ 0 bis 1 ]", NoChoiceList, Number::Decimal},
+    {BrakesTab, 3, slots::Abs, u"ABS", u"[ 0 oder 1 ]", AbsList, Number::Integer},
+    {GeneralTab, 1, slots::Mass, u"Masse", u"( in Kg ) [ 1 bis 50000 ]", NoChoiceList,
+     Number::Decimal},
+    {GeneralTab, 2, slots::SeatOffset, u"Ped Seat Offset", u"( in meter ) [ 0 bis 1 ]",
+     NoChoiceList, Number::Decimal},
+    {GeneralTab, 3, slots::DamageMultiplier, u"Schadenmultiplikator", u"[ 0.2 bis 5.0 ]",
+     NoChoiceList, Number::Decimal},
+    {GeneralTab, 4, slots::Price, u"Preis", u"( in $ ) [ 1 bis 100000 ]", NoChoiceList,
+     Number::Integer},
+    {GeneralTab, 5, slots::FrontLights, u"Frontlichter", u"[ 0,1,2 ]", FrontLightList,
+     Number::Integer},
+    {GeneralTab, 6, slots::RearLights, u"Rücklichter", u"[ 0,1,2 ]", RearLightList,
+     Number::Integer},
+    {DimensionsTab, 1, slots::Width, u"Breite (x)", u"( in meter ) [ 0 bis 20 ]", NoChoiceList,
+     Number::Decimal},
+    {DimensionsTab, 2, slots::Height, u"Höhe (y)", u"( in meter ) [ 0 bis 20 ]", NoChoiceList,
+     Number::Decimal},
+    {DimensionsTab, 3, slots::Depth, u"Tiefe (z)", u"( in meter ) [ 0 bis 20 ]", NoChoiceList,
+     Number::Decimal},
+    {DimensionsTab, 4, slots::CentreOfMassX, u"Zentrum der Masse X", u"( in meter ) [ -10 bis 10 ]",
+     NoChoiceList, Number::Decimal},
+    {DimensionsTab, 5, slots::CentreOfMassY, u"Zentrum der Masse Y", u"( in meter ) [ -10 bis 10 ]",
+     NoChoiceList, Number::Decimal},
+    {DimensionsTab, 6, slots::CentreOfMassZ, u"Zentrum der Masse Z", u"( in meter ) [ -10 bis 10 ]",
+     NoChoiceList, Number::Decimal},
+    {DimensionsTab, 7, slots::Submersion, u"Taucht unter Wasser", u"( in % ) [ 10 bis 120 ]",
+     NoChoiceList, Number::Integer},
 }};
 
-// The field on which a slot is edited; nullptr for slots 29 and 99.
+// The field on which a slot is edited; nullptr for the flags and the identifier.
 const Field *fieldForSlot(int slot);
 
 struct ChoiceEntry
@@ -103,15 +139,13 @@ inline constexpr std::array<ChoiceEntry, 3> engineEntries{
 inline constexpr std::array<ChoiceEntry, 4> lightEntries{
     {{u"Lang", u"0"}, {u"Klein", u"1"}, {u"Groß", u"2"}, {u"Weit", u"3"}}};
 
-inline constexpr int AbsList = 0;
-
 // In the order in which they are filled and read back from their code slots.
 inline constexpr std::array<ChoiceList, 5> choiceLists{{
-    {u"combo_abs", 18, absEntries},
-    {u"combo_antrieb", 14, driveEntries},
-    {u"combo_motortyp", 15, engineEntries},
-    {u"combo_frontlichter", 30, lightEntries},
-    {u"combo_rücklichter", 31, lightEntries},
+    {u"combo_abs", slots::Abs, absEntries},
+    {u"combo_antrieb", slots::Drive, driveEntries},
+    {u"combo_motortyp", slots::EngineType, engineEntries},
+    {u"combo_frontlichter", slots::FrontLights, lightEntries},
+    {u"combo_rücklichter", slots::RearLights, lightEntries},
 }};
 
 // The entry that a code read from the file selects. ABS is asymmetric: only "0" means "Nein",

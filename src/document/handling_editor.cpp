@@ -1,7 +1,8 @@
 #include "handling_editor.h"
 
+#include "car_line_writer.h"
 #include "car_locator.h"
-#include "messages.h"
+#include "files/messages.h"
 
 #include <algorithm>
 
@@ -26,16 +27,6 @@ bool HandlingEditor::loadFile(const QString &directory, const QString &fileName,
     Q_EMIT specialLinesChanged();
     updateModified();
     return true;
-}
-
-QString HandlingEditor::textStart() const
-{
-    return m_located ? QString::number(m_lineStart) : QStringLiteral("Text1");
-}
-
-QString HandlingEditor::textEnd() const
-{
-    return m_located ? QString::number(m_lineEnd) : QStringLiteral("Text1");
 }
 
 void HandlingEditor::setSlot(int index, const QString &text)
@@ -201,9 +192,7 @@ CarLocation::Outcome HandlingEditor::locateVehicle(const QString &carname, qint1
         if (m_record.slot(index) != token)
             storeSlot(index, token.toString());
     }
-    m_lineStart = location.textStart;
-    m_lineEnd = location.textEnd;
-    m_located = true;
+    m_range = location.range;
     m_rangeFits = true;
     Q_EMIT lineRangeChanged();
     // Only a vehicle with a line of its own has special lines: one without is never touched.
@@ -248,7 +237,7 @@ SpecialLineLocator::Starts HandlingEditor::specialLinesOf(const QString &identif
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!m_specialIndex)
             m_specialIndex = SpecialLineLocator::index(text);
-        const SpecialLineLocator::Starts starts = m_specialIndex->value(identifier);
+        const SpecialLineLocator::Starts starts = m_specialIndex->startsOf(identifier);
         bool fits = true;
         for (std::size_t kind = 0; kind < starts.at.size(); ++kind) {
             fits &= starts.at[kind] == SpecialLineLocator::None
@@ -273,20 +262,21 @@ void HandlingEditor::setSpecialValue(int kind, int index, const QString &text)
 
 void HandlingEditor::replaceText(const TextEdit &edit)
 {
-    DocumentBuffer &text = m_file.buffer();
-    if (!text.setSelStart(edit.offset) || !text.setSelLength(edit.length))
-        return;
-    const qsizetype growth = edit.text.size() - text.selLength();
-    text.setSelText(edit.text);
+    if (const std::optional<qsizetype> growth = CarLineWriter::replace(m_file.buffer(), edit))
+        textReplaced(edit.offset, *growth);
+}
+
+void HandlingEditor::textReplaced(qsizetype offset, qsizetype growth)
+{
     m_file.noteTextChanged();
     for (qsizetype &position : m_ownLines) {
-        if (position > edit.offset)
+        if (position > offset)
             position += growth;
     }
     if (m_specialIndex) {
-        for (auto &starts : *m_specialIndex) {
+        for (auto &starts : m_specialIndex->starts) {
             for (qsizetype &start : starts.at) {
-                if (start != SpecialLineLocator::None && start > edit.offset)
+                if (start != SpecialLineLocator::None && start > offset)
                     start += growth;
             }
         }
@@ -303,13 +293,13 @@ bool HandlingEditor::saveChanges()
         return false;
     }
     // A value that is not one token is refused by the writer, before any question.
-    if (firstInvalidSlot() < 0 && !m_special.firstInvalid()) {
+    if (CarLineWriter::firstInvalidSlot(m_record) < 0 && !m_special.firstInvalid()) {
         const QList<MisreadValue> misread = misreadValues();
         if (!misread.isEmpty() && !m_messages.ask(misreadQuestion(misread)))
             return false;
     }
     m_saved = false;
-    buildCarLine(m_lineStart, m_lineEnd, JoinedSlots, Saving::Yes);
+    buildCarLine(Saving::Yes);
     return m_saved;
 }
 
@@ -320,15 +310,6 @@ bool HandlingEditor::saveText()
     return saved;
 }
 
-int HandlingEditor::firstInvalidSlot() const
-{
-    for (int k = 0; k < CarRecord::ValueCount; ++k) {
-        if (!CarRecord::isWholeValue(m_record.slot(k)))
-            return k;
-    }
-    return -1;
-}
-
 void HandlingEditor::refuseValue(const QString &name, const QString &text)
 {
     m_messages.show(QStringLiteral("Das Feld %1 %2. Es wurde nichts gespeichert.")
@@ -336,13 +317,12 @@ void HandlingEditor::refuseValue(const QString &name, const QString &text)
                     MessageIcon::Critical);
 }
 
-void HandlingEditor::buildCarLine(qsizetype lineStart, qsizetype lineEnd, qint16 maxParams,
-                                  Saving saving)
+void HandlingEditor::buildCarLine(Saving saving)
 {
     // A range that was not worked out on the current text would cut into the wrong place.
-    if (!m_rangeFits)
+    if (!m_rangeFits || !m_range)
         return;
-    if (const int invalid = firstInvalidSlot(); invalid >= 0) {
+    if (const int invalid = CarLineWriter::firstInvalidSlot(m_record); invalid >= 0) {
         const fields::Field *field = fields::fieldForSlot(invalid);
         refuseValue(QStringLiteral("„%1“").arg(field ? field->caption.toString()
                                                      : QStringLiteral("Wert %1").arg(invalid + 1)),
@@ -360,27 +340,19 @@ void HandlingEditor::buildCarLine(qsizetype lineStart, qsizetype lineEnd, qint16
         return;
     }
 
-    // No line end is added: the separator that ended the line stays its terminator, so saving
-    // twice gives the same file.
-    QString line;
-    line.reserve(400);
-    for (int k = 0; k <= maxParams; ++k) {
-        if (k == CarRecord::IdentifierSlot || !CarRecord::hasSlot(k))
-            continue;
-        line += QStringLiteral("  ");
-        line += m_record.slot(k);
-    }
-
     // From the end of the text backwards, so that no edit moves the place of another: the
     // special values behind the line, the line, then those in front of it.
+    const LineRange range = *m_range;
     const QList<TextEdit> special =
         withSpecialLines ? m_special.edits(buffer().text()) : QList<TextEdit>();
     const auto inFront = std::find_if(special.cbegin(), special.cend(), [&](const TextEdit &edit) {
-        return edit.offset < lineStart;
+        return edit.offset < range.start;
     });
     for (auto edit = special.cbegin(); edit != inFront; ++edit)
         replaceText(*edit);
-    replaceText({lineStart, lineEnd - (lineStart + 1), line});
+    if (const std::optional<qsizetype> growth = CarLineWriter::replaceValues(
+            m_file.buffer(), range, CarLineWriter::newLineText(m_record)))
+        textReplaced(range.start, *growth);
     for (auto edit = inFront; edit != special.cend(); ++edit)
         replaceText(*edit);
     m_rangeFits = false;

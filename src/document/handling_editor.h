@@ -4,6 +4,7 @@
 #include "car_record.h"
 #include "field_table.h"
 #include "handling_file.h"
+#include "line_range.h"
 #include "number_reading.h"
 #include "special_line_locator.h"
 #include "special_record.h"
@@ -29,8 +30,6 @@ public:
     static constexpr int NoPosition = -1;
     // The identifier and the 32 values of a line.
     static constexpr qint16 LineTokens = CarRecord::ValueCount + 1;
-    // The highest slot the writer joins: 0 to 31, as index 32 has no slot.
-    static constexpr qint16 JoinedSlots = CarRecord::ValueCount;
 
     enum class Saving { No, Yes };
     // Whether a location that fails says so, or leaves everything as it was without a word.
@@ -41,9 +40,8 @@ public:
 
     explicit HandlingEditor(Messages &messages, QObject *parent = nullptr);
 
-    Messages &messages() const { return m_messages; }
+    // Read only: the text changes through the editor alone, which keeps its positions in step.
     const HandlingFile &file() const { return m_file; }
-    HandlingFile &file() { return m_file; }
     const DocumentBuffer &buffer() const { return m_file.buffer(); }
 
     // On failure nothing changes and errorText says why. A loaded file ends the fit of the range.
@@ -52,9 +50,8 @@ public:
     QString slot(int index) const { return m_record.slot(index); }
     void setSlot(int index, const QString &text);
 
-    // The range as the hidden boxes show it: decimal text, "Text1" until the first location.
-    QString textStart() const;
-    QString textEnd() const;
+    // The range of the vehicle last located; none before the first location.
+    const std::optional<LineRange> &lineRange() const { return m_range; }
     // True from a successful location until the buffer next changes or another file loads.
     bool rangeFits() const { return m_rangeFits; }
 
@@ -76,7 +73,9 @@ public:
     }
     // Quiet: a failure shows nothing and changes nothing, the tab strip included.
     CarLocation::Outcome locateVehicle(const QString &carname, qint16 maxParams, Report report);
-    void buildCarLine(qsizetype lineStart, qsizetype lineEnd, qint16 maxParams, Saving saving);
+    // The record into its line through the range of the last location, then the re-read; with
+    // Saving::Yes the file is saved in between.
+    void buildCarLine(Saving saving);
 
     // "save changes": the vehicle back into its line through its own range, then the file.
     // Without a vehicle located in this file it says so and writes nothing. Values the game
@@ -84,8 +83,8 @@ public:
     // written.
     bool saveChanges();
     // The batch's step: the same without the save, and without the special lines.
-    void writeBack() { buildCarLine(m_lineStart, m_lineEnd, JoinedSlots, Saving::No); }
-    // The whole text, as the batch saves it.
+    void writeBack() { buildCarLine(Saving::No); }
+    // The whole text, as the batch saves it once after its last vehicle.
     bool saveText();
 
     // The values shown differ from the vehicle as last located or saved.
@@ -135,8 +134,6 @@ private:
     void writeCode(int list, int position, Origin origin = Origin::Edit);
     // A slot's text without counting it as an edit, as a location writes it.
     void storeSlot(int index, const QString &text);
-    // The first slot among 0 to 31 whose text would not read back as one value, or -1.
-    int firstInvalidSlot() const;
     // After a write: the list's entry, else the vehicle just written, without a message.
     void reRead();
     void updateModified() { setModified(hasUnsavedChanges()); }
@@ -146,6 +143,9 @@ private:
     SpecialLineLocator::Starts specialLinesOf(const QString &identifier);
     // Replaces part of the buffer and moves the cached line positions behind it.
     void replaceText(const TextEdit &edit);
+    // After growth more characters from offset on: the text is unsaved, and every cached line
+    // position behind offset moves along.
+    void textReplaced(qsizetype offset, qsizetype growth);
 
     Messages &m_messages;
     HandlingFile m_file;
@@ -154,9 +154,7 @@ private:
     std::array<QString, CarRecord::ValueCount> m_locatedValues;
     quint32 m_changedSlots = 0; // bit k: slot k was set
 
-    qsizetype m_lineStart = 0;
-    qsizetype m_lineEnd = 0;
-    bool m_located = false; // a range was ever written; before that it reads "Text1"
+    std::optional<LineRange> m_range;
     bool m_rangeFits = false;
     bool m_modified = false;
     bool m_saved = false; // the last buildCarLine with Saving::Yes wrote the file
@@ -164,7 +162,8 @@ private:
     int m_vehicleIndex = NoPosition;
     // Where each name located since the load has its own line. A write changes one line after
     // its identifier and adds no line, so the lines stay where they were, shifted by the change
-    // in length: the re-read after a write, and the batch, need no search.
+    // in length: the re-read after a write, and the batch, need no search. The locator checks
+    // each before it trusts it.
     QHash<QString, qsizetype> m_ownLines;
     // Where every identifier's special lines start, built once per load and moved along with
     // each write like the own lines.

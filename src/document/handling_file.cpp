@@ -1,8 +1,8 @@
 #include "handling_file.h"
 
-#include "messages.h"
-#include "save_file.h"
-#include "system_error.h"
+#include "files/messages.h"
+#include "files/save_file.h"
+#include "files/system_error.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +11,9 @@
 #include <cerrno>
 
 namespace tarvik {
+
+// Another program's change to a file of the largest size that loads is found by its content.
+static_assert(FileState::MaxHashedSize >= DocumentBuffer::MaxFileSize);
 
 HandlingFile::HandlingFile(Messages &messages)
     : m_messages(messages)
@@ -68,7 +71,7 @@ QString HandlingFile::keepOriginal(const QString &filePath)
     return writeFileAtomically(original.filePath(), bytes, filePath);
 }
 
-bool HandlingFile::saveFile(const QString &filePath, const QString &textToSave)
+bool HandlingFile::saveFile(const QString &filePath, const QByteArray &textToSave)
 {
     // A folder that is gone takes its handling.cfg with it: asking whether to overwrite that
     // file would only lead to a failure of less use.
@@ -115,7 +118,7 @@ bool HandlingFile::saveFile(const QString &filePath, const QString &textToSave)
     }
     // Once more just before the rename: a slow disk or a share leaves time for another write.
     const WriteResult result = writeFileChecked(
-        filePath, textToSave.toLatin1(), target ? BeforeReplace(mayReplace) : BeforeReplace());
+        filePath, textToSave, target ? BeforeReplace(mayReplace) : BeforeReplace());
     if (result.kept)
         return false;
     if (!result.reason.isEmpty()) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document_buffer.h"
-#include "file_state.h"
+#include "files/file_state.h"
 
 #include <QString>
 
@@ -17,6 +17,7 @@ public:
     explicit HandlingFile(Messages &messages);
 
     const DocumentBuffer &buffer() const { return m_buffer; }
+    // Only the editor changes the text: it keeps the positions that point into it.
     DocumentBuffer &buffer() { return m_buffer; }
 
     // On failure nothing changes and errorText says why.
@@ -26,15 +27,15 @@ public:
     // Where a save writes: handling.cfg beside the file that was loaded.
     QString savePath() const;
 
-    // The whole text to savePath().
-    bool save() { return saveFile(savePath(), m_buffer.text()); }
+    // The buffer's own bytes to savePath().
+    bool save() { return saveFile(savePath(), m_buffer.bytes()); }
     // Shows the success message, or the reason of the failure; the old file stays whole then.
     // Asks first when another program changed the save target since the load or the last save,
     // and again when it changes while the new file is written, and when a file loaded under
     // another name replaces the handling.cfg beside it; writes nothing on "Nein". The first time
     // an existing handling.cfg is replaced, it is kept as handling.cfg.orig; without that copy
     // nothing is written.
-    bool saveFile(const QString &filePath, const QString &textToSave);
+    bool saveFile(const QString &filePath, const QByteArray &textToSave);
 
     // The text was changed since the load or the last save, and no save has put it on disk.
     bool hasUnsavedText() const { return m_unsavedText; }

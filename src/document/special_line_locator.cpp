@@ -61,9 +61,14 @@ SpecialLineLocator::Index SpecialLineLocator::index(QStringView text)
             const qsizetype identifierEnd = tokenEnd(text, identifierStart);
             if (identifierEnd == identifierStart)
                 continue;
-            qsizetype &start =
-                result[text.sliced(identifierStart, identifierEnd - identifierStart).toString()]
-                    .at[static_cast<std::size_t>(kind)];
+            const QString identifier =
+                text.sliced(identifierStart, identifierEnd - identifierStart).toString();
+            auto entry = result.entries.find(identifier);
+            if (entry == result.entries.end()) {
+                entry = result.entries.insert(identifier, result.starts.size());
+                result.starts.append(Starts());
+            }
+            qsizetype &start = result.starts[*entry].at[static_cast<std::size_t>(kind)];
             // Searching from the start, the first line of a kind is the first one found.
             if (start == None)
                 start = lineStart;
@@ -129,13 +134,10 @@ SpecialLine SpecialLineLocator::readValues(QStringView text, qsizetype lineStart
 SpecialLines SpecialLineLocator::locate(QStringView text, QStringView identifier)
 {
     SpecialLines lines;
-    const Index found = index(text);
-    const auto entry = found.constFind(identifier.toString());
-    if (entry == found.constEnd())
-        return lines;
+    const Starts starts = index(text).startsOf(identifier.toString());
     for (std::size_t kind = 0; kind < lines.size(); ++kind) {
-        if (entry->at[kind] != None)
-            lines[kind] = read(text, entry->at[kind], identifier);
+        if (starts.at[kind] != None)
+            lines[kind] = read(text, starts.at[kind], identifier);
     }
     return lines;
 }

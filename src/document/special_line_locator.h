@@ -39,7 +39,18 @@ public:
     {
         std::array<qsizetype, special::KindCount> at{None, None, None};
     };
-    using Index = QHash<QString, Starts>;
+    struct Index
+    {
+        QHash<QString, qsizetype> entries; // identifier: its place in starts
+        // Apart from the names, so that a write moves them in one pass over a plain list.
+        QList<Starts> starts;
+
+        Starts startsOf(const QString &identifier) const
+        {
+            const auto entry = entries.constFind(identifier);
+            return entry == entries.cend() ? Starts() : starts[*entry];
+        }
+    };
 
     // One pass over the text for all vehicles at once.
     static Index index(QStringView text);

@@ -1,19 +1,12 @@
 #pragma once
 
 #include "special_line_locator.h"
+#include "text_edit.h"
 
 #include <QList>
 #include <QString>
 
 namespace tarvik {
-
-// One replacement in the text: length characters from offset become text.
-struct TextEdit
-{
-    qsizetype offset = 0;
-    qsizetype length = 0;
-    QString text;
-};
 
 // Puts edited values back into a special line and leaves every other character of it as it
 // stands: the marker, the identifier, the separators, the values not edited and the line end.

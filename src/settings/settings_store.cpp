@@ -1,6 +1,6 @@
 #include "settings_store.h"
 
-#include "document/save_file.h"
+#include "files/save_file.h"
 #include "settings/ini_document.h"
 
 #include <QDir>

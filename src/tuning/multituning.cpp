@@ -3,7 +3,7 @@
 #include "document/car_record.h"
 #include "document/field_table.h"
 #include "document/handling_editor.h"
-#include "document/messages.h"
+#include "files/messages.h"
 #include "settings/settings_store.h"
 
 namespace tarvik::multituning {
@@ -99,12 +99,13 @@ QString namesOf(const Skipped &skipped)
 
 } // namespace
 
-void tuning(HandlingEditor &editor, const SettingsStore &store, const Progress &progress)
+void tuning(HandlingEditor &editor, const SettingsStore &store, Messages &messages,
+            const Progress &progress)
 {
     // Without a loaded file a save would write the start-up text over the user's file.
     if (!editor.file().isLoaded())
         return;
-    const std::optional<Values> values = readWholeValues(store, editor.messages());
+    const std::optional<Values> values = readWholeValues(store, messages);
     if (!values)
         return;
     const Skipped skipped = writeEveryVehicle(editor, *values, progress);
@@ -112,21 +113,20 @@ void tuning(HandlingEditor &editor, const SettingsStore &store, const Progress &
     if (skipped.size() == n) {
         // Then it is no handling file of this game, or not one the batch can use: saving it
         // would change nothing but its date.
-        editor.messages().show(skipped.incomplete.isEmpty()
-                                   ? QStringLiteral("Die Datei enthält keines der Autos der "
-                                                    "Liste. Es wurde nichts gespeichert.")
-                                   : QStringLiteral("Die Datei enthält keines der Autos der Liste "
-                                                    "vollständig. Es wurde nichts gespeichert."),
-                               MessageIcon::Critical,
-                               skipped.incomplete.isEmpty() ? QString() : namesOf(skipped));
+        messages.show(skipped.incomplete.isEmpty()
+                          ? QStringLiteral("Die Datei enthält keines der Autos der "
+                                           "Liste. Es wurde nichts gespeichert.")
+                          : QStringLiteral("Die Datei enthält keines der Autos der Liste "
+                                           "vollständig. Es wurde nichts gespeichert."),
+                      MessageIcon::Critical,
+                      skipped.incomplete.isEmpty() ? QString() : namesOf(skipped));
         return;
     }
     if (skipped.size() > 0) {
-        editor.messages().show(QStringLiteral("Auto konnte nicht gefunden werden!"),
-                               MessageIcon::Critical,
-                               namesOf(skipped)
-                                   + QStringLiteral("\nDiese Autos wurden nicht geändert, alle "
-                                                    "anderen schon."));
+        messages.show(QStringLiteral("Auto konnte nicht gefunden werden!"), MessageIcon::Critical,
+                      namesOf(skipped)
+                          + QStringLiteral("\nDiese Autos wurden nicht geändert, alle "
+                                           "anderen schon."));
     }
     editor.saveText();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/car_record.h"
 #include "settings/setting_keys.h"
 
 #include <QString>
@@ -28,16 +29,16 @@ struct BatchStep
 inline constexpr int Fixed = -1;
 
 inline constexpr std::array<BatchStep, 10> batch{{
-    {8, settings::Grip, {}},
-    {12, settings::TopSpeed, {}},
-    {13, settings::Acceleration, {}},
-    {14, Fixed, u"4"},
-    {15, Fixed, u"P"},
-    {16, settings::Brakes, {}},
-    {18, Fixed, u"1"},
-    {23, settings::Damage, {}},
-    {24, Fixed, u"99999999"},
-    {6, settings::CentreOfMassZ, {}},
+    {slots::GripMultiplier, settings::Grip, {}},
+    {slots::TopSpeed, settings::TopSpeed, {}},
+    {slots::Acceleration, settings::Acceleration, {}},
+    {slots::Drive, Fixed, u"4"},
+    {slots::EngineType, Fixed, u"P"},
+    {slots::BrakeStrength, settings::Brakes, {}},
+    {slots::Abs, Fixed, u"1"},
+    {slots::DamageMultiplier, settings::Damage, {}},
+    {slots::Price, Fixed, u"99999999"},
+    {slots::CentreOfMassZ, settings::CentreOfMassZ, {}},
 }};
 
 // The slot a remembered value is written into.
@@ -85,7 +86,9 @@ Skipped writeEveryVehicle(HandlingEditor &editor, const Values &values, const Pr
 
 // The whole batch: the values read once and checked once, every vehicle written, one message for
 // those that could not be, and the file saved once; not at all when no vehicle could be written.
-void tuning(HandlingEditor &editor, const SettingsStore &store, const Progress &progress = {});
+// What the batch says goes through messages; the save tells through the editor's own.
+void tuning(HandlingEditor &editor, const SettingsStore &store, Messages &messages,
+            const Progress &progress = {});
 
 } // namespace multituning
 } // namespace tarvik

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/car_record.h"
+
 #include <QStringView>
 #include <array>
 #include <span>
@@ -24,17 +26,18 @@ struct Preset
 };
 
 inline constexpr std::array<Step, 7> turboSteps{{
-    {8, u"2.5"},
-    {12, u"500"},
-    {13, u"70"},
-    {14, u"4"},
-    {15, u"P"},
-    {16, u"20.0"},
-    {18, u"1"},
+    {slots::GripMultiplier, u"2.5"},
+    {slots::TopSpeed, u"500"},
+    {slots::Acceleration, u"70"},
+    {slots::Drive, u"4"},
+    {slots::EngineType, u"P"},
+    {slots::BrakeStrength, u"20.0"},
+    {slots::Abs, u"1"},
 }};
-inline constexpr std::array<Step, 2> indestructibleSteps{{{23, u"0"}, {24, u"99999999"}}};
-inline constexpr std::array<Step, 1> unsinkableSteps{{{7, u"-1"}}};
-inline constexpr std::array<Step, 1> noRoofSteps{{{6, u"-1.4"}}};
+inline constexpr std::array<Step, 2> indestructibleSteps{
+    {{slots::DamageMultiplier, u"0"}, {slots::Price, u"99999999"}}};
+inline constexpr std::array<Step, 1> unsinkableSteps{{{slots::Submersion, u"-1"}}};
+inline constexpr std::array<Step, 1> noRoofSteps{{{slots::CentreOfMassZ, u"-1.4"}}};
 
 // In menu order.
 inline constexpr std::array<Preset, 4> table{{

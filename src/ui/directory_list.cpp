@@ -1,6 +1,6 @@
 #include "directory_list.h"
 
-#include "path_helpers.h"
+#include "files/path_helpers.h"
 #include "twips.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "file_list.h"
 
-#include "path_helpers.h"
+#include "files/path_helpers.h"
 
 #include <QFileSystemModel>
 

@@ -35,38 +35,6 @@ namespace tarvik {
 
 namespace {
 
-const QColor controlColour(0xFF, 0xC0, 0xFF);
-const QColor disabledText(0x80, 0x80, 0x80);
-
-int labelWidth(const fields::Field &field)
-{
-    for (const layout::LabelWidth &exception : layout::labelWidthExceptions) {
-        if (exception.caption == field.caption)
-            return exception.width;
-    }
-    return layout::frames[static_cast<std::size_t>(field.tab)].labelWidth;
-}
-
-// Pink with black text on every desktop, dark themes included. The palette serves the styles that
-// honour it; native styles that draw buttons and boxes their own way honour only a style sheet.
-void paintPink(QWidget *widget)
-{
-    QPalette palette = widget->palette();
-    for (QPalette::ColorRole role : {QPalette::Button, QPalette::Base})
-        palette.setColor(role, controlColour);
-    for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text}) {
-        palette.setColor(role, Qt::black);
-        palette.setColor(QPalette::Disabled, role, disabledText);
-    }
-    widget->setPalette(palette);
-    widget->setStyleSheet(
-        QStringLiteral("QPushButton, QLineEdit, QComboBox { background-color: %1; color: black; }"
-                       "QPushButton { border: 2px outset %1; }"
-                       "QPushButton:pressed { border-style: inset; }"
-                       "*:disabled { color: %2; }")
-            .arg(controlColour.name(), disabledText.name()));
-}
-
 QLineEdit *hiddenBox(QWidget *parent, const QString &name, const QString &text, const QRect &rect)
 {
     auto *box = new QLineEdit(text, parent);
@@ -132,13 +100,12 @@ void MainWindow::buildWindow()
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
     m_client->setFixedSize(twipsSize(layout::ClientWidth, layout::ClientHeight));
-    // The window is black, but frames and bars keep the system's colours.
-    paintBlack(m_client);
+    look::paintBackground(m_client);
     setCentralWidget(m_client);
 
     m_image = new QLabel(m_client);
     m_image->setObjectName(QStringLiteral("Image1"));
-    m_image->setGeometry(twipsRect(-480, 360, 3855, 2175));
+    m_image->setGeometry(twipsRect(layout::Image));
     m_image->setScaledContents(true);
     m_image->setAccessibleName(QStringLiteral("GTA Vice City Logo"));
 
@@ -155,51 +122,50 @@ void MainWindow::buildSearchAndFileControls()
 {
     m_search = new QPushButton(QStringLiteral("Suche nach"), m_client);
     m_search->setObjectName(QStringLiteral("btn_search"));
-    m_search->setGeometry(twipsRect(360, 2520, 1455, 255));
+    m_search->setGeometry(twipsRect(layout::SearchButton));
     connect(m_search, &QPushButton::clicked, this, &MainWindow::search);
 
+    // A placeholder that users know to type over; it is a text, not a hint, and a search for it
+    // finds nothing.
     m_searchText = new QLineEdit(QStringLiteral("AUTONAME"), m_client);
     m_searchText->setObjectName(QStringLiteral("Text1"));
-    m_searchText->setGeometry(twipsRect(1920, 2520, 1095, 285));
+    m_searchText->setGeometry(twipsRect(layout::SearchText));
     m_searchText->setAccessibleName(m_search->text());
 
     m_vehicles = new ChoiceBox(QStringLiteral("Combo1"), m_client);
-    m_vehicles->setGeometry(twipsRect(360, 3000, 2655, 315));
+    m_vehicles->setGeometry(twipsRect(layout::VehicleList));
     connect(m_vehicles, &QComboBox::activated, this, &MainWindow::vehiclePicked);
     connect(m_vehicles->lineEdit(), &QLineEdit::textEdited, this,
             [this](const QString &text) { m_vehiclesText = text; });
 
-    QFont buttonFont(QStringLiteral("Arial"), 12, QFont::Bold);
-    // Not the window font's whole-pixel hinting, which is for its glyphs of squares.
-    buttonFont.setHintingPreference(QFont::PreferDefaultHinting);
     m_load = new QPushButton(QStringLiteral("load handling.cfg"), m_client);
     m_load->setObjectName(QStringLiteral("Command1"));
-    m_load->setGeometry(twipsRect(360, 3480, 2655, 495));
-    m_load->setFont(buttonFont);
+    m_load->setGeometry(twipsRect(layout::LoadButton));
+    m_load->setFont(look::buttonFont());
     connect(m_load, &QPushButton::clicked, this, &MainWindow::showOpenDialog);
 
     m_saveButton = new QPushButton(QStringLiteral("save changes"), m_client);
     m_saveButton->setObjectName(QStringLiteral("Command2"));
-    m_saveButton->setGeometry(twipsRect(360, 4080, 2655, 495));
-    m_saveButton->setFont(buttonFont);
+    m_saveButton->setGeometry(twipsRect(layout::SaveButton));
+    m_saveButton->setFont(look::buttonFont());
     connect(m_saveButton, &QPushButton::clicked, m_editor, &HandlingEditor::saveChanges);
 
     for (QWidget *widget :
          std::initializer_list<QWidget *>{m_search, m_searchText, m_vehicles, m_load, m_saveButton})
-        paintPink(widget);
+        look::paintPink(widget);
 }
 
 void MainWindow::buildTabStrip()
 {
     m_tabStrip = new QTabWidget(m_client);
     m_tabStrip->setObjectName(QStringLiteral("TabStrip1"));
-    m_tabStrip->setGeometry(twipsRect(3360, 480, 5535, 4095));
+    m_tabStrip->setGeometry(twipsRect(layout::TabStrip));
     for (const fields::Tab &tab : fields::tabs) {
         const int index = m_tabStrip->addTab(new QWidget, tab.caption.toString());
         m_tabStrip->tabBar()->setTabData(index, tab.key.toString());
     }
     m_tabStrip->setCurrentIndex(0);
-    useSystemColours(m_tabStrip);
+    look::useSystemColours(m_tabStrip);
     // All five tabs must fit the strip's width, as they do with the classic narrow tabs.
     m_tabStrip->setUsesScrollButtons(false);
     m_tabStrip->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 6px; }"));
@@ -214,7 +180,7 @@ void MainWindow::buildFrames()
         frame->setObjectName(fields::tabs[t].key.toString());
         frame->setGeometry(twipsRect(layout::FrameLeft, layout::FrameTop, layout::FrameWidth,
                                      layout::frames[t].height));
-        useSystemColours(frame);
+        look::useSystemColours(frame);
         m_frames.append(frame);
     }
     m_choiceLists.fill(nullptr, static_cast<qsizetype>(fields::choiceLists.size()));
@@ -227,7 +193,7 @@ void MainWindow::buildFrames()
 
         auto *caption = new QLabel(field.caption.toString(), frame);
         caption->setGeometry(
-            twipsRect(layout::CaptionLeft, top, labelWidth(field), layout::CaptionHeight));
+            twipsRect(layout::CaptionLeft, top, layout::labelWidth(field), layout::CaptionHeight));
 
         int hintLeft = layout::HintLeft;
         int hintWidth = frameLayout.hintWidths[static_cast<std::size_t>(field.row - 1)];
@@ -284,33 +250,35 @@ void MainWindow::buildHiddenBoxes()
 {
     m_identifierBox =
         hiddenBox(m_client, slotName(CarRecord::IdentifierSlot),
-                  m_editor->slot(CarRecord::IdentifierSlot), twipsRect(7080, 240, 1695, 195));
+                  m_editor->slot(CarRecord::IdentifierSlot), twipsRect(layout::IdentifierBox));
     m_identifierBox->setFrame(false);
-    m_slotBoxes[29] =
-        hiddenBox(m_client, slotName(29), m_editor->slot(29), twipsRect(840, 3240, 975, 285));
+    m_slotBoxes[slots::Flags] =
+        hiddenBox(m_client, slotName(slots::Flags), m_editor->slot(slots::Flags),
+                  twipsRect(layout::FlagsBox));
     // They only show the range: the editor keeps it.
-    m_textStart = hiddenBox(m_client, QStringLiteral("text_start"), m_editor->textStart(),
-                            twipsRect(840, 3600, 975, 285));
-    m_textEnd = hiddenBox(m_client, QStringLiteral("text_end"), m_editor->textEnd(),
-                          twipsRect(840, 3960, 975, 285));
+    m_textStart = hiddenBox(m_client, QStringLiteral("text_start"), QString(),
+                            twipsRect(layout::TextStartBox));
+    m_textEnd =
+        hiddenBox(m_client, QStringLiteral("text_end"), QString(), twipsRect(layout::TextEndBox));
+    showLineRange();
 }
 
 void MainWindow::buildBars()
 {
     m_progress = new QProgressBar(m_client);
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
-    m_progress->setGeometry(twipsRect(0, 4800, 9135, 255));
+    m_progress->setGeometry(twipsRect(layout::ProgressBar));
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
-    useSystemColours(m_progress);
+    look::useSystemColours(m_progress);
 
     m_statusBar = new QStatusBar(m_client);
     m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
     m_statusBar->setGeometry(
         twipsRect(0, layout::StatusBarTop, layout::ClientWidth, layout::StatusBarHeight));
     m_statusBar->setSizeGripEnabled(false);
-    useSystemColours(m_statusBar);
+    look::useSystemColours(m_statusBar);
     // Placed by hand, not by the bar's layout: that one grows a panel with its text and adds room
     // above the panels that the bar's height does not have at every scale. Panel "stat" first,
     // cut in the middle so a path keeps its drive and its file; then the vehicle, cut at its
@@ -379,10 +347,7 @@ void MainWindow::bindEditor()
                 [this, slot](const QString &text) { m_editor->setSlot(slot, text); });
     }
 
-    connect(m_editor, &HandlingEditor::lineRangeChanged, this, [this] {
-        m_textStart->setText(m_editor->textStart());
-        m_textEnd->setText(m_editor->textEnd());
-    });
+    connect(m_editor, &HandlingEditor::lineRangeChanged, this, &MainWindow::showLineRange);
     connect(m_editor, &HandlingEditor::choicePositionChanged, this, [this](int list, int position) {
         // The same position leaves typed text in the field: the entry replaces it.
         ChoiceBox *combo = m_choiceLists[list];
@@ -419,6 +384,7 @@ void MainWindow::startUp()
         for (const fields::ChoiceEntry &entry : fields::choiceLists[list].entries)
             combo->addItem(entry.text.toString());
         combo->setCurrentIndex(-1);
+        // The same start text as the slots: a list that shows "empty" has read no code yet.
         combo->setEditText(QStringLiteral("empty"));
     }
     for (QStringView vehicle : fields::vehicles)
@@ -471,6 +437,14 @@ void MainWindow::fileOpened(const QString &path)
 {
     enableEditingControls();
     setStatus(path);
+}
+
+void MainWindow::showLineRange()
+{
+    // Before the first location the boxes show their own default name, as they always have.
+    const std::optional<LineRange> &range = m_editor->lineRange();
+    m_textStart->setText(range ? QString::number(range->start) : QStringLiteral("Text1"));
+    m_textEnd->setText(range ? QString::number(range->end) : QStringLiteral("Text1"));
 }
 
 void MainWindow::clockTick()

@@ -31,29 +31,26 @@ public:
     MainWindow(Messages &messages, SettingsStore &settings, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    HandlingEditor &editor() const { return *m_editor; }
-
-    // Switches on every control that start-up switched off, in the order the open dialog
-    // uses once a file is loaded.
-    void enableEditingControls();
+    // What the window edits; changed only through its controls.
+    const HandlingEditor &editor() const { return *m_editor; }
 
     // Loads a file as the open dialog's OK does: a file named on the command line.
     bool openFile(const QString &directory, const QString &fileName);
-
-    // The tab switch: shows the frame whose key the selected tab carries.
-    void switchTab();
-    void hideAllFrames();
-
-public Q_SLOTS:
-    void showOpenDialog();
-    void showAboutDialog();
-    void showMtuningDialog();
-    void showZusatzDialog();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void showOpenDialog();
+    void showAboutDialog();
+    void showMtuningDialog();
+    void showZusatzDialog();
+    // Switches on every control that start-up switched off, in the order the open dialog
+    // uses once a file is loaded.
+    void enableEditingControls();
+    // The tab switch: shows the frame whose key the selected tab carries.
+    void switchTab();
+    void hideAllFrames();
     void buildWindow();
     void buildSearchAndFileControls();
     void buildTabStrip();
@@ -66,6 +63,7 @@ private:
     // What follows a load, from the open dialog or from openFile().
     void fileOpened(const QString &path);
     void bindEditor();
+    void showLineRange();
     void clockTick();
     void search();
     // A pick in the vehicle list, by click, key or wheel: asked about unsaved values first.

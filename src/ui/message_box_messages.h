@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/messages.h"
+#include "files/messages.h"
 
 namespace tarvik {
 

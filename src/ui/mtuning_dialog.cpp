@@ -3,8 +3,8 @@
 #include "document/car_record.h"
 #include "document/field_table.h"
 #include "document/handling_editor.h"
-#include "document/messages.h"
 #include "document/number_reading.h"
+#include "files/messages.h"
 #include "number_mark.h"
 #include "program_font.h"
 #include "program_icon.h"
@@ -173,7 +173,7 @@ void MtuningDialog::start()
     }
     Q_EMIT batchStarted();
     multituning::tuning(
-        m_editor, m_settings,
+        m_editor, m_settings, m_messages,
         {[this](const QString &status, float progress) { Q_EMIT vehicleWritten(status, progress); },
          [this] { Q_EMIT vehiclesWritten(); }});
     close();

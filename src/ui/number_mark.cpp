@@ -1,6 +1,7 @@
 #include "number_mark.h"
 
 #include "document/number_reading.h"
+#include "look.h"
 
 #include <QVariant>
 #include <QWidget>
@@ -15,10 +16,7 @@ void markMisread(QWidget *box, QStringView text, fields::Number kind)
         return;
     box->setProperty("misread", misread);
     box->setToolTip(hint);
-    // Black on a light red under a dark red frame: readable on light and dark desktops alike.
-    box->setStyleSheet(misread ? QStringLiteral("QLineEdit, QComboBox { background-color: #FFD8D8; "
-                                                "color: black; border: 2px solid #C00000; }")
-                               : QString());
+    look::paintMisread(box, misread);
 }
 
 } // namespace tarvik

@@ -2,9 +2,10 @@
 
 #include "directory_list.h"
 #include "file_list.h"
+#include "files/path_helpers.h"
 #include "game_folder.h"
+#include "look.h"
 #include "open_file.h"
-#include "path_helpers.h"
 #include "settings/settings_store.h"
 #include "twips.h"
 
@@ -48,11 +49,7 @@ void OpenDialog::buildControls()
     auto *label = new QLabel(QStringLiteral("Datei:"), this);
     label->setObjectName(QStringLiteral("file"));
     label->setGeometry(twipsRect(120, 3120, 855, 255));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0xFF, 0xFF, 0xFF));
-    palette.setColor(QPalette::Window, QColor(0x00, 0x00, 0x00));
-    label->setPalette(palette);
-    label->setAutoFillBackground(true);
+    look::paintLabelOnBackground(label);
 
     m_fileName = new QLineEdit(this);
     m_fileName->setObjectName(QStringLiteral("Text1"));

@@ -1,9 +1,9 @@
 #include "open_file.h"
 
 #include "document/handling_editor.h"
-#include "document/messages.h"
 #include "document/value_counts.h"
-#include "path_helpers.h"
+#include "files/messages.h"
+#include "files/path_helpers.h"
 #include "settings/settings_store.h"
 
 #include <QDir>

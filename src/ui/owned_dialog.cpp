@@ -1,5 +1,6 @@
 #include "owned_dialog.h"
 
+#include "look.h"
 #include "program_font.h"
 #include "program_icon.h"
 #include "screen_keeper.h"
@@ -56,7 +57,7 @@ void OwnedDialog::keyPressEvent(QKeyEvent *event)
 void OwnedDialog::paintEvent(QPaintEvent * /*event*/)
 {
     // Only the dialog's own background: its controls keep the platform's colours.
-    QPainter(this).fillRect(rect(), QColor(0x00, 0x00, 0x00));
+    QPainter(this).fillRect(rect(), look::Background);
 }
 
 } // namespace tarvik

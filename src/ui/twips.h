@@ -18,6 +18,20 @@ constexpr QRect twipsRect(int left, int top, int width, int height)
     return QRect(twips(left), twips(top), twips(width), twips(height));
 }
 
+// A control's place as a layout table gives it.
+struct TwipsRect
+{
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+constexpr QRect twipsRect(const TwipsRect &rect)
+{
+    return twipsRect(rect.left, rect.top, rect.width, rect.height);
+}
+
 constexpr QSize twipsSize(int width, int height)
 {
     return QSize(twips(width), twips(height));

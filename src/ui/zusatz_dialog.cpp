@@ -59,14 +59,12 @@ ZusatzDialog::ZusatzDialog(HandlingEditor &editor, QWidget *parent)
     setFont(programFont());
     setWindowIcon(programIcon());
     setAttribute(Qt::WA_DeleteOnClose);
-    paintBlack(this);
+    look::paintBackground(this);
     ScreenKeeper::keep(*this);
 
     m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("Label1"));
-    QPalette palette = m_label->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    m_label->setPalette(palette);
+    look::paintLabelOnBackground(m_label);
 
     for (int kind = 0; kind < special::KindCount; ++kind)
         buildFrame(kind);
@@ -89,7 +87,7 @@ void ZusatzDialog::buildFrame(int kind)
     Frame &frame = m_frames[static_cast<std::size_t>(kind)];
     frame.frame = new QGroupBox(table.title.toString(), this);
     frame.frame->setObjectName(table.frameName.toString());
-    useSystemColours(frame.frame);
+    look::useSystemColours(frame.frame);
 
     const int values = static_cast<int>(table.values.size());
     for (int index = 0; index < values; ++index) {

@@ -2,11 +2,12 @@
 // the way it is located, the edits and how the save meets the disk; every check below is worked
 // out from the rules of the file and of the save, never from the editor's own computation.
 
+#include "../test_support_core.h"
 #include "document/car_locator.h"
 #include "document/field_table.h"
 #include "document/handling_editor.h"
-#include "document/messages.h"
 #include "document/special_lines.h"
+#include "files/messages.h"
 #include "tuning/presets.h"
 
 #include <QDir>
@@ -61,23 +62,13 @@ const std::array<QStringView, 4> questionStarts{
     {u"handling.cfg wurde seit dem Laden", u"Das Spiel liest diese Werte anders",
      u"handling.cfg in diesem Ordner wird durch den Inhalt von", u"Die Änderungen an "}};
 
-class Recorder : public Messages
+// The shared recorder, answering each kind of question as the input chose.
+class Recorder : public test::RecordingMessages
 {
 public:
-    struct Shown
-    {
-        QString text;
-        MessageIcon icon;
-    };
-
-    void show(const QString &text, MessageIcon icon,
-              const QString & /*informativeText*/ = QString()) override
-    {
-        shown.append({text, icon});
-    }
     bool ask(const QString &text) override
     {
-        asked.append(text);
+        RecordingMessages::ask(text);
         if (text.startsWith(questionStarts[int(Question::Misread)]))
             return misreadAnswer;
         if (text.startsWith(questionStarts[int(Question::Copy)]))
@@ -86,7 +77,7 @@ public:
     }
     Answer askYesNoCancel(const QString &text) override
     {
-        asked.append(text);
+        RecordingMessages::askYesNoCancel(text);
         return choice;
     }
 
@@ -97,8 +88,6 @@ public:
         });
     }
 
-    QList<Shown> shown;
-    QStringList asked;
     bool answer = false;
     bool misreadAnswer = true;
     bool copyAnswer = true;
@@ -252,35 +241,11 @@ SpecialPlaces expectedSpecialLines(QStringView text, QStringView identifier)
     return result;
 }
 
-struct Snapshot
-{
-    std::array<QString, ValueCount + 1> values; // 0 to 31, then 99
-    QString start;
-    QString end;
-    bool fits = false;
-    std::array<std::optional<QStringList>, special::KindCount> special; // the values shown
-
-    bool operator==(const Snapshot &) const = default;
-};
+using Snapshot = test::EditorSnapshot;
 
 Snapshot snapshotOf(const HandlingEditor &editor)
 {
-    Snapshot s;
-    for (int k = 0; k < ValueCount; ++k)
-        s.values[static_cast<std::size_t>(k)] = editor.slot(k);
-    s.values[ValueCount] = editor.slot(IdentifierSlot);
-    s.start = editor.textStart();
-    s.end = editor.textEnd();
-    s.fits = editor.rangeFits();
-    for (int kind = 0; kind < special::KindCount; ++kind) {
-        if (!editor.special().has(kind))
-            continue;
-        QStringList values;
-        for (int index = 0; index < editor.specialCount(kind); ++index)
-            values.append(editor.specialValue(kind, index));
-        s.special[static_cast<std::size_t>(kind)] = values;
-    }
-    return s;
+    return Snapshot(editor);
 }
 
 const QString &workDirectory()
@@ -314,39 +279,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
         fail("cannot write", path);
 }
 
-// A disk that is full after a few bytes: writes past the limit fail with EFBIG instead of
-// killing the process.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(std::optional<rlim_t> limit)
-    {
-        if (!limit)
-            return;
-        struct sigaction ignore = {};
-        ignore.sa_handler = SIG_IGN;
-        if (getrlimit(RLIMIT_FSIZE, &m_old) != 0 || sigaction(SIGXFSZ, &ignore, &m_oldAction) != 0)
-            fail("cannot prepare the full disk");
-        rlimit small = m_old;
-        small.rlim_cur = *limit;
-        if (setrlimit(RLIMIT_FSIZE, &small) != 0)
-            fail("cannot limit the file size");
-        m_active = true;
-    }
-    ~FileSizeLimit()
-    {
-        if (m_active
-            && (setrlimit(RLIMIT_FSIZE, &m_old) != 0 || sigaction(SIGXFSZ, &m_oldAction, nullptr)))
-            fail("cannot lift the file size limit");
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    bool m_active = false;
-    rlimit m_old = {};
-    struct sigaction m_oldAction = {};
-};
+using test::FileSizeLimit;
 
 enum class Disk { Plain, Full, AnswerYes, AnswerNo };
 enum class Outcome { Skipped, Refused, Declined, Written };
@@ -406,7 +339,7 @@ struct Session
 // Compares the editor with what the rules say a locate of name gives; before is the state the
 // locate started from and shown what it reported.
 void checkLocate(Session &s, const QString &name, const Snapshot &before,
-                 const QList<Recorder::Shown> &shown, const char *when)
+                 const QList<Recorder::Entry> &shown, const char *when)
 {
     const Expected expected = expectedLocation(s.editor.buffer().text(), name);
     const Snapshot after = snapshotOf(s.editor);
@@ -427,18 +360,18 @@ void checkLocate(Session &s, const QString &name, const Snapshot &before,
         // ABS is a choice: only "0" means "Nein", anything else "Ja", and the pick writes its code.
         if (k == AbsSlot)
             value = value == u"0" ? QStringLiteral("0") : QStringLiteral("1");
-        if (after.values[static_cast<std::size_t>(k)] != value) {
+        if (after.slots[static_cast<std::size_t>(k)] != value) {
             fail("a located value is not the file's",
                  where
                      + QStringLiteral(" slot %1: '%2', file '%3'")
                            .arg(k)
-                           .arg(printable(after.values[static_cast<std::size_t>(k)]),
+                           .arg(printable(after.slots[static_cast<std::size_t>(k)]),
                                 printable(value)));
         }
     }
-    if (after.values[ValueCount] != name)
+    if (after.slots[ValueCount] != name)
         fail("slot 99 is not the identifier",
-             where + QStringLiteral(": ") + printable(after.values[ValueCount]));
+             where + QStringLiteral(": ") + printable(after.slots[ValueCount]));
     const QStringView text = s.editor.buffer().text();
     const SpecialPlaces lines = expectedSpecialLines(text, name);
     for (std::size_t kind = 0; kind < lines.size(); ++kind) {
@@ -447,26 +380,27 @@ void checkLocate(Session &s, const QString &name, const Snapshot &before,
             for (const auto &[start, end] : *lines[kind])
                 values.append(text.sliced(start, end - start).toString());
         }
-        if (after.special[kind].has_value() != lines[kind].has_value()
-            || (lines[kind] && *after.special[kind] != values)) {
+        if (after.specialValues[kind].has_value() != lines[kind].has_value()
+            || (lines[kind] && *after.specialValues[kind] != values)) {
             fail("a special line is not the file's",
                  where + QStringLiteral(" kind %1: ").arg(kind)
-                     + printable(after.special[kind].value_or(QStringList()).join(u' ')));
+                     + printable(after.specialValues[kind].value_or(QStringList()).join(u' ')));
         }
     }
     s.specialOf = name;
     s.specialEdits.clear();
-    if (after.start != QString::number(expected.afterIdentifier)
-        || after.end != QString::number(expected.separator + 1) || !after.fits) {
+    const LineRange expectedRange{expected.afterIdentifier, expected.separator + 1};
+    if (after.range != expectedRange || !after.fits) {
         fail("the located range is wrong", where
                                                + QStringLiteral(": %1..%2, expected %3..%4")
-                                                     .arg(after.start, after.end)
-                                                     .arg(expected.afterIdentifier)
-                                                     .arg(expected.separator + 1));
+                                                     .arg(after.range ? after.range->start : -1)
+                                                     .arg(after.range ? after.range->end : -1)
+                                                     .arg(expectedRange.start)
+                                                     .arg(expectedRange.end));
     }
     s.located = name;
     for (int k = 0; k < ValueCount; ++k)
-        s.lastLocated[static_cast<std::size_t>(k)] = after.values[static_cast<std::size_t>(k)];
+        s.lastLocated[static_cast<std::size_t>(k)] = after.slots[static_cast<std::size_t>(k)];
     if (s.editor.hasUnsavedValues())
         fail("a location left values unsaved", where);
 }
@@ -638,7 +572,7 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
 
     int invalid = -1;
     for (int k = 0; k < ValueCount && invalid < 0; ++k) {
-        if (!isOneValue(state.values[static_cast<std::size_t>(k)]))
+        if (!isOneValue(state.slots[static_cast<std::size_t>(k)]))
             invalid = k;
     }
     std::optional<std::pair<int, int>> specialInvalid;
@@ -649,7 +583,7 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
     const bool proceeds = state.fits && invalid < 0 && !specialInvalid;
     QStringList misread; // as the question lists them
     for (const fields::Field &field : fields::table) {
-        const QString &value = state.values[static_cast<std::size_t>(field.slot)];
+        const QString &value = state.slots[static_cast<std::size_t>(field.slot)];
         if (proceeds && !gameReadsWhole(value, field.number))
             misread.append(field.caption.toString() + QStringLiteral(": „") + value
                            + QStringLiteral("“"));
@@ -687,15 +621,15 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
     QString line;
     QString expected;
     if (proceeds) {
-        bool startOk = false;
-        bool endOk = false;
-        start = state.start.toLongLong(&startOk);
-        end = state.end.toLongLong(&endOk);
-        if (!startOk || !endOk || start < 0 || start > end - 1 || end - 1 > before.size())
+        if (!state.range)
+            fail("a save proceeds without a range");
+        start = state.range->start;
+        end = state.range->end;
+        if (start < 0 || start > end - 1 || end - 1 > before.size())
             fail("the range does not lie in the text",
-                 state.start + QStringLiteral("..") + state.end);
+                 QStringLiteral("%1..%2").arg(start).arg(end));
         for (int k = 0; k < ValueCount; ++k)
-            line += QStringLiteral("  ") + state.values[static_cast<std::size_t>(k)];
+            line += QStringLiteral("  ") + state.slots[static_cast<std::size_t>(k)];
         // The edited special values in their places, then the line, from the end of the text
         // backwards.
         struct Replacement
@@ -725,6 +659,8 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
     {
         const FileSizeLimit limit(diskFull ? std::optional<rlim_t>(limitSeed % expected.size())
                                            : std::nullopt);
+        if (!limit.ok())
+            fail("cannot limit the file size");
         went = viaUnsaved ? editor.settleUnsaved(HandlingEditor::Replacing::Values)
                           : editor.saveChanges();
     }
@@ -740,7 +676,7 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
     const QString after = editor.buffer().text();
     const std::optional<QByteArray> nowOnDisk = s.target();
     const std::optional<QByteArray> originalAfter = s.original();
-    const QList<Recorder::Shown> shown = s.messages.shown.mid(shownBefore);
+    const QList<Recorder::Entry> shown = s.messages.shown.mid(shownBefore);
     s.checkDirectory("after a save");
     if (s.messages.count(Question::Changed, askedBefore) != (expectQuestion ? 1 : 0)) {
         fail(expectQuestion ? "no question though handling.cfg changed behind the editor's back"
@@ -809,7 +745,7 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
             fail("4: the refusal does not name the field",
                  QStringLiteral("slot %1 ('%2'), expected '%3' in: %4")
                      .arg(invalid)
-                     .arg(invalid >= 0 ? printable(state.values[static_cast<std::size_t>(invalid)])
+                     .arg(invalid >= 0 ? printable(state.slots[static_cast<std::size_t>(invalid)])
                                        : printable(s.specialEdits.value(*specialInvalid)),
                           quoted,
                           shown.isEmpty() ? QStringLiteral("(nothing shown)") : shown[0].text));
@@ -833,11 +769,11 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
     if (readBack.outcome == CarLocation::Outcome::Located) {
         for (int k = 0; k < ValueCount; ++k) {
             if (readBack.tokens[static_cast<std::size_t>(k + 1)]
-                != state.values[static_cast<std::size_t>(k)]) {
+                != state.slots[static_cast<std::size_t>(k)]) {
                 fail("2: the saved line reads back to other values",
                      QStringLiteral("slot %1: wrote '%2', read '%3'")
                          .arg(k)
-                         .arg(printable(state.values[static_cast<std::size_t>(k)]),
+                         .arg(printable(state.slots[static_cast<std::size_t>(k)]),
                               printable(readBack.tokens[static_cast<std::size_t>(k + 1)])));
             }
         }
@@ -878,7 +814,7 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
     Snapshot relocateFrom = state;
     relocateFrom.fits = false;
     // Like the range, the special lines no longer fit the text once it changed.
-    relocateFrom.special = {};
+    relocateFrom.specialValues = {};
     s.specialOf.clear();
     s.specialEdits.clear();
     if (shown.size() > saveMessages)
@@ -892,7 +828,7 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
         const Expected expected = expectedLocation(after, name);
         if (expected.kind == Expected::Fails
             || (expected.kind == Expected::Either
-                && (!reRead.fits || reRead.values[ValueCount] != name)))
+                && (!reRead.fits || reRead.slots[ValueCount] != name)))
             continue;
         checkLocate(s, name, relocateFrom, {}, "after the save");
         return Outcome::Written;
@@ -927,7 +863,7 @@ void settle(Session &s, std::uint8_t b)
         fail(asks ? "unsaved changes were not asked about" : "a question though nothing is lost");
     if (asks
         && s.messages.asked.constLast()
-               != QStringLiteral("Die Änderungen an %1 speichern?").arg(before.values[ValueCount]))
+               != QStringLiteral("Die Änderungen an %1 speichern?").arg(before.slots[ValueCount]))
         fail("the question does not name the vehicle", s.messages.asked.constLast());
     if (goesOn != (!asks || choice == Answer::No))
         fail("the answer does not decide whether the replacement goes on");

@@ -4,7 +4,7 @@
 // guarantees is checked on the file itself: the one value changed and reads back, no other
 // value changed, or else the file is as it was.
 
-#include "document/save_file.h"
+#include "files/save_file.h"
 #include "settings/ini_document.h"
 #include "settings/settings_store.h"
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds a fuzz target and fuzzes for a bounded time:
+# Builds a fuzz target with the "fuzz" preset and fuzzes for a bounded time:
 #   tests/fuzz/run.sh [settings] [seconds] [libFuzzer options...]    e.g. run.sh 3600 -fork=12
 # Without "settings" the target is the handling file's (fuzz_handling), with it the settings
 # file's (fuzz_settings). The committed corpus is only read: new inputs go to a scratch corpus
@@ -16,16 +16,14 @@ seconds=${1:-60}
 [ $# -eq 0 ] || shift
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
-build=${TARVIK_FUZZ_BUILD_DIR:-$root/build-fuzz}
 packages=(cmake make clang-14 libclang-rt-14-dev qt6-base-dev)
 
 bash "$root/tools/install-missing.sh" "${packages[@]}"
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    CC=${CC:-clang-14} CXX=${CXX:-clang++-14} \
-        cmake -S "$root" -B "$build" -DTARVIK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
-fi
-cmake --build "$build" --target "fuzz_$target" --parallel "$(nproc)"
+cd "$root"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target "fuzz_$target" --parallel "$(nproc)"
+build=$(cmake -DPRESET=fuzz -P cmake/preset_build_dir.cmake)
 
 if [ "$target" = handling ]; then
     corpus=$here/corpus

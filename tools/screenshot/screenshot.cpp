@@ -2,7 +2,7 @@
 // picture; with "Zusatzdaten" after the picture's name, the dialog of that name instead. Usage:
 // tarvik_screenshot FILE VEHICLE PICTURE [Zusatzdaten]; run offscreen by make_screenshot.sh. A
 // vehicle that is not in the list is searched for through the search box.
-#include "document/messages.h"
+#include "files/messages.h"
 #include "settings/settings_store.h"
 #include "ui/main_window.h"
 

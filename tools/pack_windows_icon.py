@@ -2,8 +2,8 @@
 """Packs the program icon of the Windows build: the committed PNGs of data/icons in one ICO file.
 
 Windows takes PNG images inside an ICO from Vista on; the 16, 32, 48 and 256 pixel pictures are
-the same that tools/make_icons.py draws for the desktop, so the two icons never drift apart.
-Usage: make_icon.py [output file]   (default: src/windows/tarvik.ico beside this script)
+the same that tools/draw_icon.py draws for the desktop, so the two icons never drift apart.
+Usage: pack_windows_icon.py [output file]   (default: src/windows/tarvik.ico beside this script)
 """
 
 import os

@@ -4,7 +4,7 @@
 One list of shapes is written twice: as tarvik.svg, and rasterised by this script into
 tarvik-16.png to tarvik-256.png, so the pictures and the scalable icon cannot drift apart.
 Only arithmetic, square roots and zlib are used, so every run writes the same bytes.
-Usage: make_icons.py [output directory]   (default: data/icons beside this script's folder)
+Usage: draw_icon.py [output directory]   (default: data/icons beside this script's folder)
 """
 
 import math

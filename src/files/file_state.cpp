@@ -1,7 +1,5 @@
 #include "file_state.h"
 
-#include "document_buffer.h"
-
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -10,10 +8,9 @@ namespace tarvik {
 
 namespace {
 
-// Larger files are no handling file of ours: their size and time tell enough.
 bool hashes(qint64 size)
 {
-    return size <= DocumentBuffer::MaxFileSize;
+    return size <= FileState::MaxHashedSize;
 }
 
 } // namespace

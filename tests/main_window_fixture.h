@@ -6,10 +6,18 @@
 #include "ui/main_window.h"
 #include "ui/twips.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
@@ -103,6 +111,78 @@ protected:
         QVERIFY(writeBytes(work(name), content));
         QVERIFY2(m_window->openFile(QDir::toNativeSeparators(work()), name),
                  qPrintable(m_messages.texts().join(u'\n')));
+    }
+
+    // A click on the tab with this caption.
+    void clickTab(const QString &caption)
+    {
+        QTabBar *tabs = control<QTabWidget>(QStringLiteral("TabStrip1"))->tabBar();
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            if (tabs->tabText(tab) == caption) {
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+                QCOMPARE(tabs->currentIndex(), tab);
+                return;
+            }
+        }
+        QFAIL(qPrintable(caption));
+    }
+
+    // A pick as the user makes it: the list's tab first if it is not shown, then open the list
+    // and click the entry.
+    void pick(const QString &comboName, int position)
+    {
+        auto *combo = control<QComboBox>(comboName);
+        QVERIFY(combo);
+        QVERIFY2(position >= 0 && position < combo->count(), qPrintable(comboName));
+        if (auto *frame = qobject_cast<QGroupBox *>(combo->parentWidget());
+            frame && !frame->isVisible()) {
+            clickTab(frame->title());
+            QTRY_VERIFY(combo->isVisible());
+        }
+        combo->showPopup();
+        QAbstractItemView *view = combo->view();
+        QTRY_VERIFY(view->isVisible());
+        const QModelIndex item = combo->model()->index(position, combo->modelColumn());
+        view->scrollTo(item);
+        QTRY_VERIFY(!view->visualRect(item).isEmpty());
+        // The list ignores a release that follows its opening too closely: the click is made again
+        // until the list takes it.
+        QSignalSpy activated(combo, &QComboBox::activated);
+        const auto clickTaken = [&] {
+            if (activated.isEmpty() && view->isVisible())
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                                  view->visualRect(item).center());
+            return !activated.isEmpty();
+        };
+        QTRY_VERIFY(clickTaken());
+        QTRY_VERIFY(!view->isVisible());
+        QCOMPARE(activated.count(), 1);
+        QCOMPARE(combo->currentIndex(), position);
+    }
+    void pick(const QString &comboName, const QString &entry)
+    {
+        auto *combo = control<QComboBox>(comboName);
+        QVERIFY(combo);
+        const int position = combo->findText(entry);
+        QVERIFY2(position >= 0, qPrintable(entry));
+        pick(comboName, position);
+    }
+
+    // Types text over what a field holds, as the user does: its tab first if it is not shown.
+    void typeInto(const QString &boxName, const QString &text)
+    {
+        auto *box = control<QLineEdit>(boxName);
+        QVERIFY(box);
+        if (auto *frame = qobject_cast<QGroupBox *>(box->parentWidget());
+            frame && !frame->isVisible()) {
+            clickTab(frame->title());
+            QTRY_VERIFY(box->isVisible());
+        }
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, text);
+        QCOMPARE(box->text(), text);
     }
 
     // A dialog that the main window owns while it stays disabled: its caption and place, a fixed

@@ -1,5 +1,5 @@
+#include "main_window_fixture.h"
 #include "ui/message_box_messages.h"
-#include "window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,7 +38,7 @@ QWidget *topLevelNamed(const QString &name)
 
 } // namespace
 
-class TestWindowIcon : public QObject, public test::WindowFixture
+class TestProgramIcon : public QObject, public test::WindowFixture
 {
     Q_OBJECT
 
@@ -51,7 +51,7 @@ private Q_SLOTS:
     void messageBoxesFollowTheirWindow();
 };
 
-void TestWindowIcon::everyWindowShowsTheIcon_data()
+void TestProgramIcon::everyWindowShowsTheIcon_data()
 {
     QTest::addColumn<QString>("opener"); // what the user clicks; empty: the main window itself
     QTest::addColumn<QString>("window");
@@ -61,7 +61,7 @@ void TestWindowIcon::everyWindowShowsTheIcon_data()
     QTest::newRow("multituning dialog") << u"multituning"_s << u"Mtuning"_s;
 }
 
-void TestWindowIcon::everyWindowShowsTheIcon()
+void TestProgramIcon::everyWindowShowsTheIcon()
 {
     QFETCH(QString, opener);
     QFETCH(QString, window);
@@ -83,7 +83,7 @@ void TestWindowIcon::everyWindowShowsTheIcon()
     QCOMPARE(picture.pixelColor(24, 24).alpha(), 255);
 }
 
-void TestWindowIcon::messageBoxesFollowTheirWindow()
+void TestProgramIcon::messageBoxesFollowTheirWindow()
 {
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -98,5 +98,5 @@ void TestWindowIcon::messageBoxesFollowTheirWindow()
     QCOMPARE(seen, iconSizes);
 }
 
-QTEST_MAIN(TestWindowIcon)
-#include "test_window_icon.moc"
+QTEST_MAIN(TestProgramIcon)
+#include "test_program_icon.moc"

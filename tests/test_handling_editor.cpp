@@ -1,13 +1,14 @@
-// The main window against the slips of a hand: edits replaced without a word, a wheel turned
-// over a list, numbers the game reads otherwise, and a save that costs the original file.
+// The editor against the slips of a hand, through the real window: edits replaced without a
+// word, a wheel turned over a list, numbers the game reads otherwise, and a save that costs the
+// original file.
 
 #include "document/handling_editor.h"
 #include "document/number_reading.h"
+#include "main_window_fixture.h"
 #include "settings/setting_keys.h"
 #include "test_support.h"
 #include "tuning/multituning.h"
 #include "tuning/presets.h"
-#include "window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,7 +45,7 @@ bool turnWheel(QWidget *widget, bool down)
 
 } // namespace
 
-class TestEditSafety : public QObject, public test::WindowFixture
+class TestHandlingEditor : public QObject, public test::WindowFixture
 {
     Q_OBJECT
 
@@ -78,19 +79,19 @@ private:
     QByteArray m_fixture;
 };
 
-void TestEditSafety::init()
+void TestHandlingEditor::init()
 {
     m_fixture = test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
     QVERIFY(!m_fixture.isEmpty());
     createWindow();
 }
 
-void TestEditSafety::cleanup()
+void TestHandlingEditor::cleanup()
 {
     destroyWindow();
 }
 
-void TestEditSafety::loadAndPickLandstal()
+void TestHandlingEditor::loadAndPickLandstal()
 {
     loadIntoWindow(m_fixture, u"handling.cfg"_s);
     auto *vehicles = control<QComboBox>(u"Combo1"_s);
@@ -99,7 +100,7 @@ void TestEditSafety::loadAndPickLandstal()
     QCOMPARE(m_window->editor().slot(99), u"LANDSTAL"_s);
 }
 
-void TestEditSafety::type(const QString &box, const QString &text)
+void TestHandlingEditor::type(const QString &box, const QString &text)
 {
     auto *edit = control<QLineEdit>(box);
     QVERIFY(edit);
@@ -111,7 +112,7 @@ void TestEditSafety::type(const QString &box, const QString &text)
     QCOMPARE(edit->text(), text);
 }
 
-void TestEditSafety::focus(QWidget *widget)
+void TestHandlingEditor::focus(QWidget *widget)
 {
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -119,12 +120,12 @@ void TestEditSafety::focus(QWidget *widget)
     QTRY_VERIFY(widget->hasFocus());
 }
 
-void TestEditSafety::showTabOf(int slot)
+void TestHandlingEditor::showTabOf(int slot)
 {
     control<QTabWidget>(u"TabStrip1"_s)->tabBar()->setCurrentIndex(fields::fieldForSlot(slot)->tab);
 }
 
-void TestEditSafety::editsAreAskedAboutBeforeTheyAreReplaced_data()
+void TestHandlingEditor::editsAreAskedAboutBeforeTheyAreReplaced_data()
 {
     QTest::addColumn<Way>("way");
     QTest::addColumn<bool>("edited");
@@ -147,7 +148,7 @@ void TestEditSafety::editsAreAskedAboutBeforeTheyAreReplaced_data()
     }
 }
 
-void TestEditSafety::editsAreAskedAboutBeforeTheyAreReplaced()
+void TestHandlingEditor::editsAreAskedAboutBeforeTheyAreReplaced()
 {
     QFETCH(Way, way);
     QFETCH(bool, edited);
@@ -252,7 +253,7 @@ void TestEditSafety::editsAreAskedAboutBeforeTheyAreReplaced()
         QVERIFY(!m_window->isWindowModified());
 }
 
-void TestEditSafety::modifiedMarkerFollowsTheValues_data()
+void TestHandlingEditor::modifiedMarkerFollowsTheValues_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("modified");
@@ -264,7 +265,7 @@ void TestEditSafety::modifiedMarkerFollowsTheValues_data()
     QTest::newRow("typed, then saved") << u"save"_s << false;
 }
 
-void TestEditSafety::modifiedMarkerFollowsTheValues()
+void TestHandlingEditor::modifiedMarkerFollowsTheValues()
 {
     QFETCH(QString, change);
     QFETCH(bool, modified);
@@ -294,7 +295,7 @@ void TestEditSafety::modifiedMarkerFollowsTheValues()
     QCOMPARE(m_window->editor().hasUnsavedChanges(), modified);
 }
 
-void TestEditSafety::wheelPicksOnlyWithFocus_data()
+void TestHandlingEditor::wheelPicksOnlyWithFocus_data()
 {
     QTest::addColumn<QString>("list");
     QTest::addColumn<bool>("focused");
@@ -309,7 +310,7 @@ void TestEditSafety::wheelPicksOnlyWithFocus_data()
     }
 }
 
-void TestEditSafety::wheelPicksOnlyWithFocus()
+void TestHandlingEditor::wheelPicksOnlyWithFocus()
 {
     QFETCH(QString, list);
     QFETCH(bool, focused);
@@ -360,7 +361,7 @@ void TestEditSafety::wheelPicksOnlyWithFocus()
     QVERIFY(m_messages.asked.isEmpty());
 }
 
-void TestEditSafety::numbersAreCheckedAsTheGameReadsThem_data()
+void TestHandlingEditor::numbersAreCheckedAsTheGameReadsThem_data()
 {
     QTest::addColumn<int>("slot");
     QTest::addColumn<QString>("value");
@@ -393,7 +394,7 @@ void TestEditSafety::numbersAreCheckedAsTheGameReadsThem_data()
     }
 }
 
-void TestEditSafety::numbersAreCheckedAsTheGameReadsThem()
+void TestHandlingEditor::numbersAreCheckedAsTheGameReadsThem()
 {
     QFETCH(int, slot);
     QFETCH(QString, value);
@@ -447,7 +448,7 @@ void TestEditSafety::numbersAreCheckedAsTheGameReadsThem()
     QVERIFY(box->styleSheet().isEmpty());
 }
 
-void TestEditSafety::saveListsEveryMisreadFieldOnce()
+void TestHandlingEditor::saveListsEveryMisreadFieldOnce()
 {
     loadAndPickLandstal();
     type(u"Text(8)"_s, u"1,5"_s);
@@ -476,14 +477,14 @@ void TestEditSafety::saveListsEveryMisreadFieldOnce()
     QCOMPARE(m_messages.texts(), QStringList{successText});
 }
 
-void TestEditSafety::originalIsKeptOnTheFirstSaveOnly_data()
+void TestHandlingEditor::originalIsKeptOnTheFirstSaveOnly_data()
 {
     QTest::addColumn<bool>("originalThere");
     QTest::newRow("name free") << false;
     QTest::newRow("handling.cfg.orig already there") << true;
 }
 
-void TestEditSafety::originalIsKeptOnTheFirstSaveOnly()
+void TestHandlingEditor::originalIsKeptOnTheFirstSaveOnly()
 {
     QFETCH(bool, originalThere);
     const QString original = work(u"handling.cfg.orig"_s);
@@ -515,7 +516,7 @@ void TestEditSafety::originalIsKeptOnTheFirstSaveOnly()
              (QStringList{u"handling.cfg"_s, u"handling.cfg.orig"_s}));
 }
 
-void TestEditSafety::copyUnderAnotherNameAsksBeforeReplacing_data()
+void TestHandlingEditor::copyUnderAnotherNameAsksBeforeReplacing_data()
 {
     QTest::addColumn<QString>("loaded");
     QTest::addColumn<bool>("handlingThere");
@@ -526,7 +527,7 @@ void TestEditSafety::copyUnderAnotherNameAsksBeforeReplacing_data()
     QTest::newRow("handling.cfg itself") << u"handling.cfg"_s << true << false;
 }
 
-void TestEditSafety::copyUnderAnotherNameAsksBeforeReplacing()
+void TestHandlingEditor::copyUnderAnotherNameAsksBeforeReplacing()
 {
     QFETCH(QString, loaded);
     QFETCH(bool, handlingThere);
@@ -572,5 +573,5 @@ void TestEditSafety::copyUnderAnotherNameAsksBeforeReplacing()
     QCOMPARE(m_messages.count(successText), 2);
 }
 
-QTEST_MAIN(TestEditSafety)
-#include "test_edit_safety.moc"
+QTEST_MAIN(TestHandlingEditor)
+#include "test_handling_editor.moc"

@@ -15,6 +15,9 @@ struct FileState
     QDateTime modified;
     QByteArray hash; // of the content; empty for a file that is not there or cannot be read
 
+    // A larger file is told apart by its size and time only; it is no file the program loads.
+    static constexpr qint64 MaxHashedSize = qint64(16) * 1024 * 1024;
+
     static FileState of(const QString &path);
     // A file holding bytes, last written at modified: what of() reads of it, without a read.
     static FileState ofContent(const QByteArray &bytes, const QDateTime &modified);

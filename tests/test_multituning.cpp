@@ -4,7 +4,6 @@
 #include "settings/settings_store.h"
 #include "test_support.h"
 #include "tuning/multituning.h"
-#include "tuning/presets.h"
 
 #include <QMap>
 #include <QSet>
@@ -21,9 +20,6 @@ namespace {
 using test::RecordingMessages;
 using test::tokensOf;
 using test::vehicleIndexOf;
-
-// Slot and text, in the order written.
-using Steps = QList<std::pair<int, QString>>;
 
 const QString successText = u"handling.cfg wurde erfolgreich gespeichert!"_s;
 const QString notFoundText = u"Auto konnte nicht gefunden werden!"_s;
@@ -42,51 +38,6 @@ QMap<int, QString> batchValues(const QStringList &stored)
     return {{8, stored[0]},  {12, stored[1]}, {13, stored[2]}, {14, u"4"_s},        {15, u"P"_s},
             {16, stored[5]}, {18, u"1"_s},    {23, stored[3]}, {24, u"99999999"_s}, {6, stored[4]}};
 }
-
-const QMap<QString, Steps> presetSteps = {
-    {u"turbo"_s,
-     {{8, u"2.5"_s},
-      {12, u"500"_s},
-      {13, u"70"_s},
-      {14, u"4"_s},
-      {15, u"P"_s},
-      {16, u"20.0"_s},
-      {18, u"1"_s}}},
-    {u"unkaputtbar"_s, {{23, u"0"_s}, {24, u"99999999"_s}}},
-    {u"unsinkable"_s, {{7, u"-1"_s}}},
-    {u"noroof"_s, {{6, u"-1.4"_s}}},
-};
-
-const presets::Preset *presetNamed(QStringView name)
-{
-    for (const presets::Preset &preset : presets::table) {
-        if (preset.name == name)
-            return &preset;
-    }
-    return nullptr;
-}
-
-// Everything a preset must leave alone, and the slots it may change.
-struct Snapshot
-{
-    explicit Snapshot(const HandlingEditor &editor)
-    {
-        for (int k = 0; k < 32; ++k)
-            slotTexts.append(editor.slot(k));
-        slotTexts.append(editor.slot(CarRecord::IdentifierSlot));
-        for (int list = 0; list < static_cast<int>(fields::choiceLists.size()); ++list)
-            choices.append(editor.choicePosition(list));
-        text = editor.buffer().text();
-        range = editor.textStart() + u'|' + editor.textEnd() + u'|'
-                + QString::number(editor.rangeFits());
-    }
-    bool operator==(const Snapshot &) const = default;
-
-    QStringList slotTexts;
-    QList<int> choices;
-    QString text;
-    QString range;
-};
 
 using test::Session;
 
@@ -115,20 +66,12 @@ struct ProgressLog
 
 } // namespace
 
-// The fixed presets and the batch over every vehicle of the list.
-class TestTuning : public QObject
+// The batch over every vehicle of the list.
+class TestMultituning : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void presetTable_data();
-    void presetTable();
-    void presetOnLocatedVehicle_data();
-    void presetOnLocatedVehicle();
-    void presetsCombine_data();
-    void presetsCombine();
-    void turboLeavesChoiceListsAlone();
-
     void batch_data();
     void batch();
     void batchTwiceEqualsOnce();
@@ -143,138 +86,7 @@ private Q_SLOTS:
     void progressAfter();
 };
 
-void TestTuning::presetTable_data()
-{
-    QTest::addColumn<int>("menuIndex");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("caption");
-    QTest::newRow("turbo") << 0 << u"turbo"_s << u"Turbosetting"_s;
-    QTest::newRow("unkaputtbar") << 1 << u"unkaputtbar"_s << u"Unzerstörbar"_s;
-    QTest::newRow("unsinkable") << 2 << u"unsinkable"_s << u"Unsinkbar"_s;
-    QTest::newRow("noroof") << 3 << u"noroof"_s << u"Nicht auf Dach liegenbleiben"_s;
-}
-
-// Presets work from the first load on, also before any vehicle was located.
-void TestTuning::presetTable()
-{
-    QFETCH(int, menuIndex);
-    QFETCH(QString, name);
-    QFETCH(QString, caption);
-    QCOMPARE(presets::table.size(), std::size_t(4));
-    const presets::Preset &preset = presets::table[static_cast<std::size_t>(menuIndex)];
-    QCOMPARE(preset.name, name);
-    QCOMPARE(preset.caption, caption);
-
-    Session s;
-    QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
-    const Snapshot before(s.editor);
-    QSignalSpy changes(&s.editor, &HandlingEditor::slotChanged);
-
-    presets::apply(s.editor, preset);
-
-    Steps written;
-    for (const QList<QVariant> &change : changes)
-        written.append({change[0].toInt(), change[1].toString()});
-    QCOMPARE(written, presetSteps.value(name));
-    Snapshot expected = before;
-    for (const auto &[slot, text] : presetSteps.value(name))
-        expected.slotTexts[slot] = text;
-    QVERIFY(Snapshot(s.editor) == expected);
-    QVERIFY(s.messages.shown.isEmpty());
-}
-
-void TestTuning::presetOnLocatedVehicle_data()
-{
-    QTest::addColumn<QString>("name");
-    for (const QString &name : {u"turbo"_s, u"unkaputtbar"_s, u"unsinkable"_s, u"noroof"_s})
-        QTest::newRow(qPrintable(name)) << name;
-}
-
-// The preset reaches the file only through "save changes", and only in its own slots.
-void TestTuning::presetOnLocatedVehicle()
-{
-    QFETCH(QString, name);
-    Session s;
-    QVERIFY(s.loadFixture(u"handling-tabbed.cfg"_s));
-    s.pick(u"IDAHO");
-    const Snapshot before(s.editor);
-    const CarLocation located = CarLocator::locate(s.editor.buffer().text(), u"IDAHO", 33);
-    QStringList values;
-    for (int k = 1; k < located.tokenCount; ++k)
-        values.append(located.tokens[static_cast<std::size_t>(k)].toString());
-
-    presets::apply(s.editor, *presetNamed(name));
-
-    Snapshot expected = before;
-    for (const auto &[slot, text] : presetSteps.value(name)) {
-        expected.slotTexts[slot] = text;
-        values[slot] = text;
-    }
-    QVERIFY(Snapshot(s.editor) == expected);
-    QCOMPARE(s.saved(), s.original);
-
-    s.write();
-
-    QCOMPARE(s.messages.texts(), QStringList{successText});
-    const QString savedText = QString::fromLatin1(s.saved());
-    const CarLocation written = CarLocator::locate(savedText, u"IDAHO", 33);
-    QCOMPARE(written.outcome, CarLocation::Outcome::Located);
-    QStringList writtenValues;
-    for (int k = 1; k < written.tokenCount; ++k)
-        writtenValues.append(written.tokens[static_cast<std::size_t>(k)].toString());
-    QCOMPARE(writtenValues, values);
-}
-
-void TestTuning::presetsCombine_data()
-{
-    QTest::addColumn<QStringList>("sequence");
-    QTest::newRow("turbo, then unkaputtbar") << QStringList{u"turbo"_s, u"unkaputtbar"_s};
-    QTest::newRow("all four") << QStringList{u"noroof"_s, u"unsinkable"_s, u"turbo"_s,
-                                             u"unkaputtbar"_s};
-    for (const QString &name : {u"turbo"_s, u"unkaputtbar"_s, u"unsinkable"_s, u"noroof"_s})
-        QTest::addRow("%s twice", qPrintable(name)) << QStringList{name, name};
-}
-
-void TestTuning::presetsCombine()
-{
-    QFETCH(QStringList, sequence);
-    Session s;
-    QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
-    s.pick(u"CHEETAH");
-    Snapshot expected(s.editor);
-    for (const QString &name : sequence) {
-        for (const auto &[slot, text] : presetSteps.value(name))
-            expected.slotTexts[slot] = text;
-    }
-
-    for (const QString &name : sequence)
-        presets::apply(s.editor, *presetNamed(name));
-
-    QVERIFY(Snapshot(s.editor) == expected);
-    QVERIFY(s.messages.shown.isEmpty());
-}
-
-void TestTuning::turboLeavesChoiceListsAlone()
-{
-    Session s;
-    QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
-    s.pick(u"IDAHO"); // drive "R", engine "P", ABS "0"
-    const int drive = s.editor.choicePosition(1);
-    const int abs = s.editor.choicePosition(fields::AbsList);
-    QCOMPARE(drive, 1);
-    QCOMPARE(abs, 1);
-    QSignalSpy picks(&s.editor, &HandlingEditor::choicePositionChanged);
-
-    presets::apply(s.editor, *presetNamed(u"turbo"));
-
-    QCOMPARE(s.editor.slot(14), u"4"_s);
-    QCOMPARE(s.editor.slot(18), u"1"_s);
-    QCOMPARE(s.editor.choicePosition(1), drive);
-    QCOMPARE(s.editor.choicePosition(fields::AbsList), abs);
-    QCOMPARE(picks.count(), 0);
-}
-
-void TestTuning::batch_data()
+void TestMultituning::batch_data()
 {
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QStringList>("stored");
@@ -309,7 +121,7 @@ void TestTuning::batch_data()
         << QStringList{u"TRAIN"_s, u"DODO"_s} << u"BLOODRB"_s;
 }
 
-void TestTuning::batch()
+void TestMultituning::batch()
 {
     QFETCH(QString, fixture);
     QFETCH(QStringList, stored);
@@ -326,7 +138,7 @@ void TestTuning::batch()
     s.messages.shown.clear();
     ProgressLog log(s.messages);
 
-    multituning::tuning(s.editor, s.settings, log.progress);
+    multituning::tuning(s.editor, s.settings, s.messages, log.progress);
 
     // Messages: one naming every missing vehicle, then the save.
     QStringList expectedMessages;
@@ -409,7 +221,7 @@ void TestTuning::batch()
         QCOMPARE(s.editor.slot(it.key()), it.value());
 }
 
-void TestTuning::batchWithoutAnyVehicleOfTheList_data()
+void TestMultituning::batchWithoutAnyVehicleOfTheList_data()
 {
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("text");
@@ -426,7 +238,7 @@ void TestTuning::batchWithoutAnyVehicleOfTheList_data()
 }
 
 // Not one vehicle to write: one message, and no handling.cfg that only differs by its date.
-void TestTuning::batchWithoutAnyVehicleOfTheList()
+void TestMultituning::batchWithoutAnyVehicleOfTheList()
 {
     QFETCH(QString, fixture);
     QFETCH(QString, text);
@@ -436,7 +248,7 @@ void TestTuning::batchWithoutAnyVehicleOfTheList()
     store(s, standardValues);
     ProgressLog log(s.messages);
 
-    multituning::tuning(s.editor, s.settings, log.progress);
+    multituning::tuning(s.editor, s.settings, s.messages, log.progress);
 
     QCOMPARE(s.messages.texts(), QStringList{text});
     QCOMPARE(s.messages.shown[0].icon, MessageIcon::Critical);
@@ -449,16 +261,16 @@ void TestTuning::batchWithoutAnyVehicleOfTheList()
     QCOMPARE(log.statuses.size(), 79);
 }
 
-void TestTuning::batchTwiceEqualsOnce()
+void TestMultituning::batchTwiceEqualsOnce()
 {
     Session s;
     QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
     store(s, standardValues);
     s.pick(u"PONY");
 
-    multituning::tuning(s.editor, s.settings);
+    multituning::tuning(s.editor, s.settings, s.messages);
     const QByteArray first = s.saved();
-    multituning::tuning(s.editor, s.settings);
+    multituning::tuning(s.editor, s.settings, s.messages);
 
     QVERIFY(first != s.original);
     QCOMPARE(s.saved(), first);
@@ -467,7 +279,7 @@ void TestTuning::batchTwiceEqualsOnce()
 
 // Before any load the buffer holds its start-up text and the save would go beside no directory:
 // at the root of the file system.
-void TestTuning::batchWithoutLoadedFileDoesNothing()
+void TestMultituning::batchWithoutLoadedFileDoesNothing()
 {
     Session s;
     store(s, standardValues);
@@ -477,7 +289,7 @@ void TestTuning::batchWithoutLoadedFileDoesNothing()
     const QByteArray bufferBefore = s.editor.buffer().bytes();
     ProgressLog log(s.messages);
 
-    multituning::tuning(s.editor, s.settings, log.progress);
+    multituning::tuning(s.editor, s.settings, s.messages, log.progress);
 
     QCOMPARE(s.messages.texts(), QStringList());
     QCOMPARE(QFile::exists(target), existed);
@@ -486,7 +298,7 @@ void TestTuning::batchWithoutLoadedFileDoesNothing()
     QCOMPARE(log.statuses, QStringList());
 }
 
-void TestTuning::batchRefusesValuesThatAreNotOneToken_data()
+void TestMultituning::batchRefusesValuesThatAreNotOneToken_data()
 {
     QTest::addColumn<int>("which");
     QTest::addColumn<QString>("value");
@@ -501,7 +313,7 @@ void TestTuning::batchRefusesValuesThatAreNotOneToken_data()
 }
 
 // Written into every line, such a value would shift the values of every vehicle.
-void TestTuning::batchRefusesValuesThatAreNotOneToken()
+void TestMultituning::batchRefusesValuesThatAreNotOneToken()
 {
     QFETCH(int, which);
     QFETCH(QString, value);
@@ -515,7 +327,7 @@ void TestTuning::batchRefusesValuesThatAreNotOneToken()
     s.messages.shown.clear();
     ProgressLog log(s.messages);
 
-    multituning::tuning(s.editor, s.settings, log.progress);
+    multituning::tuning(s.editor, s.settings, s.messages, log.progress);
 
     // One refusal, before anything is touched: no message per vehicle, no save.
     QCOMPARE(s.editor.buffer().bytes(), s.original);
@@ -528,14 +340,14 @@ void TestTuning::batchRefusesValuesThatAreNotOneToken()
 }
 
 // Another program rewrote handling.cfg after the load: the batch asks once, before its one save.
-void TestTuning::batchAsksOnceBeforeOverwritingForeignChanges_data()
+void TestMultituning::batchAsksOnceBeforeOverwritingForeignChanges_data()
 {
     QTest::addColumn<bool>("answer");
     QTest::newRow("Nein") << false;
     QTest::newRow("Ja") << true;
 }
 
-void TestTuning::batchAsksOnceBeforeOverwritingForeignChanges()
+void TestMultituning::batchAsksOnceBeforeOverwritingForeignChanges()
 {
     QFETCH(bool, answer);
     Session s;
@@ -546,7 +358,7 @@ void TestTuning::batchAsksOnceBeforeOverwritingForeignChanges()
     QVERIFY(test::writeBytes(s.dir.filePath(u"handling.cfg"_s), theirs));
     s.messages.answers = {answer, answer};
 
-    multituning::tuning(s.editor, s.settings);
+    multituning::tuning(s.editor, s.settings, s.messages);
 
     QCOMPARE(s.messages.asked.size(), 1);
     QVERIFY(s.messages.asked[0].startsWith(u"handling.cfg wurde seit dem Laden"_s));
@@ -563,7 +375,7 @@ void TestTuning::batchAsksOnceBeforeOverwritingForeignChanges()
     }
 }
 
-void TestTuning::progressAfter_data()
+void TestMultituning::progressAfter_data()
 {
     QTest::addColumn<int>("i");
     QTest::addColumn<int>("n");
@@ -579,7 +391,7 @@ void TestTuning::progressAfter_data()
     QTest::newRow("three entries") << 1 << 3 << 50.0f;
 }
 
-void TestTuning::progressAfter()
+void TestMultituning::progressAfter()
 {
     QFETCH(int, i);
     QFETCH(int, n);
@@ -590,5 +402,5 @@ void TestTuning::progressAfter()
 
 } // namespace tarvik
 
-QTEST_GUILESS_MAIN(tarvik::TestTuning)
-#include "test_tuning.moc"
+QTEST_GUILESS_MAIN(tarvik::TestMultituning)
+#include "test_multituning.moc"
