@@ -3,6 +3,7 @@
 #include "document/car_locator.h"
 #include "document/field_table.h"
 #include "document/handling_editor.h"
+#include "document/special_lines.h"
 #include "files/messages.h"
 #include "settings/settings_store.h"
 #include "tuning/multituning.h"
@@ -175,18 +176,34 @@ Result run(const QString &sourcePath)
         paddedBytes += comment;
     paddedBytes += realisticBytes;
 
+    // Every vehicle of the list with a line of each special kind behind the standard lines.
+    QByteArray specialBytes = realisticBytes;
+    for (QStringView name : fields::vehicles) {
+        for (const special::Kind &kind : special::kinds) {
+            specialBytes += QByteArray(1, static_cast<char>(kind.marker)) + ' ' + name.toLatin1();
+            for (std::size_t k = 0; k < kind.values.size(); ++k)
+                specialBytes += " 0." + QByteArray::number(static_cast<int>(k));
+            specialBytes += "\r\n";
+        }
+    }
+
     const QTemporaryDir dir;
     const QString realisticName = QStringLiteral("handling.cfg");
     const QString paddedName = QStringLiteral("padded.cfg");
+    const QString specialName = QStringLiteral("special.cfg");
     if (!dir.isValid() || !writeFile(dir.filePath(realisticName), realisticBytes)
-        || !writeFile(dir.filePath(paddedName), paddedBytes))
+        || !writeFile(dir.filePath(paddedName), paddedBytes)
+        || !writeFile(dir.filePath(specialName), specialBytes))
         return fail("cannot write the temporary files");
 
     const QString realistic = QString::fromLatin1(realisticBytes);
     const QString padded = QString::fromLatin1(paddedBytes);
+    const QString specialText = QString::fromLatin1(specialBytes);
     std::vector<PlainTarget> realisticTargets;
     std::vector<PlainTarget> paddedTargets;
-    if (!plainTargets(realistic, realisticTargets) || !plainTargets(padded, paddedTargets))
+    std::vector<PlainTarget> specialTargets;
+    if (!plainTargets(realistic, realisticTargets) || !plainTargets(padded, paddedTargets)
+        || !plainTargets(specialText, specialTargets))
         return Result::Failed;
     std::printf("%d vehicles, realistic file %lld characters, padded file %lld characters\n",
                 static_cast<int>(fields::vehicles.size()), static_cast<long long>(realistic.size()),
@@ -210,6 +227,17 @@ Result run(const QString &sourcePath)
             {[] {}, [&] { missed += plainSearch(realistic, realisticTargets); }}, 2, allMet);
     compare("locator, padded", {load(paddedName), locateAll}, "plain search",
             {[] {}, [&] { missed += plainSearch(padded, paddedTargets); }}, 2, allMet);
+    // Each vehicle's three special lines as well, which lie behind every standard line.
+    const auto locateAllWithSpecialLines = [&] {
+        for (const QString &name : names) {
+            editor.getCarSuper(name, 33);
+            for (int kind = 0; kind < special::KindCount; ++kind)
+                missed += !editor.special().has(kind);
+        }
+    };
+    compare("locator with special lines", {load(specialName), locateAllWithSpecialLines},
+            "plain search", {[] {}, [&] { missed += plainSearch(specialText, specialTargets); }}, 2,
+            allMet);
 
     // An absent vehicle in the largest file a load takes: the search runs to the end of the text,
     // so that the vehicle reads as not found, and costs what a plain search of the whole text

@@ -6,6 +6,7 @@
 #include "document/field_table.h"
 #include "document/handling_editor.h"
 #include "document/line_range.h"
+#include "document/special_lines.h"
 #include "files/messages.h"
 
 #include <QList>
@@ -92,6 +93,14 @@ struct EditorSnapshot
         slots[CarRecord::ValueCount] = editor.slot(CarRecord::IdentifierSlot);
         for (std::size_t list = 0; list < choices.size(); ++list)
             choices[list] = editor.choicePosition(static_cast<int>(list));
+        for (int kind = 0; kind < special::KindCount; ++kind) {
+            if (!editor.special().has(kind))
+                continue;
+            QStringList values;
+            for (int index = 0; index < editor.specialCount(kind); ++index)
+                values.append(editor.specialValue(kind, index));
+            specialValues[static_cast<std::size_t>(kind)] = values;
+        }
     }
     bool operator==(const EditorSnapshot &) const = default;
 
@@ -117,6 +126,11 @@ struct EditorSnapshot
             result.append(fields::choiceLists[list].name.toString()
                           + QStringLiteral(": %1").arg(choices[list]));
         }
+        for (std::size_t kind = 0; kind < specialValues.size(); ++kind) {
+            result.append(
+                special::kinds[kind].title.toString() + QStringLiteral(": ")
+                + (specialValues[kind] ? specialValues[kind]->join(u' ') : QStringLiteral("none")));
+        }
         return result;
     }
 
@@ -124,6 +138,8 @@ struct EditorSnapshot
     std::array<int, fields::choiceLists.size()> choices{};
     std::optional<LineRange> range;
     bool fits = false;
+    // The values of the special lines shown, by kind.
+    std::array<std::optional<QStringList>, special::KindCount> specialValues;
 };
 
 #ifdef Q_OS_UNIX

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Remakes docs/screenshot.png, the picture in the README and the metainfo: the real main window,
-# offscreen, with tests/data/handling-complete.cfg loaded and LANDSTAL picked. Run it after any
-# change to the window's layout. TARVIK_PRESET picks the build, as for tools/build.sh.
+# offscreen, with tests/data/handling-complete.cfg loaded and LANDSTAL picked; and
+# docs/zusatzdaten.png, the README's picture of the "Zusatzdaten" dialog, for SEAPLANE. Run it
+# after any change to the window's layout. TARVIK_PRESET picks the build, as for tools/build.sh.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -18,7 +19,11 @@ trap 'rm -rf "$game"' EXIT
 mkdir -p "$game/home" "$game/GTA Vice City/data" docs
 cp tests/data/handling-complete.cfg "$game/GTA Vice City/data/handling.cfg"
 # One locale and a home of its own, as the tests have: the picture does not depend on the user.
-QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8 HOME=$game/home XDG_CONFIG_HOME=$game/home \
-    "$build/tools/screenshot/tarvik_screenshot" "$game/GTA Vice City/data/handling.cfg" LANDSTAL \
-    docs/screenshot.png
-echo "wrote docs/screenshot.png"
+shoot() {
+    QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8 HOME=$game/home XDG_CONFIG_HOME=$game/home \
+        "$build/tools/screenshot/tarvik_screenshot" "$game/GTA Vice City/data/handling.cfg" "$@"
+}
+shoot LANDSTAL docs/screenshot.png
+# The seaplane has boat and flying data: two of the dialog's three frames.
+shoot SEAPLANE docs/zusatzdaten.png Zusatzdaten
+echo "wrote docs/screenshot.png and docs/zusatzdaten.png"

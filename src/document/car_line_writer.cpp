@@ -28,10 +28,15 @@ int CarLineWriter::firstInvalidSlot(const CarRecord &record)
 std::optional<qsizetype> CarLineWriter::replaceValues(DocumentBuffer &buffer,
                                                       const LineRange &range, const QString &line)
 {
-    if (!buffer.setSelStart(range.start) || !buffer.setSelLength(range.end - (range.start + 1)))
+    return replace(buffer, {range.start, range.end - (range.start + 1), line});
+}
+
+std::optional<qsizetype> CarLineWriter::replace(DocumentBuffer &buffer, const TextEdit &edit)
+{
+    if (!buffer.setSelStart(edit.offset) || !buffer.setSelLength(edit.length))
         return std::nullopt;
-    const qsizetype growth = line.size() - buffer.selLength();
-    buffer.setSelText(line);
+    const qsizetype growth = edit.text.size() - buffer.selLength();
+    buffer.setSelText(edit.text);
     return growth;
 }
 

@@ -4,6 +4,8 @@
 #include "car_locator.h"
 #include "files/messages.h"
 
+#include <algorithm>
+
 namespace tarvik {
 
 HandlingEditor::HandlingEditor(Messages &messages, QObject *parent)
@@ -20,6 +22,9 @@ bool HandlingEditor::loadFile(const QString &directory, const QString &fileName,
         return false;
     m_rangeFits = false;
     m_ownLines.clear();
+    m_specialIndex.reset();
+    m_special.clear();
+    Q_EMIT specialLinesChanged();
     updateModified();
     return true;
 }
@@ -54,7 +59,7 @@ bool HandlingEditor::hasUnsavedValues() const
             && m_record.slot(k) != m_locatedValues[static_cast<std::size_t>(k)])
             return true;
     }
-    return false;
+    return m_special.isModified();
 }
 
 void HandlingEditor::setModified(bool modified)
@@ -93,6 +98,20 @@ QList<MisreadValue> HandlingEditor::misreadValues() const
         // An empty or split value has a message of its own.
         if (!reading.whole && CarRecord::isWholeValue(text))
             result.append({field.caption.toString(), text, reading.read});
+    }
+    // Then the special lines' own places, in the order of the dialog's frames.
+    for (int k = 0; k < special::KindCount; ++k) {
+        const special::Kind &kind = special::kinds[static_cast<std::size_t>(k)];
+        for (int index = 0; index < specialEditableCount(k); ++index) {
+            const QString text = specialValue(k, index);
+            const NumberReading reading = readAsGame(text, special::ValueNumber);
+            if (!reading.whole && CarRecord::isWholeValue(text)) {
+                result.append(
+                    {QStringLiteral("%1 (%2)").arg(
+                         kind.values[static_cast<std::size_t>(index)].caption, kind.title),
+                     text, reading.read});
+            }
+        }
     }
     return result;
 }
@@ -176,6 +195,9 @@ CarLocation::Outcome HandlingEditor::locateVehicle(const QString &carname, qint1
     m_range = location.range;
     m_rangeFits = true;
     Q_EMIT lineRangeChanged();
+    // Only a vehicle with a line of its own has special lines: one without is never touched.
+    m_special.read(specialLinesOf(m_record.slot(CarRecord::IdentifierSlot)));
+    Q_EMIT specialLinesChanged();
 
     // Each position set counts as a pick, so every code slot matches the entry shown. It is
     // announced even where it stays: the list's text may have been typed over since.
@@ -209,6 +231,58 @@ void HandlingEditor::reRead()
         Q_EMIT searched(false);
 }
 
+SpecialLineLocator::Starts HandlingEditor::specialLinesOf(const QString &identifier)
+{
+    const QStringView text = buffer().text();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!m_specialIndex)
+            m_specialIndex = SpecialLineLocator::index(text);
+        const SpecialLineLocator::Starts starts = m_specialIndex->startsOf(identifier);
+        bool fits = true;
+        for (std::size_t kind = 0; kind < starts.at.size(); ++kind) {
+            fits &= starts.at[kind] == SpecialLineLocator::None
+                    || SpecialLineLocator::kindAt(text, starts.at[kind], identifier)
+                           == static_cast<int>(kind);
+        }
+        if (fits)
+            return starts;
+        // A position that no longer holds its line: the index is built afresh, once.
+        m_specialIndex.reset();
+    }
+    return {};
+}
+
+void HandlingEditor::setSpecialValue(int kind, int index, const QString &text)
+{
+    if (!m_special.setValue(buffer().text(), kind, index, text))
+        return;
+    Q_EMIT specialValueChanged(kind, index, text);
+    updateModified();
+}
+
+void HandlingEditor::replaceText(const TextEdit &edit)
+{
+    if (const std::optional<qsizetype> growth = CarLineWriter::replace(m_file.buffer(), edit))
+        textReplaced(edit.offset, *growth);
+}
+
+void HandlingEditor::textReplaced(qsizetype offset, qsizetype growth)
+{
+    m_file.noteTextChanged();
+    for (qsizetype &position : m_ownLines) {
+        if (position > offset)
+            position += growth;
+    }
+    if (m_specialIndex) {
+        for (auto &starts : m_specialIndex->starts) {
+            for (qsizetype &start : starts.at) {
+                if (start != SpecialLineLocator::None && start > offset)
+                    start += growth;
+            }
+        }
+    }
+}
+
 bool HandlingEditor::saveChanges()
 {
     // Without a vehicle of this file there is no line to write into; a click that did nothing
@@ -219,7 +293,7 @@ bool HandlingEditor::saveChanges()
         return false;
     }
     // A value that is not one token is refused by the writer, before any question.
-    if (CarLineWriter::firstInvalidSlot(m_record) < 0) {
+    if (CarLineWriter::firstInvalidSlot(m_record) < 0 && !m_special.firstInvalid()) {
         const QList<MisreadValue> misread = misreadValues();
         if (!misread.isEmpty() && !m_messages.ask(misreadQuestion(misread)))
             return false;
@@ -236,6 +310,13 @@ bool HandlingEditor::saveText()
     return saved;
 }
 
+void HandlingEditor::refuseValue(const QString &name, const QString &text)
+{
+    m_messages.show(QStringLiteral("Das Feld %1 %2. Es wurde nichts gespeichert.")
+                        .arg(name, CarRecord::notWholeReason(text)),
+                    MessageIcon::Critical);
+}
+
 void HandlingEditor::buildCarLine(Saving saving)
 {
     // A range that was not worked out on the current text would cut into the wrong place.
@@ -243,29 +324,47 @@ void HandlingEditor::buildCarLine(Saving saving)
         return;
     if (const int invalid = CarLineWriter::firstInvalidSlot(m_record); invalid >= 0) {
         const fields::Field *field = fields::fieldForSlot(invalid);
-        const QString name =
-            field ? field->caption.toString() : QStringLiteral("Wert %1").arg(invalid + 1);
-        m_messages.show(QStringLiteral("Das Feld „%1“ %2. Es wurde nichts gespeichert.")
-                            .arg(name, CarRecord::notWholeReason(m_record.slot(invalid))),
-                        MessageIcon::Critical);
+        refuseValue(QStringLiteral("„%1“").arg(field ? field->caption.toString()
+                                                     : QStringLiteral("Wert %1").arg(invalid + 1)),
+                    m_record.slot(invalid));
+        return;
+    }
+    // The special lines are written only by a save, never by the batch.
+    const bool withSpecialLines = saving == Saving::Yes;
+    if (const auto invalid = m_special.firstInvalid(); withSpecialLines && invalid) {
+        const special::Kind &kind = special::kinds[static_cast<std::size_t>(invalid->kind)];
+        refuseValue(
+            QStringLiteral("„%1“ der %2")
+                .arg(kind.values[static_cast<std::size_t>(invalid->index)].caption, kind.title),
+            specialValue(invalid->kind, invalid->index));
         return;
     }
 
+    // From the end of the text backwards, so that no edit moves the place of another: the
+    // special values behind the line, the line, then those in front of it.
     const LineRange range = *m_range;
+    const QList<TextEdit> special =
+        withSpecialLines ? m_special.edits(buffer().text()) : QList<TextEdit>();
+    const auto inFront = std::find_if(special.cbegin(), special.cend(), [&](const TextEdit &edit) {
+        return edit.offset < range.start;
+    });
+    for (auto edit = special.cbegin(); edit != inFront; ++edit)
+        replaceText(*edit);
     if (const std::optional<qsizetype> growth = CarLineWriter::replaceValues(
-            m_file.buffer(), range, CarLineWriter::newLineText(m_record))) {
-        m_file.noteTextChanged();
-        for (qsizetype &position : m_ownLines) {
-            if (position > range.start)
-                position += *growth;
-        }
-    }
+            m_file.buffer(), range, CarLineWriter::newLineText(m_record)))
+        textReplaced(range.start, *growth);
+    for (auto edit = inFront; edit != special.cend(); ++edit)
+        replaceText(*edit);
     m_rangeFits = false;
+    // The special lines, like the range, fit the text as it was: they come back with the re-read.
+    m_special.clear();
 
     if (saving == Saving::Yes)
         m_saved = m_file.save();
 
     reRead();
+    if (!m_rangeFits)
+        Q_EMIT specialLinesChanged();
     updateModified();
 }
 

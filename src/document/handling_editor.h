@@ -6,6 +6,8 @@
 #include "handling_file.h"
 #include "line_range.h"
 #include "number_reading.h"
+#include "special_line_locator.h"
+#include "special_record.h"
 
 #include <QHash>
 #include <QObject>
@@ -80,7 +82,7 @@ public:
     // would read otherwise are listed first, and "Nein" writes nothing. True once the file is
     // written.
     bool saveChanges();
-    // The batch's step: the same without the save.
+    // The batch's step: the same without the save, and without the special lines.
     void writeBack() { buildCarLine(Saving::No); }
     // The whole text, as the batch saves it once after its last vehicle.
     bool saveText();
@@ -98,6 +100,19 @@ public:
     // order.
     QList<MisreadValue> misreadValues() const;
 
+    // The special lines of the vehicle located last; a save writes their edited values too.
+    const SpecialRecord &special() const { return m_special; }
+    QString specialValue(int kind, int index) const
+    {
+        return m_special.value(buffer().text(), kind, index);
+    }
+    int specialCount(int kind) const { return m_special.count(buffer().text(), kind); }
+    int specialEditableCount(int kind) const
+    {
+        return m_special.editableCount(buffer().text(), kind);
+    }
+    void setSpecialValue(int kind, int index, const QString &text);
+
 Q_SIGNALS:
     void slotChanged(int index, const QString &text);
     void lineRangeChanged();
@@ -108,6 +123,9 @@ Q_SIGNALS:
     void searched(bool found);
     // hasUnsavedChanges() turned.
     void modifiedChanged(bool modified);
+    // After every successful location and every load: the special lines may be others now.
+    void specialLinesChanged();
+    void specialValueChanged(int kind, int index, const QString &text);
 
 private:
     void setChoicePosition(int list, int position);
@@ -120,6 +138,14 @@ private:
     void reRead();
     void updateModified() { setModified(hasUnsavedChanges()); }
     void setModified(bool modified);
+    // The refusal of a value that is not one token: the field named, then why.
+    void refuseValue(const QString &name, const QString &text);
+    SpecialLineLocator::Starts specialLinesOf(const QString &identifier);
+    // Replaces part of the buffer and moves the cached line positions behind it.
+    void replaceText(const TextEdit &edit);
+    // After growth more characters from offset on: the text is unsaved, and every cached line
+    // position behind offset moves along.
+    void textReplaced(qsizetype offset, qsizetype growth);
 
     Messages &m_messages;
     HandlingFile m_file;
@@ -139,6 +165,10 @@ private:
     // in length: the re-read after a write, and the batch, need no search. The locator checks
     // each before it trusts it.
     QHash<QString, qsizetype> m_ownLines;
+    // Where every identifier's special lines start, built once per load and moved along with
+    // each write like the own lines.
+    std::optional<SpecialLineLocator::Index> m_specialIndex;
+    SpecialRecord m_special;
 };
 
 } // namespace tarvik

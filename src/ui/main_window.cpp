@@ -15,8 +15,8 @@
 #include "status_panel.h"
 #include "tuning/presets.h"
 #include "twips.h"
+#include "zusatz_dialog.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -318,6 +318,12 @@ void MainWindow::buildMenus()
     m_multituning->setObjectName(QStringLiteral("multituning"));
     connect(m_multituning, &QAction::triggered, this, &MainWindow::showMtuningDialog);
 
+    // On while the vehicle located last has a boat, bike or flying line.
+    m_zusatzdaten = menuBar()->addAction(QStringLiteral("Zusatzdaten"));
+    m_zusatzdaten->setObjectName(QStringLiteral("zusatzdaten"));
+    m_zusatzdaten->setEnabled(false);
+    connect(m_zusatzdaten, &QAction::triggered, this, &MainWindow::showZusatzDialog);
+
     QMenu *info = menuBar()->addMenu(QStringLiteral("Info"));
     info->setObjectName(QStringLiteral("info"));
     useProgramFont(info);
@@ -350,6 +356,8 @@ void MainWindow::bindEditor()
     connect(m_editor, &HandlingEditor::vehicleIndexChanged, m_vehicles,
             &QComboBox::setCurrentIndex);
     connect(m_editor, &HandlingEditor::searched, m_tabStrip, &QWidget::setEnabled);
+    connect(m_editor, &HandlingEditor::specialLinesChanged, this,
+            [this] { m_zusatzdaten->setEnabled(m_editor->special().hasAny()); });
 }
 
 void MainWindow::startUp()
@@ -536,6 +544,16 @@ void MainWindow::showMtuningDialog()
     m_mtuning->activateWindow();
 }
 
+void MainWindow::showZusatzDialog()
+{
+    if (!m_zusatz) {
+        m_zusatz = new ZusatzDialog(*m_editor, this);
+        m_zusatz->show();
+    }
+    m_zusatz->raise();
+    m_zusatz->activateWindow();
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (!m_editor->settleUnsaved(HandlingEditor::Replacing::Text)) {
@@ -545,6 +563,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // The batch must never run against a window that is gone.
     if (m_mtuning)
         m_mtuning->close();
+    if (m_zusatz)
+        m_zusatz->close();
     QMainWindow::closeEvent(event);
 }
 

@@ -18,6 +18,7 @@ class ChoiceBox;
 class HandlingEditor;
 class Messages;
 class MtuningDialog;
+class ZusatzDialog;
 class SettingsStore;
 
 // The one window where a vehicle is edited; its controls show and edit the HandlingEditor, and
@@ -43,6 +44,7 @@ private:
     void showOpenDialog();
     void showAboutDialog();
     void showMtuningDialog();
+    void showZusatzDialog();
     // Switches on every control that start-up switched off, in the order the open dialog
     // uses once a file is loaded.
     void enableEditingControls();
@@ -99,6 +101,8 @@ private:
     QMenu *m_presettings = nullptr;
     QAction *m_multituning = nullptr;
     QPointer<MtuningDialog> m_mtuning;
+    QAction *m_zusatzdaten = nullptr;
+    QPointer<ZusatzDialog> m_zusatz;
 };
 
 } // namespace tarvik

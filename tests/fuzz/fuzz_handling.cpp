@@ -6,12 +6,14 @@
 #include "document/car_locator.h"
 #include "document/field_table.h"
 #include "document/handling_editor.h"
+#include "document/special_lines.h"
 #include "files/messages.h"
 #include "tuning/presets.h"
 
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <array>
@@ -151,29 +153,49 @@ struct Expected
     std::array<QString, ValueCount> values;
 };
 
+// Where tokens lie: start and end.
+using Places = QList<std::pair<qsizetype, qsizetype>>;
+
+// A byte order mark at the very start stands in front of the first line.
+qsizetype firstLineStart(QStringView text)
+{
+    const QStringView mark = u"\u00EF\u00BB\u00BF";
+    return text.startsWith(mark) ? mark.size() : 0;
+}
+
+// Where the line that starts at lineStart ends: at a line feed, or a carriage return alone.
+qsizetype lineEndOf(QStringView text, qsizetype lineStart)
+{
+    const qsizetype n = text.size();
+    qsizetype i = lineStart;
+    while (i < n && text[i] != u'\n' && (text[i] != u'\r' || (i + 1 < n && text[i + 1] == u'\n')))
+        ++i;
+    return i;
+}
+
+// The first limit tokens of a line.
+Places tokensOf(QStringView text, qsizetype lineStart, qsizetype lineEnd, qsizetype limit)
+{
+    Places tokens;
+    for (qsizetype i = lineStart; i < lineEnd && tokens.size() < limit;) {
+        while (i < lineEnd && isSeparator(text[i]))
+            ++i;
+        const qsizetype start = i;
+        while (i < lineEnd && !isSeparator(text[i]))
+            ++i;
+        if (i > start)
+            tokens.append({start, i});
+    }
+    return tokens;
+}
+
 Expected expectedLocation(QStringView text, QStringView identifier)
 {
     const qsizetype n = text.size();
-    const auto endsLine = [&](qsizetype i) {
-        return text[i] == u'\n' || (text[i] == u'\r' && (i + 1 == n || text[i + 1] != u'\n'));
-    };
     Expected result;
-    // A byte order mark at the very start stands in front of the first line.
-    const QStringView mark = u"\u00EF\u00BB\u00BF";
-    for (qsizetype lineStart = text.startsWith(mark) ? mark.size() : 0; lineStart < n;) {
-        qsizetype lineEnd = lineStart;
-        while (lineEnd < n && !endsLine(lineEnd))
-            ++lineEnd;
-        QList<std::pair<qsizetype, qsizetype>> tokens; // start, end
-        for (qsizetype i = lineStart; i < lineEnd && tokens.size() < 33;) {
-            while (i < lineEnd && isSeparator(text[i]))
-                ++i;
-            const qsizetype start = i;
-            while (i < lineEnd && !isSeparator(text[i]))
-                ++i;
-            if (i > start)
-                tokens.append({start, i});
-        }
+    for (qsizetype lineStart = firstLineStart(text); lineStart < n;) {
+        const qsizetype lineEnd = lineEndOf(text, lineStart);
+        const Places tokens = tokensOf(text, lineStart, lineEnd, 33);
         if (!tokens.isEmpty()
             && text.sliced(tokens[0].first, tokens[0].second - tokens[0].first) == identifier) {
             // The end of the text ends the last value as a line break does.
@@ -190,6 +212,29 @@ Expected expectedLocation(QStringView text, QStringView identifier)
             result.kind = result.separator + 2 >= CarLocator::ScanLimit ? Expected::Either
                                                                         : Expected::Located;
             return result;
+        }
+        lineStart = lineEnd + 1;
+    }
+    return result;
+}
+
+// The places of the values of a vehicle's special lines, read from the rules of the file
+// alone: per kind the first line whose first token is the marker and whose second is the
+// identifier, its values up to the line's end.
+using SpecialPlaces = std::array<std::optional<Places>, special::KindCount>;
+
+SpecialPlaces expectedSpecialLines(QStringView text, QStringView identifier)
+{
+    SpecialPlaces result;
+    for (qsizetype lineStart = firstLineStart(text); lineStart < text.size();) {
+        const qsizetype lineEnd = lineEndOf(text, lineStart);
+        const Places tokens = tokensOf(text, lineStart, lineEnd, text.size());
+        if (tokens.size() >= 2 && tokens[0].second - tokens[0].first == 1
+            && text.sliced(tokens[1].first, tokens[1].second - tokens[1].first) == identifier) {
+            for (std::size_t kind = 0; kind < result.size(); ++kind) {
+                if (text[tokens[0].first] == QChar(special::kinds[kind].marker) && !result[kind])
+                    result[kind] = tokens.mid(2);
+            }
         }
         lineStart = lineEnd + 1;
     }
@@ -246,7 +291,11 @@ struct Session
     QByteArray loadedBytes;
     Recorder messages;
     HandlingEditor editor{messages};
-    QString located;                 // the vehicle whose range the editor holds
+    QString located;   // the vehicle whose range the editor holds
+    QString specialOf; // the vehicle whose special lines the editor holds
+    // The special values edited since that location, by kind and place, where they differ
+    // from the file.
+    QMap<std::pair<int, int>, QString> specialEdits;
     QString written;                 // the vehicle whose line the last save put into the text
     std::optional<QByteArray> known; // handling.cfg as the editor last saw it
     std::array<QString, ValueCount> lastLocated; // the values as the last location read them
@@ -266,7 +315,7 @@ struct Session
             if (editor.slot(k) != lastLocated[static_cast<std::size_t>(k)])
                 return true;
         }
-        return false;
+        return !specialEdits.isEmpty();
     }
 
     // Nothing but the loaded file and the save target: no temporary file may stay behind.
@@ -323,6 +372,23 @@ void checkLocate(Session &s, const QString &name, const Snapshot &before,
     if (after.slots[ValueCount] != name)
         fail("slot 99 is not the identifier",
              where + QStringLiteral(": ") + printable(after.slots[ValueCount]));
+    const QStringView text = s.editor.buffer().text();
+    const SpecialPlaces lines = expectedSpecialLines(text, name);
+    for (std::size_t kind = 0; kind < lines.size(); ++kind) {
+        QStringList values;
+        if (lines[kind]) {
+            for (const auto &[start, end] : *lines[kind])
+                values.append(text.sliced(start, end - start).toString());
+        }
+        if (after.specialValues[kind].has_value() != lines[kind].has_value()
+            || (lines[kind] && *after.specialValues[kind] != values)) {
+            fail("a special line is not the file's",
+                 where + QStringLiteral(" kind %1: ").arg(kind)
+                     + printable(after.specialValues[kind].value_or(QStringList()).join(u' ')));
+        }
+    }
+    s.specialOf = name;
+    s.specialEdits.clear();
     const LineRange expectedRange{expected.afterIdentifier, expected.separator + 1};
     if (after.range != expectedRange || !after.fits) {
         fail("the located range is wrong", where
@@ -385,6 +451,34 @@ void setValue(Session &s, int slot, const QString &text, std::uint8_t b)
         fail("setSlot did not keep the text", QStringLiteral("slot %1").arg(slot));
 }
 
+void setSpecialValue(Session &s, int kind, int index, const QString &value)
+{
+    const QStringView text = s.editor.buffer().text();
+    SpecialPlaces lines;
+    if (!s.specialOf.isEmpty())
+        lines = expectedSpecialLines(text, s.specialOf);
+    const auto &line = lines[static_cast<std::size_t>(kind)];
+    const bool editable =
+        line && index < std::min<qsizetype>(line->size(), special::valueCount(kind));
+    const QString before = s.editor.specialValue(kind, index);
+    s.editor.setSpecialValue(kind, index, value);
+    const QString now = s.editor.specialValue(kind, index);
+    if (!editable) {
+        if (now != before)
+            fail("a special place that the line does not hold took a value");
+        return;
+    }
+    if (now != value)
+        fail("setSpecialValue did not keep the text", printable(value));
+    const auto &[start, end] = (*line)[index];
+    if (text.sliced(start, end - start) == value)
+        s.specialEdits.remove({kind, index});
+    else
+        s.specialEdits.insert({kind, index}, value);
+    if (s.editor.special().isModified() != !s.specialEdits.isEmpty())
+        fail("the special lines say they are edited when they are not, or the reverse");
+}
+
 void edit(Session &s, Controls &c)
 {
     const std::uint8_t op = c.next();
@@ -396,7 +490,7 @@ void edit(Session &s, Controls &c)
     static constexpr std::array<QStringView, 8> insertions{
         {u" ", u"\t", u"\r", u"\n", u"\r\n", u"\u0100", u"\u20AC", u"\U0001F697"}};
 
-    switch (op % 10) {
+    switch (op % 12) {
     case 0:
         setValue(s, slot, goodValue(b), b);
         break;
@@ -447,8 +541,16 @@ void edit(Session &s, Controls &c)
     case 8:
         setValue(s, slot, fields::vehicles[b % fields::vehicles.size()].toString(), b);
         break;
-    default:
+    case 9:
         setValue(s, slot, QString(goodValue(b) + goodValue(c.next())), b);
+        break;
+    case 10:
+        setSpecialValue(s, a % special::KindCount, b % 20, goodValue(c.next()));
+        break;
+    default:
+        setSpecialValue(
+            s, a % special::KindCount, b % 20,
+            insertInto(goodValue(c.next()), c.next(), insertions[b % insertions.size()]));
         break;
     }
     if (s.editor.buffer().text() != before || s.editor.rangeFits() != fits)
@@ -473,13 +575,39 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
         if (!isOneValue(state.slots[static_cast<std::size_t>(k)]))
             invalid = k;
     }
-    const bool proceeds = state.fits && invalid < 0;
+    std::optional<std::pair<int, int>> specialInvalid;
+    for (auto it = s.specialEdits.cbegin(); it != s.specialEdits.cend() && !specialInvalid; ++it) {
+        if (!isOneValue(*it))
+            specialInvalid = it.key();
+    }
+    const bool proceeds = state.fits && invalid < 0 && !specialInvalid;
     QStringList misread; // as the question lists them
     for (const fields::Field &field : fields::table) {
         const QString &value = state.slots[static_cast<std::size_t>(field.slot)];
         if (proceeds && !gameReadsWhole(value, field.number))
             misread.append(field.caption.toString() + QStringLiteral(": „") + value
                            + QStringLiteral("“"));
+    }
+    // Then each special line's own places, edited or as the file has them.
+    const SpecialPlaces located =
+        proceeds ? expectedSpecialLines(before, s.specialOf) : SpecialPlaces{};
+    for (int kind = 0; kind < special::KindCount; ++kind) {
+        const auto &places = located[static_cast<std::size_t>(kind)];
+        const int editable =
+            places
+                ? static_cast<int>(std::min<qsizetype>(places->size(), special::valueCount(kind)))
+                : 0;
+        for (int index = 0; index < editable; ++index) {
+            const auto &[from, to] = (*places)[index];
+            const QString value =
+                s.specialEdits.value({kind, index}, before.sliced(from, to - from));
+            if (!gameReadsWhole(value, special::ValueNumber)) {
+                const special::Kind &table = special::kinds[static_cast<std::size_t>(kind)];
+                misread.append(table.values[static_cast<std::size_t>(index)].caption.toString()
+                               + QStringLiteral(" (") + table.title.toString()
+                               + QStringLiteral("): „") + value + QStringLiteral("“"));
+            }
+        }
     }
     const bool writesLine = proceeds && (misread.isEmpty() || s.messages.misreadAnswer);
     const bool asksCopy =
@@ -502,7 +630,26 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
                  QStringLiteral("%1..%2").arg(start).arg(end));
         for (int k = 0; k < ValueCount; ++k)
             line += QStringLiteral("  ") + state.slots[static_cast<std::size_t>(k)];
-        expected = before.first(start) + line + before.sliced(end - 1);
+        // The edited special values in their places, then the line, from the end of the text
+        // backwards.
+        struct Replacement
+        {
+            qsizetype start;
+            qsizetype length;
+            QString text;
+        };
+        QList<Replacement> replacements{{start, end - 1 - start, line}};
+        const SpecialPlaces lines = expectedSpecialLines(before, s.located);
+        for (auto it = s.specialEdits.cbegin(); it != s.specialEdits.cend(); ++it) {
+            const auto &[from, to] =
+                (*lines[static_cast<std::size_t>(it.key().first)])[it.key().second];
+            replacements.append({from, to - from, *it});
+        }
+        std::sort(replacements.begin(), replacements.end(),
+                  [](const Replacement &x, const Replacement &y) { return x.start > y.start; });
+        expected = before;
+        for (const Replacement &r : replacements)
+            expected.replace(r.start, r.length, r.text);
     }
     const bool expectQuestion = writesLine && copyAgreed && onDisk != s.known;
     const bool writes = writesLine && copyAgreed && (!expectQuestion || s.messages.answer);
@@ -579,24 +726,38 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
             }
             return Outcome::Skipped;
         }
-        const fields::Field *field = fields::fieldForSlot(invalid);
+        const fields::Field *field = invalid >= 0 ? fields::fieldForSlot(invalid) : nullptr;
         // A value without a field is named by its place on the line, counted from 1.
         const QString name =
             field ? field->caption.toString() : QStringLiteral("Wert %1").arg(invalid + 1);
+        QString quoted = QChar(0x201E) + name + QChar(0x201C);
+        // A special value is named by its caption and its kind's frame.
+        if (invalid < 0) {
+            const special::Kind &kind =
+                special::kinds[static_cast<std::size_t>(specialInvalid->first)];
+            quoted =
+                QChar(0x201E)
+                + kind.values[static_cast<std::size_t>(specialInvalid->second)].caption.toString()
+                + QChar(0x201C) + QStringLiteral(" der ") + kind.title.toString();
+        }
         if (shown.size() != 1 || shown[0].icon != MessageIcon::Critical
-            || !shown[0].text.contains(QChar(0x201E) + name + QChar(0x201C))) {
+            || !shown[0].text.contains(quoted)) {
             fail("4: the refusal does not name the field",
                  QStringLiteral("slot %1 ('%2'), expected '%3' in: %4")
                      .arg(invalid)
-                     .arg(printable(state.slots[static_cast<std::size_t>(invalid)]), name,
+                     .arg(invalid >= 0 ? printable(state.slots[static_cast<std::size_t>(invalid)])
+                                       : printable(s.specialEdits.value(*specialInvalid)),
+                          quoted,
                           shown.isEmpty() ? QStringLiteral("(nothing shown)") : shown[0].text));
         }
         return Outcome::Refused;
     }
 
     const QString tail = before.sliced(end - 1);
-    if (after.size() < start + tail.size() || after.first(start) != before.first(start)
-        || after.last(tail.size()) != tail) {
+    // With special values written, the whole text below tells what changed.
+    if (s.specialEdits.isEmpty()
+        && (after.size() < start + tail.size() || after.first(start) != before.first(start)
+            || after.last(tail.size()) != tail)) {
         fail("1: the save changed text outside the vehicle's values",
              QStringLiteral("range %1..%2").arg(start).arg(end));
     }
@@ -652,6 +813,10 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
     s.written = written;
     Snapshot relocateFrom = state;
     relocateFrom.fits = false;
+    // Like the range, the special lines no longer fit the text once it changed.
+    relocateFrom.specialValues = {};
+    s.specialOf.clear();
+    s.specialEdits.clear();
     if (shown.size() > saveMessages)
         fail("the re-read after a save showed a message", shown[saveMessages].text);
     QStringList candidates;
@@ -721,6 +886,32 @@ QByteArray padding(std::uint8_t seed)
     return pad;
 }
 
+// Special lines for a vehicle, one for each kind in kinds (a bit per kind), each with a few
+// values more or less than its kind has (a control byte each); style chooses separators, line
+// ends, indents and values.
+QByteArray specialLines(QStringView name, std::uint8_t kinds, std::uint8_t style, Controls &c)
+{
+    static constexpr std::array<const char *, 4> separators{{" ", "\t", "  \t ", " "}};
+    static constexpr std::array<const char *, 4> lineEnds{{"\r\n", "\n", "\r", "\r\r\n"}};
+    const QByteArray separator = separators[style % separators.size()];
+    const QByteArray lineEnd = lineEnds[(style >> 2) % lineEnds.size()];
+    QByteArray lines;
+    for (int kind = 0; kind < special::KindCount; ++kind) {
+        if (!(kinds & (1 << kind)))
+            continue;
+        QByteArray line = (style & 0x10) ? " \t" : "";
+        line += static_cast<char>(special::kinds[static_cast<std::size_t>(kind)].marker);
+        line += separator + name.toLatin1();
+        const int count = special::valueCount(kind) + c.next() % 5 - 2;
+        // The values from the style, so that the control bytes are left for the edits.
+        for (int k = 0; k < count; ++k)
+            line += separator
+                    + goodValue(static_cast<std::uint8_t>(style + 37 * k + 11 * kind)).toLatin1();
+        lines += line + lineEnd;
+    }
+    return lines;
+}
+
 void clearDirectory(const QString &path)
 {
     QDir dir(path);
@@ -742,9 +933,23 @@ void run(const std::uint8_t *data, std::size_t size)
     const int other = c.next() % static_cast<int>(fields::vehicles.size());
     const std::uint8_t seed = c.next();
     const int edits = c.next() % 8;
+    // Which special lines to add: a bit per kind for the vehicle, 8 the same for the other one,
+    // 16 in front of the file instead of behind it; then their style.
+    const std::uint8_t lines = c.next();
+    const std::uint8_t style = c.next();
 
     QByteArray file(reinterpret_cast<const char *>(data + 1 + headerSize),
                     static_cast<qsizetype>(size - 1 - headerSize));
+    if (lines & 0x0F) {
+        QByteArray added =
+            specialLines(fields::vehicles[static_cast<std::size_t>(vehicle)], lines & 7, style, c);
+        if (lines & 0x08)
+            added += specialLines(fields::vehicles[static_cast<std::size_t>(other)], 7, style, c);
+        if (lines & 0x10)
+            file.prepend(added);
+        else
+            file += '\n' + added;
+    }
     if (flags & 0x10)
         file.prepend(padding(seed));
 
@@ -805,6 +1010,10 @@ void run(const std::uint8_t *data, std::size_t size)
         for (int k = 0; k < ValueCount; ++k) {
             if (!isOneValue(s.editor.slot(k)))
                 s.editor.setSlot(k, QStringLiteral("0"));
+        }
+        for (const auto &[kind, index] : s.specialEdits.keys()) {
+            if (!isOneValue(s.specialEdits.value({kind, index})))
+                setSpecialValue(s, kind, index, QStringLiteral("0"));
         }
         outcome = save(s, disk, seed);
     }

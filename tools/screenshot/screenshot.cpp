@@ -1,13 +1,18 @@
 // The real main window, as a user sees it after loading a file and picking a vehicle, saved as a
-// picture. Usage: tarvik_screenshot FILE VEHICLE PICTURE; run offscreen by make_screenshot.sh.
+// picture; with "Zusatzdaten" after the picture's name, the dialog of that name instead. Usage:
+// tarvik_screenshot FILE VEHICLE PICTURE [Zusatzdaten]; run offscreen by make_screenshot.sh. A
+// vehicle that is not in the list is searched for through the search box.
 #include "files/messages.h"
 #include "settings/settings_store.h"
 #include "ui/main_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -44,8 +49,9 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QStringList arguments = QApplication::arguments();
-    if (arguments.size() != 4) {
-        std::fprintf(stderr, "usage: tarvik_screenshot FILE VEHICLE PICTURE\n");
+    const bool dialog = arguments.size() == 5 && arguments[4] == u"Zusatzdaten";
+    if (arguments.size() != 4 && !dialog) {
+        std::fprintf(stderr, "usage: tarvik_screenshot FILE VEHICLE PICTURE [Zusatzdaten]\n");
         return 2;
     }
     // The user's own settings stay out of it.
@@ -59,15 +65,28 @@ int main(int argc, char *argv[])
     window.openFile(QDir::toNativeSeparators(file.absolutePath()), file.fileName());
     auto *vehicles = window.findChild<QComboBox *>(QStringLiteral("Combo1"));
     const int index = vehicles->findText(arguments[2]);
-    if (messages.failed || index < 0)
+    if (index >= 0) {
+        // A pick as the user makes it: the list moves, then its click event runs.
+        vehicles->setCurrentIndex(index);
+        Q_EMIT vehicles->activated(index);
+    } else {
+        window.findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(arguments[2]);
+        window.findChild<QPushButton *>(QStringLiteral("btn_search"))->click();
+    }
+    QWidget *shown = &window;
+    if (dialog) {
+        auto *action = window.findChild<QAction *>(QStringLiteral("zusatzdaten"));
+        if (!action || !action->isEnabled())
+            return 1;
+        action->trigger();
+        shown = window.findChild<QWidget *>(QStringLiteral("Zusatz"));
+    }
+    if (messages.failed || !shown)
         return 1;
-    // A pick as the user makes it: the list moves, then its click event runs.
-    vehicles->setCurrentIndex(index);
-    Q_EMIT vehicles->activated(index);
 
     // Grabbed once the clock has filled the other two status panels, which it does each second.
     QTimer::singleShot(1200, &window, [&] {
-        const bool saved = window.grab().save(arguments[3]);
+        const bool saved = shown->grab().save(arguments[3]);
         QApplication::exit(!messages.failed && saved ? 0 : 1);
     });
     return QApplication::exec();

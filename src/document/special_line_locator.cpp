@@ -1,0 +1,145 @@
+#include "special_line_locator.h"
+
+namespace tarvik {
+
+namespace {
+
+bool isBlankOrTab(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// A carriage return ends the line whether a line feed follows it or not: either way no token
+// of the line lies behind it. The end of the text ends the last line.
+bool endsLine(QChar c)
+{
+    return c == u'\n' || c == u'\r';
+}
+
+// The offset of the first character at or after from that is no blank or tab.
+qsizetype skipBlanks(QStringView text, qsizetype from)
+{
+    while (from < text.size() && isBlankOrTab(text[from]))
+        ++from;
+    return from;
+}
+
+// The offset just past the token that starts at from.
+qsizetype tokenEnd(QStringView text, qsizetype from)
+{
+    while (from < text.size() && !isBlankOrTab(text[from]) && !endsLine(text[from]))
+        ++from;
+    return from;
+}
+
+// A UTF-8 byte order mark, as the single-byte text holds it: an editor may put one in front
+// of the first line, and it is no part of that line's first token.
+constexpr QStringView ByteOrderMark = u"\u00EF\u00BB\u00BF";
+
+bool startsLine(QStringView text, qsizetype offset)
+{
+    return offset == 0 || (offset <= text.size() && endsLine(text[offset - 1]))
+           || (offset == ByteOrderMark.size() && text.startsWith(ByteOrderMark));
+}
+
+} // namespace
+
+SpecialLineLocator::Index SpecialLineLocator::index(QStringView text)
+{
+    Index result;
+    for (int kind = 0; kind < special::KindCount; ++kind) {
+        const QChar marker(special::kinds[static_cast<std::size_t>(kind)].marker);
+        for (qsizetype at = text.indexOf(marker); at >= 0; at = text.indexOf(marker, at + 1)) {
+            qsizetype lineStart = at;
+            while (lineStart > 0 && isBlankOrTab(text[lineStart - 1]))
+                --lineStart;
+            // The marker must be the line's first token, whole.
+            if (!startsLine(text, lineStart) || at + 1 >= text.size()
+                || !isBlankOrTab(text[at + 1]))
+                continue;
+            const qsizetype identifierStart = skipBlanks(text, at + 1);
+            const qsizetype identifierEnd = tokenEnd(text, identifierStart);
+            if (identifierEnd == identifierStart)
+                continue;
+            const QString identifier =
+                text.sliced(identifierStart, identifierEnd - identifierStart).toString();
+            auto entry = result.entries.find(identifier);
+            if (entry == result.entries.end()) {
+                entry = result.entries.insert(identifier, result.starts.size());
+                result.starts.append(Starts());
+            }
+            qsizetype &start = result.starts[*entry].at[static_cast<std::size_t>(kind)];
+            // Searching from the start, the first line of a kind is the first one found.
+            if (start == None)
+                start = lineStart;
+        }
+    }
+    return result;
+}
+
+qsizetype SpecialLineLocator::valuesStart(QStringView text, qsizetype lineStart,
+                                          QStringView identifier, int &kind)
+{
+    kind = -1;
+    if (lineStart < 0 || lineStart >= text.size() || !startsLine(text, lineStart))
+        return None;
+    const qsizetype markerStart = skipBlanks(text, lineStart);
+    const qsizetype markerEnd = tokenEnd(text, markerStart);
+    const int found = special::kindOfMarker(text.sliced(markerStart, markerEnd - markerStart));
+    if (found < 0)
+        return None;
+    const qsizetype identifierStart = skipBlanks(text, markerEnd);
+    const qsizetype identifierEnd = tokenEnd(text, identifierStart);
+    if (identifier.isEmpty()
+        || text.sliced(identifierStart, identifierEnd - identifierStart) != identifier)
+        return None;
+    kind = found;
+    return identifierEnd;
+}
+
+int SpecialLineLocator::kindAt(QStringView text, qsizetype lineStart, QStringView identifier)
+{
+    int kind = -1;
+    valuesStart(text, lineStart, identifier, kind);
+    return kind;
+}
+
+std::optional<SpecialLine> SpecialLineLocator::read(QStringView text, qsizetype lineStart,
+                                                    QStringView identifier)
+{
+    int kind = -1;
+    if (valuesStart(text, lineStart, identifier, kind) == None)
+        return std::nullopt;
+    return readValues(text, lineStart, kind);
+}
+
+SpecialLine SpecialLineLocator::readValues(QStringView text, qsizetype lineStart, int kind)
+{
+    SpecialLine line;
+    line.kind = kind;
+    line.lineStart = lineStart;
+    line.values.reserve(special::valueCount(kind));
+    // The marker and the identifier first.
+    qsizetype at = tokenEnd(text, skipBlanks(text, lineStart));
+    at = tokenEnd(text, skipBlanks(text, at));
+    for (at = skipBlanks(text, at); at < text.size() && !endsLine(text[at]);
+         at = skipBlanks(text, at)) {
+        const qsizetype end = tokenEnd(text, at);
+        line.values.append({at, end - at});
+        at = end;
+    }
+    return line;
+}
+
+SpecialLines SpecialLineLocator::locate(QStringView text, QStringView identifier)
+{
+    SpecialLines lines;
+    const Starts starts = index(text).startsOf(identifier.toString());
+    for (std::size_t kind = 0; kind < lines.size(); ++kind) {
+        if (starts.at[kind] != None)
+            lines[kind] = read(text, starts.at[kind], identifier);
+    }
+    return lines;
+}
+
+} // namespace tarvik

@@ -1,0 +1,203 @@
+#include "zusatz_dialog.h"
+
+#include "document/handling_editor.h"
+#include "document/number_reading.h"
+#include "look.h"
+#include "main_window_layout.h"
+#include "number_mark.h"
+#include "program_font.h"
+#include "program_icon.h"
+#include "screen_keeper.h"
+#include "twips.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace tarvik {
+
+namespace {
+
+// In twips. The rows follow the main window's grid; the frames stand side by side, so that the
+// longest, the flying data, sets the height and even three frames fit a 1366×768 screen.
+constexpr int Margin = 120;
+constexpr int LabelHeight = 255;
+constexpr int FramesTop = 480;
+constexpr int CaptionWidth = 2535;
+constexpr int BoxLeft = 2760;
+constexpr int BoxWidth = 975;
+constexpr int FrameWidth = BoxLeft + BoxWidth + Margin;
+constexpr int FrameBottom = 135; // below the last row
+constexpr int RestCaptionWidth = 1215;
+constexpr int RestLeft = 1440;
+constexpr int RestWidth = FrameWidth - RestLeft - Margin;
+
+constexpr int rowTop(int row)
+{
+    return layout::RowPitch * row;
+}
+
+const special::Kind &kindAt(int kind)
+{
+    return special::kinds[static_cast<std::size_t>(kind)];
+}
+
+} // namespace
+
+ZusatzDialog::ZusatzDialog(HandlingEditor &editor, QWidget *parent)
+    : QDialog(withProgramFont(parent), Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                           | Qt::WindowCloseButtonHint
+                                           | Qt::MSWindowsFixedSizeDialogHint)
+    , m_editor(editor)
+{
+    setObjectName(QStringLiteral("Zusatz"));
+    setWindowTitle(QStringLiteral("Zusatzdaten"));
+    useProgramFont(this);
+    setWindowIcon(programIcon());
+    setAttribute(Qt::WA_DeleteOnClose);
+    look::paintBackground(this);
+    ScreenKeeper::keep(*this);
+
+    m_label = new QLabel(this);
+    m_label->setObjectName(QStringLiteral("Label1"));
+    look::paintLabelOnBackground(m_label);
+
+    for (int kind = 0; kind < special::KindCount; ++kind)
+        buildFrame(kind);
+
+    connect(&m_editor, &HandlingEditor::specialLinesChanged, this, &ZusatzDialog::showVehicle);
+    connect(&m_editor, &HandlingEditor::specialValueChanged, this,
+            [this](int kind, int index, const QString &text) {
+                QLineEdit *box = m_frames[static_cast<std::size_t>(kind)].boxes.value(index);
+                if (box && box->text() != text)
+                    box->setText(text);
+                if (box)
+                    markValue(kind, index);
+            });
+    showVehicle();
+}
+
+void ZusatzDialog::buildFrame(int kind)
+{
+    const special::Kind &table = kindAt(kind);
+    Frame &frame = m_frames[static_cast<std::size_t>(kind)];
+    frame.frame = new QGroupBox(table.title.toString(), this);
+    frame.frame->setObjectName(table.frameName.toString());
+    look::useSystemColours(frame.frame);
+
+    const int values = static_cast<int>(table.values.size());
+    for (int index = 0; index < values; ++index) {
+        const special::Value &value = table.values[static_cast<std::size_t>(index)];
+        const int top = rowTop(index + 1);
+        auto *caption = new QLabel(value.caption.toString(), frame.frame);
+        caption->setGeometry(
+            twipsRect(layout::CaptionLeft, top, CaptionWidth, layout::CaptionHeight));
+        auto *box = new QLineEdit(frame.frame);
+        box->setObjectName(QStringLiteral("%1(%2)").arg(table.boxName).arg(index + 1));
+        box->setGeometry(twipsRect(BoxLeft, top, BoxWidth, layout::BoxHeight));
+        box->setToolTip(value.gameName.toString());
+        box->setAccessibleName(value.caption.toString());
+        box->setAccessibleDescription(value.gameName.toString());
+        caption->setBuddy(box);
+        connect(box, &QLineEdit::textEdited, &m_editor, [this, kind, index](const QString &text) {
+            m_editor.setSpecialValue(kind, index, text);
+        });
+        frame.boxes.append(box);
+    }
+
+    const int top = rowTop(values + 1);
+    frame.restCaption = new QLabel(QStringLiteral("Weitere Werte"), frame.frame);
+    frame.restCaption->setGeometry(
+        twipsRect(layout::CaptionLeft, top, RestCaptionWidth, layout::CaptionHeight));
+    frame.rest = new QLineEdit(frame.frame);
+    frame.rest->setObjectName(table.frameName.toString() + QStringLiteral("_weitere"));
+    frame.rest->setGeometry(twipsRect(RestLeft, top, RestWidth, layout::BoxHeight));
+    frame.rest->setReadOnly(true);
+    frame.rest->setToolTip(
+        QStringLiteral("Werte der Zeile über die %1 hinaus: sie bleiben, wie sie sind")
+            .arg(table.title));
+    frame.restCaption->setBuddy(frame.rest);
+}
+
+void ZusatzDialog::showVehicle()
+{
+    const SpecialRecord &record = m_editor.special();
+    m_label->setText(
+        record.hasAny()
+            ? QStringLiteral("Zusatzdaten von %1").arg(m_editor.slot(CarRecord::IdentifierSlot))
+            : QStringLiteral("Das gewählte Fahrzeug hat keine "
+                             "Zusatzdaten."));
+    for (int kind = 0; kind < special::KindCount; ++kind) {
+        Frame &frame = m_frames[static_cast<std::size_t>(kind)];
+        frame.frame->setVisible(record.has(kind));
+        const int editable = m_editor.specialEditableCount(kind);
+        for (int index = 0; index < frame.boxes.size(); ++index) {
+            QLineEdit *box = frame.boxes[index];
+            // A place the line does not hold stays empty: typing there would add a token.
+            box->setEnabled(index < editable);
+            box->setPlaceholderText(index < editable ? QString() : QStringLiteral("fehlt"));
+            box->setText(m_editor.specialValue(kind, index));
+            markValue(kind, index);
+        }
+        QStringList rest;
+        for (int index = special::valueCount(kind); index < m_editor.specialCount(kind); ++index)
+            rest.append(m_editor.specialValue(kind, index));
+        frame.rest->setText(rest.join(u' '));
+        frame.restCaption->setVisible(!rest.isEmpty());
+        frame.rest->setVisible(!rest.isEmpty());
+    }
+    placeFrames();
+}
+
+void ZusatzDialog::markValue(int kind, int index)
+{
+    QLineEdit *box = m_frames[static_cast<std::size_t>(kind)].boxes[index];
+    const QString gameName =
+        kindAt(kind).values[static_cast<std::size_t>(index)].gameName.toString();
+    // A place the line does not hold has no number to read.
+    const fields::Number number = box->isEnabled() ? special::ValueNumber : fields::Number::None;
+    markMisread(box, box->text(), number);
+    // What the game would read follows the value's name, which the tool tip always gives.
+    const QString hint = misreadHint(box->text(), number);
+    box->setToolTip(hint.isEmpty() ? gameName : gameName + u'\n' + hint);
+}
+
+void ZusatzDialog::placeFrames()
+{
+    int left = Margin;
+    int bottom = FramesTop;
+    for (int kind = 0; kind < special::KindCount; ++kind) {
+        const Frame &frame = m_frames[static_cast<std::size_t>(kind)];
+        if (frame.frame->isHidden())
+            continue;
+        const int rows = special::valueCount(kind) + (frame.rest->isHidden() ? 0 : 1);
+        const int height = rowTop(rows + 1) + FrameBottom;
+        frame.frame->setGeometry(twipsRect(left, FramesTop, FrameWidth, height));
+        left += FrameWidth + Margin;
+        bottom = std::max(bottom, FramesTop + height);
+    }
+    // Room for the note at least, when no frame is shown.
+    const int width = std::max(left, Margin + FrameWidth + Margin);
+    m_label->setGeometry(twipsRect(Margin, Margin, width - 2 * Margin, LabelHeight));
+    setFixedSize(twipsSize(width, bottom + Margin));
+    // A dialog that grows with the next vehicle must not grow off its screen.
+    if (isVisible() && screen())
+        move(ScreenKeeper::placedInside(frameGeometry(), screen()->availableGeometry()).topLeft());
+}
+
+void ZusatzDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes it like the close box: the values typed stay in the editor either way.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace tarvik

@@ -1,0 +1,287 @@
+#include "document/handling_editor.h"
+#include "document/special_line_writer.h"
+#include "document/special_lines.h"
+#include "settings/settings_store.h"
+#include "test_support.h"
+#include "tuning/multituning.h"
+#include "tuning/presets.h"
+
+#include <QtTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tarvik {
+
+namespace {
+
+using test::Session;
+
+const QString successText = u"handling.cfg wurde erfolgreich gespeichert!"_s;
+
+struct SpecialEdit
+{
+    int kind;
+    int index; // 0-based
+    QString text;
+};
+
+// What the user does between two saves: locate the vehicles in turn, as the search box does,
+// edit, and press "save changes".
+struct Step
+{
+    QStringList located;
+    QMap<int, QString> values; // standard slots
+    QList<SpecialEdit> special;
+};
+
+using Steps = QList<Step>;
+
+// The lines of a text that start with prefix, line ends included.
+QByteArrayList linesStartingWith(const QByteArray &text, const QByteArray &prefix)
+{
+    QByteArrayList result;
+    for (const QByteArray &line : text.split('\n')) {
+        if (line.startsWith(prefix))
+            result.append(line);
+    }
+    return result;
+}
+
+} // namespace
+
+} // namespace tarvik
+
+Q_DECLARE_METATYPE(tarvik::Steps)
+
+namespace tarvik {
+
+// Writing a vehicle's special lines back into the file, byte for byte.
+class TestSpecialLineWriter : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void goldenFiles_data();
+    void goldenFiles();
+    void editsKeepTheTokenCount_data();
+    void editsKeepTheTokenCount();
+    void refusesValuesThatAreNotOneToken_data();
+    void refusesValuesThatAreNotOneToken();
+    void presetsAndBatchLeaveSpecialLines();
+    void askedFirstWhenAnotherProgramChangedTheFile_data();
+    void askedFirstWhenAnotherProgramChangedTheFile();
+};
+
+void TestSpecialLineWriter::goldenFiles_data()
+{
+    using special::Bike;
+    using special::Boat;
+    using special::Flying;
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<Steps>("steps");
+
+    // PREDATOR's first boat value, BIKE's fifth, SPARROW's last flying value, each in a save of
+    // its own.
+    const Steps eachKind{
+        {{u"PREDATOR"_s}, {}, {{Boat, 0, u"0.850"_s}}},
+        {{u"BIKE"_s}, {}, {{Bike, 4, u"50.5"_s}}},
+        {{u"SPARROW"_s}, {}, {{Flying, 17, u"12.25"_s}}},
+    };
+    QTest::newRow("each kind, LF") << u"each-kind-lf"_s << eachKind;
+    QTest::newRow("each kind, CR LF") << u"each-kind-crlf"_s << eachKind;
+    QTest::newRow("each kind, CR alone") << u"each-kind-cr"_s << eachKind;
+    QTest::newRow("tabs and runs of blanks")
+        << u"tabs-and-runs"_s << Steps{{{u"PREDATOR"_s}, {}, {{Boat, 7, u"0.75"_s}}}};
+    // The special line's edit lies in front of the standard line's, which grows.
+    QTest::newRow("special line before the standard line")
+        << u"special-before-standard"_s
+        << Steps{{{u"PREDATOR"_s}, {{0, u"2250.55"_s}}, {{Boat, 0, u"0.8"_s}}}};
+    QTest::newRow("two kinds and the standard line in one save")
+        << u"two-kinds"_s
+        << Steps{{{u"SEAPLANE"_s},
+                  {{11, u"2"_s}},
+                  {{Boat, 13, u"5.125"_s}, {Flying, 0, u"0.004"_s}}}};
+    // Twelve of fourteen values: the thirteenth place cannot be filled.
+    QTest::newRow("short line") << u"short-line"_s
+                                << Steps{{{u"PREDATOR"_s},
+                                          {},
+                                          {{Boat, 11, u"0.99"_s}, {Boat, 12, u"1.0"_s}}}};
+    // Two tokens beyond the fifteen values stay, the first of them even when edited.
+    QTest::newRow("long line") << u"long-line"_s
+                               << Steps{{{u"BIKE"_s},
+                                         {},
+                                         {{Bike, 14, u"0.65"_s}, {Bike, 15, u"2.0"_s}}}};
+    // PREDATOR has a boat line but no line of its own, and LANDSTAL2 is not LANDSTAL: the save
+    // of LANDSTAL, whose line is already in the written form, leaves the file as it was.
+    QTest::newRow("boat line of a vehicle without a standard line")
+        << u"without-standard-line"_s
+        << Steps{{{u"LANDSTAL"_s, u"PREDATOR"_s}, {}, {{Boat, 0, u"9.9"_s}, {Bike, 0, u"9.9"_s}}}};
+}
+
+void TestSpecialLineWriter::goldenFiles()
+{
+    QFETCH(QString, folder);
+    QFETCH(Steps, steps);
+    const QByteArray input = test::readBytes(test::dataPath(u"special/%1/input.cfg"_s.arg(folder)));
+    const QByteArray expected =
+        test::readBytes(test::dataPath(u"special/%1/expected.cfg"_s.arg(folder)));
+    QVERIFY(!input.isEmpty() && !expected.isEmpty());
+
+    Session s;
+    QVERIFY(s.load(input, u"input.cfg"_s));
+    for (const Step &step : steps) {
+        for (const QString &name : step.located)
+            s.editor.getCarSuper(name, HandlingEditor::LineTokens);
+        for (auto it = step.values.cbegin(); it != step.values.cend(); ++it)
+            s.editor.setSlot(it.key(), it.value());
+        for (const SpecialEdit &edit : step.special)
+            s.editor.setSpecialValue(edit.kind, edit.index, edit.text);
+        s.write();
+    }
+
+    QCOMPARE(s.messages.count(successText), steps.size());
+    QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), expected);
+    QCOMPARE(s.editor.buffer().bytes(), expected);
+    QCOMPARE(test::readBytes(s.path(u"input.cfg"_s)), input);
+    // The re-read shows what was saved.
+    QVERIFY(!s.editor.special().isModified());
+}
+
+void TestSpecialLineWriter::editsKeepTheTokenCount_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("one value") << u"% B 1 2 3\r\n"_s << QStringList{u"1"_s, u"20"_s, u"3"_s}
+                               << u"% B 1 20 3\r\n"_s;
+    QTest::newRow("every value, longer and shorter")
+        << u"% B\t1.000  2\t 3\n"_s << QStringList{u"1.5"_s, u"22.25"_s, u"-3e2"_s}
+        << u"% B\t1.5  22.25\t -3e2\n"_s;
+    QTest::newRow("fewer values than the line")
+        << u"% B 1 2 3"_s << QStringList{u"4"_s} << u"% B 4 2 3"_s;
+    QTest::newRow("more values than the line")
+        << u"% B 1\r"_s << QStringList{u"4"_s, u"5"_s, u"6"_s} << u"% B 4\r"_s;
+    QTest::newRow("nothing changed")
+        << u"% B 1 2\r\n"_s << QStringList{u"1"_s, u"2"_s} << u"% B 1 2\r\n"_s;
+}
+
+void TestSpecialLineWriter::editsKeepTheTokenCount()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, values);
+    QFETCH(QString, expected);
+    const QString text = u"B 0\r\n"_s + line;
+    const SpecialLines lines = SpecialLineLocator::locate(text, u"B");
+    QVERIFY(lines[special::Boat].has_value());
+
+    const QList<TextEdit> edits = SpecialLineWriter::edits(text, *lines[special::Boat], values);
+    for (qsizetype k = 1; k < edits.size(); ++k)
+        QVERIFY(edits[k].offset < edits[k - 1].offset);
+    QCOMPARE(SpecialLineWriter::applied(text, edits), u"B 0\r\n"_s + expected);
+}
+
+void TestSpecialLineWriter::refusesValuesThatAreNotOneToken_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("cause"); // what the message blames
+    const QString separators = u"muss genau einen Wert enthalten: nicht leer, ohne Leerzeichen, "
+                               u"Tabulatoren oder Zeilenumbrüche"_s;
+    QTest::newRow("empty") << QString() << separators;
+    QTest::newRow("blank inside") << u"0 8"_s << separators;
+    QTest::newRow("tab") << u"0\t8"_s << separators;
+    QTest::newRow("line feed") << u"0\n8"_s << separators;
+    QTest::newRow("not a single byte")
+        << u"0.8€"_s
+        << u"enthält das Zeichen „€“, das die Datei nicht aufnehmen kann: sie hat für jedes "
+           u"Zeichen nur ein Byte"_s;
+}
+
+void TestSpecialLineWriter::refusesValuesThatAreNotOneToken()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, cause);
+    Session s;
+    QVERIFY(s.loadFixture(u"special/two-kinds/input.cfg"_s));
+    s.editor.getCarSuper(u"SEAPLANE"_s, HandlingEditor::LineTokens);
+    s.editor.setSlot(0, u"5100.0"_s);
+    s.editor.setSpecialValue(special::Flying, 2, text);
+
+    s.write();
+
+    QCOMPARE(s.messages.texts(),
+             QStringList{
+                 u"Das Feld „Gieren“ der Flugdaten %1. Es wurde nichts gespeichert."_s.arg(cause)});
+    QCOMPARE(s.messages.shown[0].icon, MessageIcon::Critical);
+    QCOMPARE(s.saved(), s.original);
+    QCOMPARE(s.editor.buffer().bytes(), s.original);
+    // The edits stay for the user to mend.
+    QCOMPARE(s.editor.specialValue(special::Flying, 2), text);
+    QCOMPARE(s.editor.slot(0), u"5100.0"_s);
+}
+
+void TestSpecialLineWriter::presetsAndBatchLeaveSpecialLines()
+{
+    Session s;
+    QVERIFY(s.loadFixture(u"special/each-kind-crlf/input.cfg"_s));
+    const QByteArrayList specialLines = linesStartingWith(s.original, "%")
+                                        + linesStartingWith(s.original, "!")
+                                        + linesStartingWith(s.original, "$");
+    QCOMPARE(specialLines.size(), 3);
+
+    // An edit of a boat value, then a preset and the batch's write of the vehicle.
+    s.editor.getCarSuper(u"PREDATOR"_s, HandlingEditor::LineTokens);
+    s.editor.setSpecialValue(special::Boat, 0, u"0.111"_s);
+    for (const presets::Preset &preset : presets::table)
+        presets::apply(s.editor, preset);
+    s.write(HandlingEditor::Saving::No);
+    const QByteArray afterBatchStep = s.editor.buffer().bytes();
+    QVERIFY(afterBatchStep != s.original);
+    // The re-read after the write shows the line as it is in the text.
+    QCOMPARE(s.editor.specialValue(special::Boat, 0), u"0.790"_s);
+
+    // The whole batch over a file that has all three kinds.
+    for (std::size_t i = 0; i < settings::multituning.size(); ++i)
+        QVERIFY(s.settings.saveSetting(settings::multituning[i], u"1.5"_s));
+    s.pick(u"LANDSTAL");
+    multituning::tuning(s.editor, s.settings, s.messages);
+    QCOMPARE(s.messages.count(successText), 1);
+    const QByteArray saved = s.saved();
+    QVERIFY(saved != s.original);
+    for (const QByteArray &line : specialLines) {
+        QCOMPARE(linesStartingWith(saved, line.left(line.indexOf(' ', 2))), QByteArrayList{line});
+    }
+}
+
+void TestSpecialLineWriter::askedFirstWhenAnotherProgramChangedTheFile_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("Ja") << true;
+    QTest::newRow("Nein") << false;
+}
+
+void TestSpecialLineWriter::askedFirstWhenAnotherProgramChangedTheFile()
+{
+    QFETCH(bool, answer);
+    Session s;
+    const QString folder = u"special/special-before-standard/"_s;
+    QVERIFY(s.loadFixture(folder + u"input.cfg"_s));
+    const QByteArray changed = s.original + "; von einem anderen Programm\r\n";
+    QVERIFY(test::writeBytes(s.path(u"handling.cfg"_s), changed));
+    s.editor.getCarSuper(u"PREDATOR"_s, HandlingEditor::LineTokens);
+    s.editor.setSlot(0, u"2250.55"_s);
+    s.editor.setSpecialValue(special::Boat, 0, u"0.8"_s);
+    s.messages.answers = {answer};
+
+    s.write();
+
+    QCOMPARE(s.messages.asked.size(), 1);
+    // One save for both lines: with "Nein" neither reaches the file.
+    QCOMPARE(s.saved(),
+             answer ? test::readBytes(test::dataPath(folder + u"expected.cfg"_s)) : changed);
+}
+
+} // namespace tarvik
+
+QTEST_GUILESS_MAIN(tarvik::TestSpecialLineWriter)
+#include "test_special_line_writer.moc"
