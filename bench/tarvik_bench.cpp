@@ -1,9 +1,9 @@
 // Times the locator, the line writer and the batch against plain substring searches over the same
 // text, and prints each as a ratio. Run by hand: tarvik_bench [file holding all 79 vehicles]
 #include "document/car_locator.h"
+#include "document/extra_lines.h"
 #include "document/field_table.h"
 #include "document/handling_editor.h"
-#include "document/special_lines.h"
 #include "files/messages.h"
 #include "settings/settings_store.h"
 #include "tuning/multituning.h"
@@ -176,34 +176,34 @@ Result run(const QString &sourcePath)
         paddedBytes += comment;
     paddedBytes += realisticBytes;
 
-    // Every vehicle of the list with a line of each special kind behind the standard lines.
-    QByteArray specialBytes = realisticBytes;
+    // Every vehicle of the list with a line of each extra kind behind the standard lines.
+    QByteArray extraBytes = realisticBytes;
     for (QStringView name : fields::vehicles) {
-        for (const special::Kind &kind : special::kinds) {
-            specialBytes += QByteArray(1, static_cast<char>(kind.marker)) + ' ' + name.toLatin1();
+        for (const extra::Kind &kind : extra::kinds) {
+            extraBytes += QByteArray(1, static_cast<char>(kind.marker)) + ' ' + name.toLatin1();
             for (std::size_t k = 0; k < kind.values.size(); ++k)
-                specialBytes += " 0." + QByteArray::number(static_cast<int>(k));
-            specialBytes += "\r\n";
+                extraBytes += " 0." + QByteArray::number(static_cast<int>(k));
+            extraBytes += "\r\n";
         }
     }
 
     const QTemporaryDir dir;
     const QString realisticName = QStringLiteral("handling.cfg");
     const QString paddedName = QStringLiteral("padded.cfg");
-    const QString specialName = QStringLiteral("special.cfg");
+    const QString extraName = QStringLiteral("extra.cfg");
     if (!dir.isValid() || !writeFile(dir.filePath(realisticName), realisticBytes)
         || !writeFile(dir.filePath(paddedName), paddedBytes)
-        || !writeFile(dir.filePath(specialName), specialBytes))
+        || !writeFile(dir.filePath(extraName), extraBytes))
         return fail("cannot write the temporary files");
 
     const QString realistic = QString::fromLatin1(realisticBytes);
     const QString padded = QString::fromLatin1(paddedBytes);
-    const QString specialText = QString::fromLatin1(specialBytes);
+    const QString extraText = QString::fromLatin1(extraBytes);
     std::vector<PlainTarget> realisticTargets;
     std::vector<PlainTarget> paddedTargets;
-    std::vector<PlainTarget> specialTargets;
+    std::vector<PlainTarget> extraTargets;
     if (!plainTargets(realistic, realisticTargets) || !plainTargets(padded, paddedTargets)
-        || !plainTargets(specialText, specialTargets))
+        || !plainTargets(extraText, extraTargets))
         return Result::Failed;
     std::printf("%d vehicles, realistic file %lld characters, padded file %lld characters\n",
                 static_cast<int>(fields::vehicles.size()), static_cast<long long>(realistic.size()),
@@ -227,17 +227,16 @@ Result run(const QString &sourcePath)
             {[] {}, [&] { missed += plainSearch(realistic, realisticTargets); }}, 2, allMet);
     compare("locator, padded", {load(paddedName), locateAll}, "plain search",
             {[] {}, [&] { missed += plainSearch(padded, paddedTargets); }}, 2, allMet);
-    // Each vehicle's three special lines as well, which lie behind every standard line.
-    const auto locateAllWithSpecialLines = [&] {
+    // Each vehicle's three extra lines as well, which lie behind every standard line.
+    const auto locateAllWithExtraLines = [&] {
         for (const QString &name : names) {
             editor.getCarSuper(name, 33);
-            for (int kind = 0; kind < special::KindCount; ++kind)
-                missed += !editor.special().has(kind);
+            for (int kind = 0; kind < extra::KindCount; ++kind)
+                missed += !editor.extra().has(kind);
         }
     };
-    compare("locator with special lines", {load(specialName), locateAllWithSpecialLines},
-            "plain search", {[] {}, [&] { missed += plainSearch(specialText, specialTargets); }}, 2,
-            allMet);
+    compare("locator with extra lines", {load(extraName), locateAllWithExtraLines}, "plain search",
+            {[] {}, [&] { missed += plainSearch(extraText, extraTargets); }}, 2, allMet);
 
     // An absent vehicle in the largest file a load takes: the search runs to the end of the text,
     // so that the vehicle reads as not found, and costs what a plain search of the whole text

@@ -227,10 +227,10 @@ void TestDocumentBuffer::failedLoadKeepsContent_data()
     QTest::newRow("empty path") << QStringLiteral("empty") << QString();
     QTest::newRow("missing directory") << QStringLiteral("missing directory") << QString();
     // Any of these would block for ever, never end, or eat all memory.
-    const QString special = QStringLiteral("keine gewöhnliche Datei");
+    const QString extra = QStringLiteral("keine gewöhnliche Datei");
 #ifdef Q_OS_UNIX
-    QTest::newRow("named pipe") << QStringLiteral("fifo") << special;
-    QTest::newRow("link to an endless device") << QStringLiteral("device link") << special;
+    QTest::newRow("named pipe") << QStringLiteral("fifo") << extra;
+    QTest::newRow("link to an endless device") << QStringLiteral("device link") << extra;
 #endif
     QTest::newRow("one byte over 16 MiB")
         << QStringLiteral("too large") << QStringLiteral("16 MiB");

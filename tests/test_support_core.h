@@ -3,10 +3,10 @@
 // The part of the shared test support that needs no Qt Test, so that the fuzz target uses the
 // same recorder, snapshot and full disk as the suites.
 
+#include "document/extra_lines.h"
 #include "document/field_table.h"
 #include "document/handling_editor.h"
 #include "document/line_range.h"
-#include "document/special_lines.h"
 #include "files/messages.h"
 
 #include <QList>
@@ -93,13 +93,13 @@ struct EditorSnapshot
         slots[CarRecord::ValueCount] = editor.slot(CarRecord::IdentifierSlot);
         for (std::size_t list = 0; list < choices.size(); ++list)
             choices[list] = editor.choicePosition(static_cast<int>(list));
-        for (int kind = 0; kind < special::KindCount; ++kind) {
-            if (!editor.special().has(kind))
+        for (int kind = 0; kind < extra::KindCount; ++kind) {
+            if (!editor.extra().has(kind))
                 continue;
             QStringList values;
-            for (int index = 0; index < editor.specialCount(kind); ++index)
-                values.append(editor.specialValue(kind, index));
-            specialValues[static_cast<std::size_t>(kind)] = values;
+            for (int index = 0; index < editor.extraCount(kind); ++index)
+                values.append(editor.extraValue(kind, index));
+            extraValues[static_cast<std::size_t>(kind)] = values;
         }
     }
     bool operator==(const EditorSnapshot &) const = default;
@@ -126,10 +126,10 @@ struct EditorSnapshot
             result.append(fields::choiceLists[list].name.toString()
                           + QStringLiteral(": %1").arg(choices[list]));
         }
-        for (std::size_t kind = 0; kind < specialValues.size(); ++kind) {
+        for (std::size_t kind = 0; kind < extraValues.size(); ++kind) {
             result.append(
-                special::kinds[kind].title.toString() + QStringLiteral(": ")
-                + (specialValues[kind] ? specialValues[kind]->join(u' ') : QStringLiteral("none")));
+                extra::kinds[kind].title.toString() + QStringLiteral(": ")
+                + (extraValues[kind] ? extraValues[kind]->join(u' ') : QStringLiteral("none")));
         }
         return result;
     }
@@ -138,8 +138,8 @@ struct EditorSnapshot
     std::array<int, fields::choiceLists.size()> choices{};
     std::optional<LineRange> range;
     bool fits = false;
-    // The values of the special lines shown, by kind.
-    std::array<std::optional<QStringList>, special::KindCount> specialValues;
+    // The values of the extra lines shown, by kind.
+    std::array<std::optional<QStringList>, extra::KindCount> extraValues;
 };
 
 #ifdef Q_OS_UNIX

@@ -1,5 +1,5 @@
+#include "document/extra_lines.h"
 #include "document/handling_editor.h"
-#include "document/special_lines.h"
 #include "files/messages.h"
 #include "main_window_fixture.h"
 #include "test_support.h"
@@ -42,9 +42,9 @@ QByteArray tripleFile()
     return "; drei Arten\r\n" + standard + "\r\n" + boat + "\r\n" + bike + "\r\n" + flying + "\r\n";
 }
 
-const special::Kind &kindAt(int kind)
+const extra::Kind &kindAt(int kind)
 {
-    return special::kinds[static_cast<std::size_t>(kind)];
+    return extra::kinds[static_cast<std::size_t>(kind)];
 }
 
 } // namespace
@@ -100,7 +100,7 @@ private:
 void TestZusatzDialog::init()
 {
     createWindow();
-    m_file = test::readBytes(test::dataPath(u"special/each-kind-crlf/input.cfg"_s));
+    m_file = test::readBytes(test::dataPath(u"extra/each-kind-crlf/input.cfg"_s));
     loadIntoWindow(m_file, u"handling.cfg"_s);
 }
 
@@ -143,9 +143,9 @@ void TestZusatzDialog::framesFollowTheVehicle_data()
     QTest::addColumn<QString>("vehicle");
     QTest::addColumn<int>("kind"); // -1: none
     QTest::addColumn<QByteArray>("line");
-    QTest::newRow("boat") << u"PREDATOR"_s << special::Boat << QByteArray("% PREDATOR");
-    QTest::newRow("bike") << u"BIKE"_s << special::Bike << QByteArray("! BIKE");
-    QTest::newRow("flying") << u"SPARROW"_s << special::Flying << QByteArray("$ SPARROW");
+    QTest::newRow("boat") << u"PREDATOR"_s << extra::Boat << QByteArray("% PREDATOR");
+    QTest::newRow("bike") << u"BIKE"_s << extra::Bike << QByteArray("! BIKE");
+    QTest::newRow("flying") << u"SPARROW"_s << extra::Flying << QByteArray("$ SPARROW");
     QTest::newRow("none") << u"LANDSTAL"_s << -1 << QByteArray();
 }
 
@@ -161,7 +161,7 @@ void TestZusatzDialog::framesFollowTheVehicle()
     QVERIFY(m_window->isEnabled());
 
     search(vehicle);
-    for (int k = 0; k < special::KindCount; ++k)
+    for (int k = 0; k < extra::KindCount; ++k)
         QCOMPARE(frame(k)->isVisible(), k == kind);
     auto *label = m_dialog->findChild<QLabel *>(u"Label1"_s);
     if (kind < 0) {
@@ -174,7 +174,7 @@ void TestZusatzDialog::framesFollowTheVehicle()
     const QStringList values =
         test::tokensOf(QString::fromLatin1(m_file.mid(start, m_file.indexOf('\r', start) - start)))
             .mid(2);
-    QCOMPARE(values.size(), special::valueCount(kind));
+    QCOMPARE(values.size(), extra::valueCount(kind));
     for (int index = 0; index < values.size(); ++index) {
         QCOMPARE(box(kind, index)->text(), values[index]);
         QVERIFY(box(kind, index)->isEnabled());
@@ -186,24 +186,24 @@ void TestZusatzDialog::everyBoxNamedAndDescribed()
     search(u"PREDATOR"_s);
     QVERIFY(open());
     // Every control is there from the start, also those of the kinds PREDATOR has not.
-    for (int kind = 0; kind < special::KindCount; ++kind) {
+    for (int kind = 0; kind < extra::KindCount; ++kind) {
         QVERIFY(frame(kind));
-        for (int index = 0; index < special::valueCount(kind); ++index) {
-            const special::Value &value = kindAt(kind).values[static_cast<std::size_t>(index)];
+        for (int index = 0; index < extra::valueCount(kind); ++index) {
+            const extra::Value &value = kindAt(kind).values[static_cast<std::size_t>(index)];
             QLineEdit *edit = box(kind, index);
             QVERIFY2(edit, qPrintable(value.caption.toString()));
             QCOMPARE(edit->toolTip(), value.gameName.toString());
             QCOMPARE(edit->accessibleDescription(), value.gameName.toString());
             QCOMPARE(edit->parentWidget(), frame(kind));
         }
-        QVERIFY(!box(kind, special::valueCount(kind)));
+        QVERIFY(!box(kind, extra::valueCount(kind)));
         QVERIFY(
             m_dialog->findChild<QLineEdit *>(kindAt(kind).frameName.toString() + u"_weitere"_s));
     }
-    QCOMPARE(box(special::Boat, 0)->objectName(), u"Boot(1)"_s);
-    QCOMPARE(box(special::Bike, 14)->objectName(), u"Motorrad(15)"_s);
-    QCOMPARE(box(special::Flying, 17)->objectName(), u"Flug(18)"_s);
-    QCOMPARE(box(special::Boat, 13)->toolTip(), u"LookLRBehindCamHeight"_s);
+    QCOMPARE(box(extra::Boat, 0)->objectName(), u"Boot(1)"_s);
+    QCOMPARE(box(extra::Bike, 14)->objectName(), u"Motorrad(15)"_s);
+    QCOMPARE(box(extra::Flying, 17)->objectName(), u"Flug(18)"_s);
+    QCOMPARE(box(extra::Boat, 13)->toolTip(), u"LookLRBehindCamHeight"_s);
 }
 
 void TestZusatzDialog::fitsTheScreenAndItsCaptions()
@@ -239,7 +239,7 @@ void TestZusatzDialog::fitsTheScreenAndItsCaptions()
     QVERIFY2(m_dialog->width() <= 1366 && m_dialog->height() <= 768 - 80,
              qPrintable(u"%1×%2"_s.arg(m_dialog->width()).arg(m_dialog->height())));
     QRect previous;
-    for (int kind = 0; kind < special::KindCount; ++kind) {
+    for (int kind = 0; kind < extra::KindCount; ++kind) {
         QGroupBox *shown = frame(kind);
         QVERIFY(shown->isVisible());
         QVERIFY(m_dialog->rect().contains(shown->geometry()));
@@ -261,8 +261,8 @@ void TestZusatzDialog::shortAndLongLines()
     QVERIFY(open());
 
     // The flying line holds twelve of eighteen values: the rest cannot be filled.
-    for (int index = 0; index < special::valueCount(special::Flying); ++index) {
-        QLineEdit *edit = box(special::Flying, index);
+    for (int index = 0; index < extra::valueCount(extra::Flying); ++index) {
+        QLineEdit *edit = box(extra::Flying, index);
         QCOMPARE(edit->isEnabled(), index < 12);
         QCOMPARE(edit->text(), index < 12 ? u"2.%1"_s.arg(index + 1) : QString());
     }
@@ -273,29 +273,29 @@ void TestZusatzDialog::shortAndLongLines()
     QVERIFY(rest->isVisible());
     QVERIFY(rest->isReadOnly());
     QCOMPARE(rest->text(), u"0.15 0.16"_s);
-    QCOMPARE(box(special::Boat, 13)->text(), u"0.14"_s);
+    QCOMPARE(box(extra::Boat, 13)->text(), u"0.14"_s);
     QVERIFY(!m_dialog->findChild<QLineEdit *>(u"motorrad_weitere"_s)->isVisible());
 
     // A save writes the edited values and keeps every token of every line.
-    QTest::keyClicks(box(special::Flying, 11), u"5"_s);
-    box(special::Boat, 0)->selectAll();
-    QTest::keyClicks(box(special::Boat, 0), u"9"_s);
+    QTest::keyClicks(box(extra::Flying, 11), u"5"_s);
+    box(extra::Boat, 0)->selectAll();
+    QTest::keyClicks(box(extra::Boat, 0), u"9"_s);
     control<QPushButton>(u"Command2"_s)->click();
     QByteArray expected = tripleFile();
     expected.replace("% TRIPLE 0.1 ", "% TRIPLE 9 ").replace(" 2.12\r\n", " 2.125\r\n");
     QCOMPARE(test::readBytes(work(u"handling.cfg"_s)), expected);
-    QCOMPARE(box(special::Flying, 11)->text(), u"2.125"_s);
+    QCOMPARE(box(extra::Flying, 11)->text(), u"2.125"_s);
 }
 
 void TestZusatzDialog::editedValueIsSavedAlone()
 {
     search(u"PREDATOR"_s);
     QVERIFY(open());
-    QLineEdit *thrust = box(special::Boat, 0);
+    QLineEdit *thrust = box(extra::Boat, 0);
     QCOMPARE(thrust->text(), u"0.790"_s);
     thrust->selectAll();
     QTest::keyClicks(thrust, u"0.850"_s);
-    QCOMPARE(m_window->editor().specialValue(special::Boat, 0), u"0.850"_s);
+    QCOMPARE(m_window->editor().extraValue(extra::Boat, 0), u"0.850"_s);
 
     control<QPushButton>(u"Command2"_s)->click();
 
@@ -306,7 +306,7 @@ void TestZusatzDialog::editedValueIsSavedAlone()
     QCOMPARE(test::readBytes(work(u"handling.cfg"_s)), expected);
     // The re-read shows the saved value, and the dialog still follows PREDATOR.
     QCOMPARE(thrust->text(), u"0.850"_s);
-    QVERIFY(!m_window->editor().special().isModified());
+    QVERIFY(!m_window->editor().extra().isModified());
 }
 
 void TestZusatzDialog::dialogEditsAreUnsavedChanges_data()
@@ -327,7 +327,7 @@ void TestZusatzDialog::dialogEditsAreUnsavedChanges()
     search(u"PREDATOR"_s);
     QVERIFY(open());
     QVERIFY(!m_window->isWindowModified());
-    QLineEdit *thrust = box(special::Boat, 0);
+    QLineEdit *thrust = box(extra::Boat, 0);
     thrust->selectAll();
     QTest::keyClicks(thrust, u"0.850"_s);
     QVERIFY(m_window->isWindowModified());
@@ -349,7 +349,7 @@ void TestZusatzDialog::dialogEditsAreUnsavedChanges()
     QCOMPARE(test::readBytes(work(u"handling.cfg"_s)), expected);
     QCOMPARE(m_window->isWindowModified(), answer == Answer::Cancel);
     // The dialog follows: on "Abbrechen" it still holds the edit.
-    QCOMPARE(frame(special::Boat)->isVisible(), answer == Answer::Cancel);
+    QCOMPARE(frame(extra::Boat)->isVisible(), answer == Answer::Cancel);
     if (answer == Answer::Cancel)
         QCOMPARE(thrust->text(), u"0.850"_s);
 }
@@ -370,7 +370,7 @@ void TestZusatzDialog::misreadValueIsMarkedAndAskedAbout()
     QFETCH(bool, misread);
     search(u"SPARROW"_s);
     QVERIFY(open());
-    QLineEdit *yaw = box(special::Flying, 2);
+    QLineEdit *yaw = box(extra::Flying, 2);
     yaw->selectAll();
     QTest::keyClicks(yaw, typed);
     QCOMPARE(yaw->property("misread").toBool(), misread);

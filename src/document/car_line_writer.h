@@ -25,7 +25,7 @@ public:
     // became, or nothing, with the text unchanged, for a range that does not lie in it.
     static std::optional<qsizetype> replaceValues(DocumentBuffer &buffer, const LineRange &range,
                                                   const QString &line);
-    // Any other replacement, a special line's value: how much longer the text became, or
+    // Any other replacement, an extra line's value: how much longer the text became, or
     // nothing, with the text unchanged, for a place that does not lie in it.
     static std::optional<qsizetype> replace(DocumentBuffer &buffer, const TextEdit &edit);
 };

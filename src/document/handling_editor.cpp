@@ -22,9 +22,9 @@ bool HandlingEditor::loadFile(const QString &directory, const QString &fileName,
         return false;
     m_rangeFits = false;
     m_ownLines.clear();
-    m_specialIndex.reset();
-    m_special.clear();
-    Q_EMIT specialLinesChanged();
+    m_extraIndex.reset();
+    m_extra.clear();
+    Q_EMIT extraLinesChanged();
     updateModified();
     return true;
 }
@@ -59,7 +59,7 @@ bool HandlingEditor::hasUnsavedValues() const
             && m_record.slot(k) != m_locatedValues[static_cast<std::size_t>(k)])
             return true;
     }
-    return m_special.isModified();
+    return m_extra.isModified();
 }
 
 void HandlingEditor::setModified(bool modified)
@@ -99,12 +99,12 @@ QList<MisreadValue> HandlingEditor::misreadValues() const
         if (!reading.whole && CarRecord::isWholeValue(text))
             result.append({field.caption.toString(), text, reading.read});
     }
-    // Then the special lines' own places, in the order of the dialog's frames.
-    for (int k = 0; k < special::KindCount; ++k) {
-        const special::Kind &kind = special::kinds[static_cast<std::size_t>(k)];
-        for (int index = 0; index < specialEditableCount(k); ++index) {
-            const QString text = specialValue(k, index);
-            const NumberReading reading = readAsGame(text, special::ValueNumber);
+    // Then the extra lines' own places, in the order of the dialog's frames.
+    for (int k = 0; k < extra::KindCount; ++k) {
+        const extra::Kind &kind = extra::kinds[static_cast<std::size_t>(k)];
+        for (int index = 0; index < extraEditableCount(k); ++index) {
+            const QString text = extraValue(k, index);
+            const NumberReading reading = readAsGame(text, extra::ValueNumber);
             if (!reading.whole && CarRecord::isWholeValue(text)) {
                 result.append(
                     {QStringLiteral("%1 (%2)").arg(
@@ -195,9 +195,9 @@ CarLocation::Outcome HandlingEditor::locateVehicle(const QString &carname, qint1
     m_range = location.range;
     m_rangeFits = true;
     Q_EMIT lineRangeChanged();
-    // Only a vehicle with a line of its own has special lines: one without is never touched.
-    m_special.read(specialLinesOf(m_record.slot(CarRecord::IdentifierSlot)));
-    Q_EMIT specialLinesChanged();
+    // Only a vehicle with a line of its own has extra lines: one without is never touched.
+    m_extra.read(extraLinesOf(m_record.slot(CarRecord::IdentifierSlot)));
+    Q_EMIT extraLinesChanged();
 
     // Each position set counts as a pick, so every code slot matches the entry shown. It is
     // announced even where it stays: the list's text may have been typed over since.
@@ -231,32 +231,32 @@ void HandlingEditor::reRead()
         Q_EMIT searched(false);
 }
 
-SpecialLineLocator::Starts HandlingEditor::specialLinesOf(const QString &identifier)
+ExtraLineLocator::Starts HandlingEditor::extraLinesOf(const QString &identifier)
 {
     const QStringView text = buffer().text();
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!m_specialIndex)
-            m_specialIndex = SpecialLineLocator::index(text);
-        const SpecialLineLocator::Starts starts = m_specialIndex->startsOf(identifier);
+        if (!m_extraIndex)
+            m_extraIndex = ExtraLineLocator::index(text);
+        const ExtraLineLocator::Starts starts = m_extraIndex->startsOf(identifier);
         bool fits = true;
         for (std::size_t kind = 0; kind < starts.at.size(); ++kind) {
-            fits &= starts.at[kind] == SpecialLineLocator::None
-                    || SpecialLineLocator::kindAt(text, starts.at[kind], identifier)
+            fits &= starts.at[kind] == ExtraLineLocator::None
+                    || ExtraLineLocator::kindAt(text, starts.at[kind], identifier)
                            == static_cast<int>(kind);
         }
         if (fits)
             return starts;
         // A position that no longer holds its line: the index is built afresh, once.
-        m_specialIndex.reset();
+        m_extraIndex.reset();
     }
     return {};
 }
 
-void HandlingEditor::setSpecialValue(int kind, int index, const QString &text)
+void HandlingEditor::setExtraValue(int kind, int index, const QString &text)
 {
-    if (!m_special.setValue(buffer().text(), kind, index, text))
+    if (!m_extra.setValue(buffer().text(), kind, index, text))
         return;
-    Q_EMIT specialValueChanged(kind, index, text);
+    Q_EMIT extraValueChanged(kind, index, text);
     updateModified();
 }
 
@@ -273,10 +273,10 @@ void HandlingEditor::textReplaced(qsizetype offset, qsizetype growth)
         if (position > offset)
             position += growth;
     }
-    if (m_specialIndex) {
-        for (auto &starts : m_specialIndex->starts) {
+    if (m_extraIndex) {
+        for (auto &starts : m_extraIndex->starts) {
             for (qsizetype &start : starts.at) {
-                if (start != SpecialLineLocator::None && start > offset)
+                if (start != ExtraLineLocator::None && start > offset)
                     start += growth;
             }
         }
@@ -293,7 +293,7 @@ bool HandlingEditor::saveChanges()
         return false;
     }
     // A value that is not one token is refused by the writer, before any question.
-    if (CarLineWriter::firstInvalidSlot(m_record) < 0 && !m_special.firstInvalid()) {
+    if (CarLineWriter::firstInvalidSlot(m_record) < 0 && !m_extra.firstInvalid()) {
         const QList<MisreadValue> misread = misreadValues();
         if (!misread.isEmpty() && !m_messages.ask(misreadQuestion(misread)))
             return false;
@@ -329,42 +329,42 @@ void HandlingEditor::buildCarLine(Saving saving)
                     m_record.slot(invalid));
         return;
     }
-    // The special lines are written only by a save, never by the batch.
-    const bool withSpecialLines = saving == Saving::Yes;
-    if (const auto invalid = m_special.firstInvalid(); withSpecialLines && invalid) {
-        const special::Kind &kind = special::kinds[static_cast<std::size_t>(invalid->kind)];
+    // The extra lines are written only by a save, never by the batch.
+    const bool withExtraLines = saving == Saving::Yes;
+    if (const auto invalid = m_extra.firstInvalid(); withExtraLines && invalid) {
+        const extra::Kind &kind = extra::kinds[static_cast<std::size_t>(invalid->kind)];
         refuseValue(
             QStringLiteral("„%1“ der %2")
                 .arg(kind.values[static_cast<std::size_t>(invalid->index)].caption, kind.title),
-            specialValue(invalid->kind, invalid->index));
+            extraValue(invalid->kind, invalid->index));
         return;
     }
 
     // From the end of the text backwards, so that no edit moves the place of another: the
-    // special values behind the line, the line, then those in front of it.
+    // extra values behind the line, the line, then those in front of it.
     const LineRange range = *m_range;
-    const QList<TextEdit> special =
-        withSpecialLines ? m_special.edits(buffer().text()) : QList<TextEdit>();
-    const auto inFront = std::find_if(special.cbegin(), special.cend(), [&](const TextEdit &edit) {
+    const QList<TextEdit> extra =
+        withExtraLines ? m_extra.edits(buffer().text()) : QList<TextEdit>();
+    const auto inFront = std::find_if(extra.cbegin(), extra.cend(), [&](const TextEdit &edit) {
         return edit.offset < range.start;
     });
-    for (auto edit = special.cbegin(); edit != inFront; ++edit)
+    for (auto edit = extra.cbegin(); edit != inFront; ++edit)
         replaceText(*edit);
     if (const std::optional<qsizetype> growth = CarLineWriter::replaceValues(
             m_file.buffer(), range, CarLineWriter::newLineText(m_record)))
         textReplaced(range.start, *growth);
-    for (auto edit = inFront; edit != special.cend(); ++edit)
+    for (auto edit = inFront; edit != extra.cend(); ++edit)
         replaceText(*edit);
     m_rangeFits = false;
-    // The special lines, like the range, fit the text as it was: they come back with the re-read.
-    m_special.clear();
+    // The extra lines, like the range, fit the text as it was: they come back with the re-read.
+    m_extra.clear();
 
     if (saving == Saving::Yes)
         m_saved = m_file.save();
 
     reRead();
     if (!m_rangeFits)
-        Q_EMIT specialLinesChanged();
+        Q_EMIT extraLinesChanged();
     updateModified();
 }
 

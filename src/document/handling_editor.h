@@ -2,12 +2,12 @@
 
 #include "car_locator.h"
 #include "car_record.h"
+#include "extra_line_locator.h"
+#include "extra_record.h"
 #include "field_table.h"
 #include "handling_file.h"
 #include "line_range.h"
 #include "number_reading.h"
-#include "special_line_locator.h"
-#include "special_record.h"
 
 #include <QHash>
 #include <QObject>
@@ -82,7 +82,7 @@ public:
     // would read otherwise are listed first, and "Nein" writes nothing. True once the file is
     // written.
     bool saveChanges();
-    // The batch's step: the same without the save, and without the special lines.
+    // The batch's step: the same without the save, and without the extra lines.
     void writeBack() { buildCarLine(Saving::No); }
     // The whole text, as the batch saves it once after its last vehicle.
     bool saveText();
@@ -100,18 +100,15 @@ public:
     // order.
     QList<MisreadValue> misreadValues() const;
 
-    // The special lines of the vehicle located last; a save writes their edited values too.
-    const SpecialRecord &special() const { return m_special; }
-    QString specialValue(int kind, int index) const
+    // The extra lines of the vehicle located last; a save writes their edited values too.
+    const ExtraRecord &extra() const { return m_extra; }
+    QString extraValue(int kind, int index) const
     {
-        return m_special.value(buffer().text(), kind, index);
+        return m_extra.value(buffer().text(), kind, index);
     }
-    int specialCount(int kind) const { return m_special.count(buffer().text(), kind); }
-    int specialEditableCount(int kind) const
-    {
-        return m_special.editableCount(buffer().text(), kind);
-    }
-    void setSpecialValue(int kind, int index, const QString &text);
+    int extraCount(int kind) const { return m_extra.count(buffer().text(), kind); }
+    int extraEditableCount(int kind) const { return m_extra.editableCount(buffer().text(), kind); }
+    void setExtraValue(int kind, int index, const QString &text);
 
 Q_SIGNALS:
     void slotChanged(int index, const QString &text);
@@ -123,9 +120,9 @@ Q_SIGNALS:
     void searched(bool found);
     // hasUnsavedChanges() turned.
     void modifiedChanged(bool modified);
-    // After every successful location and every load: the special lines may be others now.
-    void specialLinesChanged();
-    void specialValueChanged(int kind, int index, const QString &text);
+    // After every successful location and every load: the extra lines may be others now.
+    void extraLinesChanged();
+    void extraValueChanged(int kind, int index, const QString &text);
 
 private:
     void setChoicePosition(int list, int position);
@@ -140,7 +137,7 @@ private:
     void setModified(bool modified);
     // The refusal of a value that is not one token: the field named, then why.
     void refuseValue(const QString &name, const QString &text);
-    SpecialLineLocator::Starts specialLinesOf(const QString &identifier);
+    ExtraLineLocator::Starts extraLinesOf(const QString &identifier);
     // Replaces part of the buffer and moves the cached line positions behind it.
     void replaceText(const TextEdit &edit);
     // After growth more characters from offset on: the text is unsaved, and every cached line
@@ -165,10 +162,10 @@ private:
     // in length: the re-read after a write, and the batch, need no search. The locator checks
     // each before it trusts it.
     QHash<QString, qsizetype> m_ownLines;
-    // Where every identifier's special lines start, built once per load and moved along with
+    // Where every identifier's extra lines start, built once per load and moved along with
     // each write like the own lines.
-    std::optional<SpecialLineLocator::Index> m_specialIndex;
-    SpecialRecord m_special;
+    std::optional<ExtraLineLocator::Index> m_extraIndex;
+    ExtraRecord m_extra;
 };
 
 } // namespace tarvik

@@ -356,8 +356,8 @@ void MainWindow::bindEditor()
     connect(m_editor, &HandlingEditor::vehicleIndexChanged, m_vehicles,
             &QComboBox::setCurrentIndex);
     connect(m_editor, &HandlingEditor::searched, m_tabStrip, &QWidget::setEnabled);
-    connect(m_editor, &HandlingEditor::specialLinesChanged, this,
-            [this] { m_zusatzdaten->setEnabled(m_editor->special().hasAny()); });
+    connect(m_editor, &HandlingEditor::extraLinesChanged, this,
+            [this] { m_zusatzdaten->setEnabled(m_editor->extra().hasAny()); });
 }
 
 void MainWindow::startUp()

@@ -41,9 +41,9 @@ constexpr int rowTop(int row)
     return layout::RowPitch * row;
 }
 
-const special::Kind &kindAt(int kind)
+const extra::Kind &kindAt(int kind)
 {
-    return special::kinds[static_cast<std::size_t>(kind)];
+    return extra::kinds[static_cast<std::size_t>(kind)];
 }
 
 } // namespace
@@ -66,11 +66,11 @@ ZusatzDialog::ZusatzDialog(HandlingEditor &editor, QWidget *parent)
     m_label->setObjectName(QStringLiteral("Label1"));
     look::paintLabelOnBackground(m_label);
 
-    for (int kind = 0; kind < special::KindCount; ++kind)
+    for (int kind = 0; kind < extra::KindCount; ++kind)
         buildFrame(kind);
 
-    connect(&m_editor, &HandlingEditor::specialLinesChanged, this, &ZusatzDialog::showVehicle);
-    connect(&m_editor, &HandlingEditor::specialValueChanged, this,
+    connect(&m_editor, &HandlingEditor::extraLinesChanged, this, &ZusatzDialog::showVehicle);
+    connect(&m_editor, &HandlingEditor::extraValueChanged, this,
             [this](int kind, int index, const QString &text) {
                 QLineEdit *box = m_frames[static_cast<std::size_t>(kind)].boxes.value(index);
                 if (box && box->text() != text)
@@ -83,7 +83,7 @@ ZusatzDialog::ZusatzDialog(HandlingEditor &editor, QWidget *parent)
 
 void ZusatzDialog::buildFrame(int kind)
 {
-    const special::Kind &table = kindAt(kind);
+    const extra::Kind &table = kindAt(kind);
     Frame &frame = m_frames[static_cast<std::size_t>(kind)];
     frame.frame = new QGroupBox(table.title.toString(), this);
     frame.frame->setObjectName(table.frameName.toString());
@@ -91,7 +91,7 @@ void ZusatzDialog::buildFrame(int kind)
 
     const int values = static_cast<int>(table.values.size());
     for (int index = 0; index < values; ++index) {
-        const special::Value &value = table.values[static_cast<std::size_t>(index)];
+        const extra::Value &value = table.values[static_cast<std::size_t>(index)];
         const int top = rowTop(index + 1);
         auto *caption = new QLabel(value.caption.toString(), frame.frame);
         caption->setGeometry(
@@ -104,7 +104,7 @@ void ZusatzDialog::buildFrame(int kind)
         box->setAccessibleDescription(value.gameName.toString());
         caption->setBuddy(box);
         connect(box, &QLineEdit::textEdited, &m_editor, [this, kind, index](const QString &text) {
-            m_editor.setSpecialValue(kind, index, text);
+            m_editor.setExtraValue(kind, index, text);
         });
         frame.boxes.append(box);
     }
@@ -125,27 +125,27 @@ void ZusatzDialog::buildFrame(int kind)
 
 void ZusatzDialog::showVehicle()
 {
-    const SpecialRecord &record = m_editor.special();
+    const ExtraRecord &record = m_editor.extra();
     m_label->setText(
         record.hasAny()
             ? QStringLiteral("Zusatzdaten von %1").arg(m_editor.slot(CarRecord::IdentifierSlot))
             : QStringLiteral("Das gewählte Fahrzeug hat keine "
                              "Zusatzdaten."));
-    for (int kind = 0; kind < special::KindCount; ++kind) {
+    for (int kind = 0; kind < extra::KindCount; ++kind) {
         Frame &frame = m_frames[static_cast<std::size_t>(kind)];
         frame.frame->setVisible(record.has(kind));
-        const int editable = m_editor.specialEditableCount(kind);
+        const int editable = m_editor.extraEditableCount(kind);
         for (int index = 0; index < frame.boxes.size(); ++index) {
             QLineEdit *box = frame.boxes[index];
             // A place the line does not hold stays empty: typing there would add a token.
             box->setEnabled(index < editable);
             box->setPlaceholderText(index < editable ? QString() : QStringLiteral("fehlt"));
-            box->setText(m_editor.specialValue(kind, index));
+            box->setText(m_editor.extraValue(kind, index));
             markValue(kind, index);
         }
         QStringList rest;
-        for (int index = special::valueCount(kind); index < m_editor.specialCount(kind); ++index)
-            rest.append(m_editor.specialValue(kind, index));
+        for (int index = extra::valueCount(kind); index < m_editor.extraCount(kind); ++index)
+            rest.append(m_editor.extraValue(kind, index));
         frame.rest->setText(rest.join(u' '));
         frame.restCaption->setVisible(!rest.isEmpty());
         frame.rest->setVisible(!rest.isEmpty());
@@ -159,7 +159,7 @@ void ZusatzDialog::markValue(int kind, int index)
     const QString gameName =
         kindAt(kind).values[static_cast<std::size_t>(index)].gameName.toString();
     // A place the line does not hold has no number to read.
-    const fields::Number number = box->isEnabled() ? special::ValueNumber : fields::Number::None;
+    const fields::Number number = box->isEnabled() ? extra::ValueNumber : fields::Number::None;
     markMisread(box, box->text(), number);
     // What the game would read follows the value's name, which the tool tip always gives.
     const QString hint = misreadHint(box->text(), number);
@@ -170,11 +170,11 @@ void ZusatzDialog::placeFrames()
 {
     int left = Margin;
     int bottom = FramesTop;
-    for (int kind = 0; kind < special::KindCount; ++kind) {
+    for (int kind = 0; kind < extra::KindCount; ++kind) {
         const Frame &frame = m_frames[static_cast<std::size_t>(kind)];
         if (frame.frame->isHidden())
             continue;
-        const int rows = special::valueCount(kind) + (frame.rest->isHidden() ? 0 : 1);
+        const int rows = extra::valueCount(kind) + (frame.rest->isHidden() ? 0 : 1);
         const int height = rowTop(rows + 1) + FrameBottom;
         frame.frame->setGeometry(twipsRect(left, FramesTop, FrameWidth, height));
         left += FrameWidth + Margin;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/special_lines.h"
+#include "document/extra_lines.h"
 
 #include <QDialog>
 #include <QList>
@@ -44,7 +44,7 @@ private:
 
     HandlingEditor &m_editor;
     QLabel *m_label = nullptr;
-    std::array<Frame, special::KindCount> m_frames;
+    std::array<Frame, extra::KindCount> m_frames;
 };
 
 } // namespace tarvik

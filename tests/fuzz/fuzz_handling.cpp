@@ -4,9 +4,9 @@
 
 #include "../test_support_core.h"
 #include "document/car_locator.h"
+#include "document/extra_lines.h"
 #include "document/field_table.h"
 #include "document/handling_editor.h"
-#include "document/special_lines.h"
 #include "files/messages.h"
 #include "tuning/presets.h"
 
@@ -218,21 +218,21 @@ Expected expectedLocation(QStringView text, QStringView identifier)
     return result;
 }
 
-// The places of the values of a vehicle's special lines, read from the rules of the file
+// The places of the values of a vehicle's extra lines, read from the rules of the file
 // alone: per kind the first line whose first token is the marker and whose second is the
 // identifier, its values up to the line's end.
-using SpecialPlaces = std::array<std::optional<Places>, special::KindCount>;
+using ExtraPlaces = std::array<std::optional<Places>, extra::KindCount>;
 
-SpecialPlaces expectedSpecialLines(QStringView text, QStringView identifier)
+ExtraPlaces expectedExtraLines(QStringView text, QStringView identifier)
 {
-    SpecialPlaces result;
+    ExtraPlaces result;
     for (qsizetype lineStart = firstLineStart(text); lineStart < text.size();) {
         const qsizetype lineEnd = lineEndOf(text, lineStart);
         const Places tokens = tokensOf(text, lineStart, lineEnd, text.size());
         if (tokens.size() >= 2 && tokens[0].second - tokens[0].first == 1
             && text.sliced(tokens[1].first, tokens[1].second - tokens[1].first) == identifier) {
             for (std::size_t kind = 0; kind < result.size(); ++kind) {
-                if (text[tokens[0].first] == QChar(special::kinds[kind].marker) && !result[kind])
+                if (text[tokens[0].first] == QChar(extra::kinds[kind].marker) && !result[kind])
                     result[kind] = tokens.mid(2);
             }
         }
@@ -291,11 +291,11 @@ struct Session
     QByteArray loadedBytes;
     Recorder messages;
     HandlingEditor editor{messages};
-    QString located;   // the vehicle whose range the editor holds
-    QString specialOf; // the vehicle whose special lines the editor holds
-    // The special values edited since that location, by kind and place, where they differ
+    QString located; // the vehicle whose range the editor holds
+    QString extraOf; // the vehicle whose extra lines the editor holds
+    // The extra values edited since that location, by kind and place, where they differ
     // from the file.
-    QMap<std::pair<int, int>, QString> specialEdits;
+    QMap<std::pair<int, int>, QString> extraEdits;
     QString written;                 // the vehicle whose line the last save put into the text
     std::optional<QByteArray> known; // handling.cfg as the editor last saw it
     std::array<QString, ValueCount> lastLocated; // the values as the last location read them
@@ -315,7 +315,7 @@ struct Session
             if (editor.slot(k) != lastLocated[static_cast<std::size_t>(k)])
                 return true;
         }
-        return !specialEdits.isEmpty();
+        return !extraEdits.isEmpty();
     }
 
     // Nothing but the loaded file and the save target: no temporary file may stay behind.
@@ -373,22 +373,22 @@ void checkLocate(Session &s, const QString &name, const Snapshot &before,
         fail("slot 99 is not the identifier",
              where + QStringLiteral(": ") + printable(after.slots[ValueCount]));
     const QStringView text = s.editor.buffer().text();
-    const SpecialPlaces lines = expectedSpecialLines(text, name);
+    const ExtraPlaces lines = expectedExtraLines(text, name);
     for (std::size_t kind = 0; kind < lines.size(); ++kind) {
         QStringList values;
         if (lines[kind]) {
             for (const auto &[start, end] : *lines[kind])
                 values.append(text.sliced(start, end - start).toString());
         }
-        if (after.specialValues[kind].has_value() != lines[kind].has_value()
-            || (lines[kind] && *after.specialValues[kind] != values)) {
-            fail("a special line is not the file's",
+        if (after.extraValues[kind].has_value() != lines[kind].has_value()
+            || (lines[kind] && *after.extraValues[kind] != values)) {
+            fail("an extra line is not the file's",
                  where + QStringLiteral(" kind %1: ").arg(kind)
-                     + printable(after.specialValues[kind].value_or(QStringList()).join(u' ')));
+                     + printable(after.extraValues[kind].value_or(QStringList()).join(u' ')));
         }
     }
-    s.specialOf = name;
-    s.specialEdits.clear();
+    s.extraOf = name;
+    s.extraEdits.clear();
     const LineRange expectedRange{expected.afterIdentifier, expected.separator + 1};
     if (after.range != expectedRange || !after.fits) {
         fail("the located range is wrong", where
@@ -451,32 +451,32 @@ void setValue(Session &s, int slot, const QString &text, std::uint8_t b)
         fail("setSlot did not keep the text", QStringLiteral("slot %1").arg(slot));
 }
 
-void setSpecialValue(Session &s, int kind, int index, const QString &value)
+void setExtraValue(Session &s, int kind, int index, const QString &value)
 {
     const QStringView text = s.editor.buffer().text();
-    SpecialPlaces lines;
-    if (!s.specialOf.isEmpty())
-        lines = expectedSpecialLines(text, s.specialOf);
+    ExtraPlaces lines;
+    if (!s.extraOf.isEmpty())
+        lines = expectedExtraLines(text, s.extraOf);
     const auto &line = lines[static_cast<std::size_t>(kind)];
     const bool editable =
-        line && index < std::min<qsizetype>(line->size(), special::valueCount(kind));
-    const QString before = s.editor.specialValue(kind, index);
-    s.editor.setSpecialValue(kind, index, value);
-    const QString now = s.editor.specialValue(kind, index);
+        line && index < std::min<qsizetype>(line->size(), extra::valueCount(kind));
+    const QString before = s.editor.extraValue(kind, index);
+    s.editor.setExtraValue(kind, index, value);
+    const QString now = s.editor.extraValue(kind, index);
     if (!editable) {
         if (now != before)
-            fail("a special place that the line does not hold took a value");
+            fail("an extra place that the line does not hold took a value");
         return;
     }
     if (now != value)
-        fail("setSpecialValue did not keep the text", printable(value));
+        fail("setExtraValue did not keep the text", printable(value));
     const auto &[start, end] = (*line)[index];
     if (text.sliced(start, end - start) == value)
-        s.specialEdits.remove({kind, index});
+        s.extraEdits.remove({kind, index});
     else
-        s.specialEdits.insert({kind, index}, value);
-    if (s.editor.special().isModified() != !s.specialEdits.isEmpty())
-        fail("the special lines say they are edited when they are not, or the reverse");
+        s.extraEdits.insert({kind, index}, value);
+    if (s.editor.extra().isModified() != !s.extraEdits.isEmpty())
+        fail("the extra lines say they are edited when they are not, or the reverse");
 }
 
 void edit(Session &s, Controls &c)
@@ -545,12 +545,11 @@ void edit(Session &s, Controls &c)
         setValue(s, slot, QString(goodValue(b) + goodValue(c.next())), b);
         break;
     case 10:
-        setSpecialValue(s, a % special::KindCount, b % 20, goodValue(c.next()));
+        setExtraValue(s, a % extra::KindCount, b % 20, goodValue(c.next()));
         break;
     default:
-        setSpecialValue(
-            s, a % special::KindCount, b % 20,
-            insertInto(goodValue(c.next()), c.next(), insertions[b % insertions.size()]));
+        setExtraValue(s, a % extra::KindCount, b % 20,
+                      insertInto(goodValue(c.next()), c.next(), insertions[b % insertions.size()]));
         break;
     }
     if (s.editor.buffer().text() != before || s.editor.rangeFits() != fits)
@@ -575,12 +574,12 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
         if (!isOneValue(state.slots[static_cast<std::size_t>(k)]))
             invalid = k;
     }
-    std::optional<std::pair<int, int>> specialInvalid;
-    for (auto it = s.specialEdits.cbegin(); it != s.specialEdits.cend() && !specialInvalid; ++it) {
+    std::optional<std::pair<int, int>> extraInvalid;
+    for (auto it = s.extraEdits.cbegin(); it != s.extraEdits.cend() && !extraInvalid; ++it) {
         if (!isOneValue(*it))
-            specialInvalid = it.key();
+            extraInvalid = it.key();
     }
-    const bool proceeds = state.fits && invalid < 0 && !specialInvalid;
+    const bool proceeds = state.fits && invalid < 0 && !extraInvalid;
     QStringList misread; // as the question lists them
     for (const fields::Field &field : fields::table) {
         const QString &value = state.slots[static_cast<std::size_t>(field.slot)];
@@ -588,21 +587,18 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
             misread.append(field.caption.toString() + QStringLiteral(": „") + value
                            + QStringLiteral("“"));
     }
-    // Then each special line's own places, edited or as the file has them.
-    const SpecialPlaces located =
-        proceeds ? expectedSpecialLines(before, s.specialOf) : SpecialPlaces{};
-    for (int kind = 0; kind < special::KindCount; ++kind) {
+    // Then each extra line's own places, edited or as the file has them.
+    const ExtraPlaces located = proceeds ? expectedExtraLines(before, s.extraOf) : ExtraPlaces{};
+    for (int kind = 0; kind < extra::KindCount; ++kind) {
         const auto &places = located[static_cast<std::size_t>(kind)];
         const int editable =
-            places
-                ? static_cast<int>(std::min<qsizetype>(places->size(), special::valueCount(kind)))
-                : 0;
+            places ? static_cast<int>(std::min<qsizetype>(places->size(), extra::valueCount(kind)))
+                   : 0;
         for (int index = 0; index < editable; ++index) {
             const auto &[from, to] = (*places)[index];
-            const QString value =
-                s.specialEdits.value({kind, index}, before.sliced(from, to - from));
-            if (!gameReadsWhole(value, special::ValueNumber)) {
-                const special::Kind &table = special::kinds[static_cast<std::size_t>(kind)];
+            const QString value = s.extraEdits.value({kind, index}, before.sliced(from, to - from));
+            if (!gameReadsWhole(value, extra::ValueNumber)) {
+                const extra::Kind &table = extra::kinds[static_cast<std::size_t>(kind)];
                 misread.append(table.values[static_cast<std::size_t>(index)].caption.toString()
                                + QStringLiteral(" (") + table.title.toString()
                                + QStringLiteral("): „") + value + QStringLiteral("“"));
@@ -630,7 +626,7 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
                  QStringLiteral("%1..%2").arg(start).arg(end));
         for (int k = 0; k < ValueCount; ++k)
             line += QStringLiteral("  ") + state.slots[static_cast<std::size_t>(k)];
-        // The edited special values in their places, then the line, from the end of the text
+        // The edited extra values in their places, then the line, from the end of the text
         // backwards.
         struct Replacement
         {
@@ -639,8 +635,8 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
             QString text;
         };
         QList<Replacement> replacements{{start, end - 1 - start, line}};
-        const SpecialPlaces lines = expectedSpecialLines(before, s.located);
-        for (auto it = s.specialEdits.cbegin(); it != s.specialEdits.cend(); ++it) {
+        const ExtraPlaces lines = expectedExtraLines(before, s.located);
+        for (auto it = s.extraEdits.cbegin(); it != s.extraEdits.cend(); ++it) {
             const auto &[from, to] =
                 (*lines[static_cast<std::size_t>(it.key().first)])[it.key().second];
             replacements.append({from, to - from, *it});
@@ -731,13 +727,12 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
         const QString name =
             field ? field->caption.toString() : QStringLiteral("Wert %1").arg(invalid + 1);
         QString quoted = QChar(0x201E) + name + QChar(0x201C);
-        // A special value is named by its caption and its kind's frame.
+        // An extra value is named by its caption and its kind's frame.
         if (invalid < 0) {
-            const special::Kind &kind =
-                special::kinds[static_cast<std::size_t>(specialInvalid->first)];
+            const extra::Kind &kind = extra::kinds[static_cast<std::size_t>(extraInvalid->first)];
             quoted =
                 QChar(0x201E)
-                + kind.values[static_cast<std::size_t>(specialInvalid->second)].caption.toString()
+                + kind.values[static_cast<std::size_t>(extraInvalid->second)].caption.toString()
                 + QChar(0x201C) + QStringLiteral(" der ") + kind.title.toString();
         }
         if (shown.size() != 1 || shown[0].icon != MessageIcon::Critical
@@ -746,7 +741,7 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
                  QStringLiteral("slot %1 ('%2'), expected '%3' in: %4")
                      .arg(invalid)
                      .arg(invalid >= 0 ? printable(state.slots[static_cast<std::size_t>(invalid)])
-                                       : printable(s.specialEdits.value(*specialInvalid)),
+                                       : printable(s.extraEdits.value(*extraInvalid)),
                           quoted,
                           shown.isEmpty() ? QStringLiteral("(nothing shown)") : shown[0].text));
         }
@@ -754,8 +749,8 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
     }
 
     const QString tail = before.sliced(end - 1);
-    // With special values written, the whole text below tells what changed.
-    if (s.specialEdits.isEmpty()
+    // With extra values written, the whole text below tells what changed.
+    if (s.extraEdits.isEmpty()
         && (after.size() < start + tail.size() || after.first(start) != before.first(start)
             || after.last(tail.size()) != tail)) {
         fail("1: the save changed text outside the vehicle's values",
@@ -813,10 +808,10 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
     s.written = written;
     Snapshot relocateFrom = state;
     relocateFrom.fits = false;
-    // Like the range, the special lines no longer fit the text once it changed.
-    relocateFrom.specialValues = {};
-    s.specialOf.clear();
-    s.specialEdits.clear();
+    // Like the range, the extra lines no longer fit the text once it changed.
+    relocateFrom.extraValues = {};
+    s.extraOf.clear();
+    s.extraEdits.clear();
     if (shown.size() > saveMessages)
         fail("the re-read after a save showed a message", shown[saveMessages].text);
     QStringList candidates;
@@ -886,23 +881,23 @@ QByteArray padding(std::uint8_t seed)
     return pad;
 }
 
-// Special lines for a vehicle, one for each kind in kinds (a bit per kind), each with a few
+// Extra lines for a vehicle, one for each kind in kinds (a bit per kind), each with a few
 // values more or less than its kind has (a control byte each); style chooses separators, line
 // ends, indents and values.
-QByteArray specialLines(QStringView name, std::uint8_t kinds, std::uint8_t style, Controls &c)
+QByteArray extraLines(QStringView name, std::uint8_t kinds, std::uint8_t style, Controls &c)
 {
     static constexpr std::array<const char *, 4> separators{{" ", "\t", "  \t ", " "}};
     static constexpr std::array<const char *, 4> lineEnds{{"\r\n", "\n", "\r", "\r\r\n"}};
     const QByteArray separator = separators[style % separators.size()];
     const QByteArray lineEnd = lineEnds[(style >> 2) % lineEnds.size()];
     QByteArray lines;
-    for (int kind = 0; kind < special::KindCount; ++kind) {
+    for (int kind = 0; kind < extra::KindCount; ++kind) {
         if (!(kinds & (1 << kind)))
             continue;
         QByteArray line = (style & 0x10) ? " \t" : "";
-        line += static_cast<char>(special::kinds[static_cast<std::size_t>(kind)].marker);
+        line += static_cast<char>(extra::kinds[static_cast<std::size_t>(kind)].marker);
         line += separator + name.toLatin1();
-        const int count = special::valueCount(kind) + c.next() % 5 - 2;
+        const int count = extra::valueCount(kind) + c.next() % 5 - 2;
         // The values from the style, so that the control bytes are left for the edits.
         for (int k = 0; k < count; ++k)
             line += separator
@@ -933,7 +928,7 @@ void run(const std::uint8_t *data, std::size_t size)
     const int other = c.next() % static_cast<int>(fields::vehicles.size());
     const std::uint8_t seed = c.next();
     const int edits = c.next() % 8;
-    // Which special lines to add: a bit per kind for the vehicle, 8 the same for the other one,
+    // Which extra lines to add: a bit per kind for the vehicle, 8 the same for the other one,
     // 16 in front of the file instead of behind it; then their style.
     const std::uint8_t lines = c.next();
     const std::uint8_t style = c.next();
@@ -942,9 +937,9 @@ void run(const std::uint8_t *data, std::size_t size)
                     static_cast<qsizetype>(size - 1 - headerSize));
     if (lines & 0x0F) {
         QByteArray added =
-            specialLines(fields::vehicles[static_cast<std::size_t>(vehicle)], lines & 7, style, c);
+            extraLines(fields::vehicles[static_cast<std::size_t>(vehicle)], lines & 7, style, c);
         if (lines & 0x08)
-            added += specialLines(fields::vehicles[static_cast<std::size_t>(other)], 7, style, c);
+            added += extraLines(fields::vehicles[static_cast<std::size_t>(other)], 7, style, c);
         if (lines & 0x10)
             file.prepend(added);
         else
@@ -1011,9 +1006,9 @@ void run(const std::uint8_t *data, std::size_t size)
             if (!isOneValue(s.editor.slot(k)))
                 s.editor.setSlot(k, QStringLiteral("0"));
         }
-        for (const auto &[kind, index] : s.specialEdits.keys()) {
-            if (!isOneValue(s.specialEdits.value({kind, index})))
-                setSpecialValue(s, kind, index, QStringLiteral("0"));
+        for (const auto &[kind, index] : s.extraEdits.keys()) {
+            if (!isOneValue(s.extraEdits.value({kind, index})))
+                setExtraValue(s, kind, index, QStringLiteral("0"));
         }
         outcome = save(s, disk, seed);
     }

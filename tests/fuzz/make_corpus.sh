@@ -46,12 +46,12 @@ seed() {
     } >"$corpus/$name"
 }
 
-# Control bytes: flags, vehicle, other vehicle, seed, edit count, special lines, their style,
-# one byte per special line, then three bytes or more per edit.
+# Control bytes: flags, vehicle, other vehicle, seed, edit count, extra lines, their style,
+# one byte per extra line, then three bytes or more per edit.
 # Flags: 1 search by name, 2 another vehicle first, 4 that one by name, 8 load under another
 # name, 16 pad to the scan limit, 32/64/96 full disk, "Ja", "Nein", 128 remove the target.
-# Special lines: 1/2/4 boat, bike, flying line of the vehicle, 8 all three for the other one,
-# 16 in front of the file. Edits 10 and 11 edit a special value.
+# Extra lines: 1/2/4 boat, bike, flying line of the vehicle, 8 all three for the other one,
+# 16 in front of the file. Edits 10 and 11 edit an extra value.
 seeds_for() {
     local stem=$1 file=$2 small=$3 v other
     v=$(vehicle_of "$file")
@@ -60,9 +60,9 @@ seeds_for() {
     seed "$stem-edits" "$file" 3 "$v" "$other" 0 3 0 0 0 0 4 6 0 0 7 1 2
     seed "$stem-changed-nein" "$file" $((8 | 96)) "$v" 0 0 1 0 0 2 12 0 1
     seed "$stem-padded" "$file" 16 "$v" 0 150 0 0 0
-    seed "$stem-special" "$file" 1 "$v" "$other" 0 4 $((7 | 8)) 5 2 1 3 2 2 2 \
+    seed "$stem-extra" "$file" 1 "$v" "$other" 0 4 $((7 | 8)) 5 2 1 3 2 2 2 \
         10 0 0 1 11 2 17 3 4 10 1 3 5 0 0 4
-    seed "$stem-special-before" "$file" $((2 | 64)) "$v" "$other" 7 3 $((5 | 16)) 6 0 4 \
+    seed "$stem-extra-before" "$file" $((2 | 64)) "$v" "$other" 7 3 $((5 | 16)) 6 0 4 \
         10 2 17 6 11 0 13 2 1 10 0 20 2
     [ "$small" = yes ] || return 0
     seed "$stem-disk-full" "$file" 32 "$v" 0 64 1 0 0 1 29 2 128 0 255

@@ -1,4 +1,4 @@
-#include "special_record.h"
+#include "extra_record.h"
 
 #include "car_record.h"
 
@@ -6,7 +6,7 @@
 
 namespace tarvik {
 
-void SpecialRecord::read(const SpecialLineLocator::Starts &starts)
+void ExtraRecord::read(const ExtraLineLocator::Starts &starts)
 {
     for (std::size_t k = 0; k < m_kinds.size(); ++k) {
         m_kinds[k] = {};
@@ -14,36 +14,36 @@ void SpecialRecord::read(const SpecialLineLocator::Starts &starts)
     }
 }
 
-bool SpecialRecord::hasAny() const
+bool ExtraRecord::hasAny() const
 {
     return std::any_of(m_kinds.cbegin(), m_kinds.cend(),
-                       [](const Kind &kind) { return kind.start != SpecialLineLocator::None; });
+                       [](const Kind &kind) { return kind.start != ExtraLineLocator::None; });
 }
 
-const SpecialLine *SpecialRecord::line(QStringView text, int kind) const
+const ExtraLine *ExtraRecord::line(QStringView text, int kind) const
 {
     const Kind &current = this->kind(kind);
-    if (current.start == SpecialLineLocator::None)
+    if (current.start == ExtraLineLocator::None)
         return nullptr;
     if (!current.line)
-        current.line = SpecialLineLocator::readValues(text, current.start, kind);
+        current.line = ExtraLineLocator::readValues(text, current.start, kind);
     return &*current.line;
 }
 
-int SpecialRecord::count(QStringView text, int kind) const
+int ExtraRecord::count(QStringView text, int kind) const
 {
-    const SpecialLine *found = line(text, kind);
+    const ExtraLine *found = line(text, kind);
     return found ? static_cast<int>(found->values.size()) : 0;
 }
 
-int SpecialRecord::editableCount(QStringView text, int kind) const
+int ExtraRecord::editableCount(QStringView text, int kind) const
 {
-    return std::min(count(text, kind), special::valueCount(kind));
+    return std::min(count(text, kind), extra::valueCount(kind));
 }
 
-QString SpecialRecord::value(QStringView text, int kind, int index) const
+QString ExtraRecord::value(QStringView text, int kind, int index) const
 {
-    const SpecialLine *found = line(text, kind);
+    const ExtraLine *found = line(text, kind);
     if (!found || index < 0 || index >= found->values.size())
         return QString();
     const QMap<int, QString> &edited = this->kind(kind).edited;
@@ -53,9 +53,9 @@ QString SpecialRecord::value(QStringView text, int kind, int index) const
     return text.sliced(span.offset, span.length).toString();
 }
 
-bool SpecialRecord::setValue(QStringView text, int kind, int index, const QString &value)
+bool ExtraRecord::setValue(QStringView text, int kind, int index, const QString &value)
 {
-    if (kind < 0 || kind >= special::KindCount || index < 0 || index >= editableCount(text, kind)
+    if (kind < 0 || kind >= extra::KindCount || index < 0 || index >= editableCount(text, kind)
         || this->value(text, kind, index) == value)
         return false;
     Kind &current = m_kinds[static_cast<std::size_t>(kind)];
@@ -67,15 +67,15 @@ bool SpecialRecord::setValue(QStringView text, int kind, int index, const QStrin
     return true;
 }
 
-bool SpecialRecord::isModified() const
+bool ExtraRecord::isModified() const
 {
     return std::any_of(m_kinds.cbegin(), m_kinds.cend(),
                        [](const Kind &kind) { return !kind.edited.isEmpty(); });
 }
 
-std::optional<SpecialRecord::Place> SpecialRecord::firstInvalid() const
+std::optional<ExtraRecord::Place> ExtraRecord::firstInvalid() const
 {
-    for (int k = 0; k < special::KindCount; ++k) {
+    for (int k = 0; k < extra::KindCount; ++k) {
         const QMap<int, QString> &edited = kind(k).edited;
         for (auto it = edited.cbegin(); it != edited.cend(); ++it) {
             if (!CarRecord::isWholeValue(*it))
@@ -85,17 +85,17 @@ std::optional<SpecialRecord::Place> SpecialRecord::firstInvalid() const
     return std::nullopt;
 }
 
-QList<TextEdit> SpecialRecord::edits(QStringView text) const
+QList<TextEdit> ExtraRecord::edits(QStringView text) const
 {
     QList<TextEdit> result;
-    for (int k = 0; k < special::KindCount; ++k) {
-        const SpecialLine *found = line(text, k);
+    for (int k = 0; k < extra::KindCount; ++k) {
+        const ExtraLine *found = line(text, k);
         if (!found || kind(k).edited.isEmpty())
             continue;
         QStringList values;
         for (int index = 0; index < found->values.size(); ++index)
             values.append(value(text, k, index));
-        result.append(SpecialLineWriter::edits(text, *found, values));
+        result.append(ExtraLineWriter::edits(text, *found, values));
     }
     std::sort(result.begin(), result.end(),
               [](const TextEdit &a, const TextEdit &b) { return a.offset > b.offset; });

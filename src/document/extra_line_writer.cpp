@@ -1,11 +1,11 @@
-#include "special_line_writer.h"
+#include "extra_line_writer.h"
 
 #include <algorithm>
 
 namespace tarvik {
 
-QList<TextEdit> SpecialLineWriter::edits(QStringView text, const SpecialLine &line,
-                                         const QStringList &values)
+QList<TextEdit> ExtraLineWriter::edits(QStringView text, const ExtraLine &line,
+                                       const QStringList &values)
 {
     QList<TextEdit> result;
     const qsizetype places = std::min(line.values.size(), values.size());
@@ -19,7 +19,7 @@ QList<TextEdit> SpecialLineWriter::edits(QStringView text, const SpecialLine &li
     return result;
 }
 
-QString SpecialLineWriter::applied(QStringView text, const QList<TextEdit> &edits)
+QString ExtraLineWriter::applied(QStringView text, const QList<TextEdit> &edits)
 {
     QString result = text.toString();
     for (const TextEdit &edit : edits)

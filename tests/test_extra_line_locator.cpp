@@ -1,6 +1,6 @@
 #include "document/car_locator.h"
+#include "document/extra_line_locator.h"
 #include "document/handling_editor.h"
-#include "document/special_line_locator.h"
 #include "test_support.h"
 
 #include <QtTest>
@@ -16,7 +16,7 @@ using test::Session;
 // The values of each kind's line, or nothing for a kind without one.
 using Found = QList<std::optional<QStringList>>;
 
-QStringList valuesOf(QStringView text, const SpecialLine &line)
+QStringList valuesOf(QStringView text, const ExtraLine &line)
 {
     QStringList values;
     for (const TokenSpan &span : line.values)
@@ -24,10 +24,10 @@ QStringList valuesOf(QStringView text, const SpecialLine &line)
     return values;
 }
 
-Found foundIn(QStringView text, const SpecialLines &lines)
+Found foundIn(QStringView text, const ExtraLines &lines)
 {
     Found found;
-    for (const std::optional<SpecialLine> &line : lines)
+    for (const std::optional<ExtraLine> &line : lines)
         found.append(line ? std::optional(valuesOf(text, *line)) : std::nullopt);
     return found;
 }
@@ -52,7 +52,7 @@ Q_DECLARE_METATYPE(tarvik::Found)
 namespace tarvik {
 
 // Finding a vehicle's boat, bike and flying lines.
-class TestSpecialLineLocator : public QObject
+class TestExtraLineLocator : public QObject
 {
     Q_OBJECT
 
@@ -63,7 +63,7 @@ private Q_SLOTS:
     void followsWritesOfOtherLines();
 };
 
-void TestSpecialLineLocator::locate_data()
+void TestExtraLineLocator::locate_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("identifier");
@@ -125,67 +125,67 @@ void TestSpecialLineLocator::locate_data()
         << u"% \rPREDATOR 1 2\r\n"_s << u"PREDATOR"_s << Found{none, none, none} << false;
 }
 
-void TestSpecialLineLocator::locate()
+void TestExtraLineLocator::locate()
 {
     QFETCH(QString, text);
     QFETCH(QString, identifier);
     QFETCH(Found, found);
     QFETCH(bool, standardLine);
 
-    QCOMPARE(foundIn(text, SpecialLineLocator::locate(text, identifier)), found);
+    QCOMPARE(foundIn(text, ExtraLineLocator::locate(text, identifier)), found);
     QCOMPARE(CarLocator::locate(text, identifier, 33).outcome == CarLocation::Outcome::Located,
              standardLine);
     // A line read at its start is the same line; anywhere else there is none.
-    const SpecialLineLocator::Index index = SpecialLineLocator::index(text);
+    const ExtraLineLocator::Index index = ExtraLineLocator::index(text);
     for (const auto &starts : index.starts) {
         for (qsizetype start : starts.at) {
-            if (start != SpecialLineLocator::None)
-                QVERIFY(!SpecialLineLocator::read(text, start + 1, identifier));
+            if (start != ExtraLineLocator::None)
+                QVERIFY(!ExtraLineLocator::read(text, start + 1, identifier));
         }
     }
 }
 
-void TestSpecialLineLocator::onlyWithAStandardLine()
+void TestExtraLineLocator::onlyWithAStandardLine()
 {
     Session s;
     const QByteArray landstal = "LANDSTAL" + values32.toLatin1() + "\r\n";
     QVERIFY(s.load(landstal + "% PREDATOR 1 2\r\n% LANDSTAL 3 4\r\n"));
-    QSignalSpy changed(&s.editor, &HandlingEditor::specialLinesChanged);
+    QSignalSpy changed(&s.editor, &HandlingEditor::extraLinesChanged);
 
     s.pick(u"LANDSTAL");
     QCOMPARE(changed.size(), 1);
-    QVERIFY(s.editor.special().has(special::Boat));
-    QCOMPARE(s.editor.specialValue(special::Boat, 1), u"4"_s);
+    QVERIFY(s.editor.extra().has(extra::Boat));
+    QCOMPARE(s.editor.extraValue(extra::Boat, 1), u"4"_s);
 
     // PREDATOR has no line of its own: LANDSTAL stays the vehicle, its lines too.
     s.editor.getCarSuper(u"PREDATOR"_s, HandlingEditor::LineTokens);
     QCOMPARE(changed.size(), 1);
-    QCOMPARE(s.editor.specialValue(special::Boat, 0), u"3"_s);
+    QCOMPARE(s.editor.extraValue(extra::Boat, 0), u"3"_s);
 
-    // Another file: nothing located, no special line.
+    // Another file: nothing located, no extra line.
     QVERIFY(s.load(landstal));
     QCOMPARE(changed.size(), 2);
-    QVERIFY(!s.editor.special().hasAny());
+    QVERIFY(!s.editor.extra().hasAny());
 }
 
-void TestSpecialLineLocator::followsWritesOfOtherLines()
+void TestExtraLineLocator::followsWritesOfOtherLines()
 {
     Session s;
     QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
-    // Every write of LANDSTAL, the first line, moves every special line behind it.
+    // Every write of LANDSTAL, the first line, moves every extra line behind it.
     for (const QString &value : {u"1700.123456789"_s, u"1"_s, u"17000.5"_s}) {
         s.pick(u"LANDSTAL");
         s.editor.setSlot(0, value);
         s.write();
         s.editor.getCarSuper(u"SEAPLANE"_s, HandlingEditor::LineTokens);
-        QCOMPARE(s.editor.specialValue(special::Boat, 0), u"0.500"_s);
-        QCOMPARE(s.editor.specialValue(special::Flying, 17), u"0.0"_s);
-        QCOMPARE(s.editor.specialCount(special::Flying), 18);
+        QCOMPARE(s.editor.extraValue(extra::Boat, 0), u"0.500"_s);
+        QCOMPARE(s.editor.extraValue(extra::Flying, 17), u"0.0"_s);
+        QCOMPARE(s.editor.extraCount(extra::Flying), 18);
     }
     QCOMPARE(s.messages.count(u"handling.cfg wurde erfolgreich gespeichert!"_s), 3);
 }
 
 } // namespace tarvik
 
-QTEST_GUILESS_MAIN(tarvik::TestSpecialLineLocator)
-#include "test_special_line_locator.moc"
+QTEST_GUILESS_MAIN(tarvik::TestExtraLineLocator)
+#include "test_extra_line_locator.moc"

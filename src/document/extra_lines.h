@@ -9,7 +9,7 @@
 // The three kinds of line that carry a boat's, a bike's and a flying vehicle's own data: a
 // marker as the line's first token, then the identifier, then the values. The dialog builds its
 // frames and rows from this table.
-namespace tarvik::special {
+namespace tarvik::extra {
 
 struct Value
 {
@@ -113,4 +113,4 @@ inline constexpr int kindOfMarker(QStringView token)
     return -1;
 }
 
-} // namespace tarvik::special
+} // namespace tarvik::extra

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "special_line_writer.h"
-#include "special_lines.h"
+#include "extra_line_writer.h"
+#include "extra_lines.h"
 
 #include <QList>
 #include <QMap>
@@ -11,11 +11,11 @@
 
 namespace tarvik {
 
-// The special lines of the vehicle being edited: where they lie in the text, and the values
+// The extra lines of the vehicle being edited: where they lie in the text, and the values
 // edited since they were located. The values as located stay in the text, which every reader
 // passes in: the record fits only the text it was located in. Only the kind's own places of a
 // line are edited; a line that holds fewer or more values keeps them as they are.
-class SpecialRecord
+class ExtraRecord
 {
 public:
     struct Place
@@ -26,9 +26,9 @@ public:
 
     void clear() { m_kinds = {}; }
     // Where the lines start, each one already found to be the vehicle's line of its kind.
-    void read(const SpecialLineLocator::Starts &starts);
+    void read(const ExtraLineLocator::Starts &starts);
 
-    bool has(int kind) const { return this->kind(kind).start != SpecialLineLocator::None; }
+    bool has(int kind) const { return this->kind(kind).start != ExtraLineLocator::None; }
     bool hasAny() const;
     // How many values the line holds, which may be fewer or more than its kind has.
     int count(QStringView text, int kind) const;
@@ -49,18 +49,18 @@ public:
 private:
     struct Kind
     {
-        qsizetype start = SpecialLineLocator::None;
+        qsizetype start = ExtraLineLocator::None;
         // Cut into values on first use: most locations (the batch's, a list scrolled through)
         // never need them.
-        mutable std::optional<SpecialLine> line;
+        mutable std::optional<ExtraLine> line;
         QMap<int, QString> edited; // by place
     };
 
     const Kind &kind(int index) const { return m_kinds[static_cast<std::size_t>(index)]; }
     // Nullptr for a kind the vehicle has no line of.
-    const SpecialLine *line(QStringView text, int kind) const;
+    const ExtraLine *line(QStringView text, int kind) const;
 
-    std::array<Kind, special::KindCount> m_kinds;
+    std::array<Kind, extra::KindCount> m_kinds;
 };
 
 } // namespace tarvik

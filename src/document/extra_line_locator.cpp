@@ -1,4 +1,4 @@
-#include "special_line_locator.h"
+#include "extra_line_locator.h"
 
 namespace tarvik {
 
@@ -44,11 +44,11 @@ bool startsLine(QStringView text, qsizetype offset)
 
 } // namespace
 
-SpecialLineLocator::Index SpecialLineLocator::index(QStringView text)
+ExtraLineLocator::Index ExtraLineLocator::index(QStringView text)
 {
     Index result;
-    for (int kind = 0; kind < special::KindCount; ++kind) {
-        const QChar marker(special::kinds[static_cast<std::size_t>(kind)].marker);
+    for (int kind = 0; kind < extra::KindCount; ++kind) {
+        const QChar marker(extra::kinds[static_cast<std::size_t>(kind)].marker);
         for (qsizetype at = text.indexOf(marker); at >= 0; at = text.indexOf(marker, at + 1)) {
             qsizetype lineStart = at;
             while (lineStart > 0 && isBlankOrTab(text[lineStart - 1]))
@@ -77,15 +77,15 @@ SpecialLineLocator::Index SpecialLineLocator::index(QStringView text)
     return result;
 }
 
-qsizetype SpecialLineLocator::valuesStart(QStringView text, qsizetype lineStart,
-                                          QStringView identifier, int &kind)
+qsizetype ExtraLineLocator::valuesStart(QStringView text, qsizetype lineStart,
+                                        QStringView identifier, int &kind)
 {
     kind = -1;
     if (lineStart < 0 || lineStart >= text.size() || !startsLine(text, lineStart))
         return None;
     const qsizetype markerStart = skipBlanks(text, lineStart);
     const qsizetype markerEnd = tokenEnd(text, markerStart);
-    const int found = special::kindOfMarker(text.sliced(markerStart, markerEnd - markerStart));
+    const int found = extra::kindOfMarker(text.sliced(markerStart, markerEnd - markerStart));
     if (found < 0)
         return None;
     const qsizetype identifierStart = skipBlanks(text, markerEnd);
@@ -97,15 +97,15 @@ qsizetype SpecialLineLocator::valuesStart(QStringView text, qsizetype lineStart,
     return identifierEnd;
 }
 
-int SpecialLineLocator::kindAt(QStringView text, qsizetype lineStart, QStringView identifier)
+int ExtraLineLocator::kindAt(QStringView text, qsizetype lineStart, QStringView identifier)
 {
     int kind = -1;
     valuesStart(text, lineStart, identifier, kind);
     return kind;
 }
 
-std::optional<SpecialLine> SpecialLineLocator::read(QStringView text, qsizetype lineStart,
-                                                    QStringView identifier)
+std::optional<ExtraLine> ExtraLineLocator::read(QStringView text, qsizetype lineStart,
+                                                QStringView identifier)
 {
     int kind = -1;
     if (valuesStart(text, lineStart, identifier, kind) == None)
@@ -113,12 +113,12 @@ std::optional<SpecialLine> SpecialLineLocator::read(QStringView text, qsizetype 
     return readValues(text, lineStart, kind);
 }
 
-SpecialLine SpecialLineLocator::readValues(QStringView text, qsizetype lineStart, int kind)
+ExtraLine ExtraLineLocator::readValues(QStringView text, qsizetype lineStart, int kind)
 {
-    SpecialLine line;
+    ExtraLine line;
     line.kind = kind;
     line.lineStart = lineStart;
-    line.values.reserve(special::valueCount(kind));
+    line.values.reserve(extra::valueCount(kind));
     // The marker and the identifier first.
     qsizetype at = tokenEnd(text, skipBlanks(text, lineStart));
     at = tokenEnd(text, skipBlanks(text, at));
@@ -131,9 +131,9 @@ SpecialLine SpecialLineLocator::readValues(QStringView text, qsizetype lineStart
     return line;
 }
 
-SpecialLines SpecialLineLocator::locate(QStringView text, QStringView identifier)
+ExtraLines ExtraLineLocator::locate(QStringView text, QStringView identifier)
 {
-    SpecialLines lines;
+    ExtraLines lines;
     const Starts starts = index(text).startsOf(identifier.toString());
     for (std::size_t kind = 0; kind < lines.size(); ++kind) {
         if (starts.at[kind] != None)

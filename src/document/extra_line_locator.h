@@ -1,6 +1,6 @@
 #pragma once
 
-#include "special_lines.h"
+#include "extra_lines.h"
 
 #include <QHash>
 #include <QList>
@@ -17,27 +17,27 @@ struct TokenSpan
     qsizetype length = 0;
 };
 
-// A special line of a vehicle as it stands in the text.
-struct SpecialLine
+// An extra line of a vehicle as it stands in the text.
+struct ExtraLine
 {
     int kind = -1;
     qsizetype lineStart = 0; // offset of the line's first character
     QList<TokenSpan> values; // every token after the identifier up to the line's end
 };
 
-using SpecialLines = std::array<std::optional<SpecialLine>, special::KindCount>;
+using ExtraLines = std::array<std::optional<ExtraLine>, extra::KindCount>;
 
-// Finds the special lines of a vehicle: a line whose first token is a kind's marker and whose
-// second token is the identifier. Like a vehicle's own line, a special line is read within its
+// Finds the extra lines of a vehicle: a line whose first token is a kind's marker and whose
+// second token is the identifier. Like a vehicle's own line, an extra line is read within its
 // line alone, whatever ends it; the first line of each kind counts. Touches no state.
-class SpecialLineLocator
+class ExtraLineLocator
 {
 public:
     static constexpr qsizetype None = -1;
     // The offset where the first line of each kind starts, or None.
     struct Starts
     {
-        std::array<qsizetype, special::KindCount> at{None, None, None};
+        std::array<qsizetype, extra::KindCount> at{None, None, None};
     };
     struct Index
     {
@@ -54,20 +54,20 @@ public:
 
     // One pass over the text for all vehicles at once.
     static Index index(QStringView text);
-    // The kind of the special line of identifier that starts at lineStart, or -1 when there is
+    // The kind of the extra line of identifier that starts at lineStart, or -1 when there is
     // none there: what a caller that cached an index uses to tell whether it still fits the text.
     static int kindAt(QStringView text, qsizetype lineStart, QStringView identifier);
-    // The special line that starts at lineStart, or nothing when there is none of identifier.
-    static std::optional<SpecialLine> read(QStringView text, qsizetype lineStart,
-                                           QStringView identifier);
-    // The values of a line that kindAt() found to be a special line.
-    static SpecialLine readValues(QStringView text, qsizetype lineStart, int kind);
-    // The special lines of one identifier, searched afresh.
-    static SpecialLines locate(QStringView text, QStringView identifier);
-    static SpecialLines locate(QString &&text, QStringView identifier) = delete;
+    // The extra line that starts at lineStart, or nothing when there is none of identifier.
+    static std::optional<ExtraLine> read(QStringView text, qsizetype lineStart,
+                                         QStringView identifier);
+    // The values of a line that kindAt() found to be an extra line.
+    static ExtraLine readValues(QStringView text, qsizetype lineStart, int kind);
+    // The extra lines of one identifier, searched afresh.
+    static ExtraLines locate(QStringView text, QStringView identifier);
+    static ExtraLines locate(QString &&text, QStringView identifier) = delete;
 
 private:
-    // Where the values of identifier's special line at lineStart begin, or None.
+    // Where the values of identifier's extra line at lineStart begin, or None.
     static qsizetype valuesStart(QStringView text, qsizetype lineStart, QStringView identifier,
                                  int &kind);
 };

@@ -1,6 +1,6 @@
+#include "document/extra_line_writer.h"
+#include "document/extra_lines.h"
 #include "document/handling_editor.h"
-#include "document/special_line_writer.h"
-#include "document/special_lines.h"
 #include "settings/settings_store.h"
 #include "test_support.h"
 #include "tuning/multituning.h"
@@ -18,7 +18,7 @@ using test::Session;
 
 const QString successText = u"handling.cfg wurde erfolgreich gespeichert!"_s;
 
-struct SpecialEdit
+struct ExtraEdit
 {
     int kind;
     int index; // 0-based
@@ -31,7 +31,7 @@ struct Step
 {
     QStringList located;
     QMap<int, QString> values; // standard slots
-    QList<SpecialEdit> special;
+    QList<ExtraEdit> extra;
 };
 
 using Steps = QList<Step>;
@@ -55,8 +55,8 @@ Q_DECLARE_METATYPE(tarvik::Steps)
 
 namespace tarvik {
 
-// Writing a vehicle's special lines back into the file, byte for byte.
-class TestSpecialLineWriter : public QObject
+// Writing a vehicle's extra lines back into the file, byte for byte.
+class TestExtraLineWriter : public QObject
 {
     Q_OBJECT
 
@@ -67,16 +67,16 @@ private Q_SLOTS:
     void editsKeepTheTokenCount();
     void refusesValuesThatAreNotOneToken_data();
     void refusesValuesThatAreNotOneToken();
-    void presetsAndBatchLeaveSpecialLines();
+    void presetsAndBatchLeaveExtraLines();
     void askedFirstWhenAnotherProgramChangedTheFile_data();
     void askedFirstWhenAnotherProgramChangedTheFile();
 };
 
-void TestSpecialLineWriter::goldenFiles_data()
+void TestExtraLineWriter::goldenFiles_data()
 {
-    using special::Bike;
-    using special::Boat;
-    using special::Flying;
+    using extra::Bike;
+    using extra::Boat;
+    using extra::Flying;
     QTest::addColumn<QString>("folder");
     QTest::addColumn<Steps>("steps");
 
@@ -92,9 +92,9 @@ void TestSpecialLineWriter::goldenFiles_data()
     QTest::newRow("each kind, CR alone") << u"each-kind-cr"_s << eachKind;
     QTest::newRow("tabs and runs of blanks")
         << u"tabs-and-runs"_s << Steps{{{u"PREDATOR"_s}, {}, {{Boat, 7, u"0.75"_s}}}};
-    // The special line's edit lies in front of the standard line's, which grows.
-    QTest::newRow("special line before the standard line")
-        << u"special-before-standard"_s
+    // The extra line's edit lies in front of the standard line's, which grows.
+    QTest::newRow("extra line before the standard line")
+        << u"extra-before-standard"_s
         << Steps{{{u"PREDATOR"_s}, {{0, u"2250.55"_s}}, {{Boat, 0, u"0.8"_s}}}};
     QTest::newRow("two kinds and the standard line in one save")
         << u"two-kinds"_s
@@ -118,13 +118,13 @@ void TestSpecialLineWriter::goldenFiles_data()
         << Steps{{{u"LANDSTAL"_s, u"PREDATOR"_s}, {}, {{Boat, 0, u"9.9"_s}, {Bike, 0, u"9.9"_s}}}};
 }
 
-void TestSpecialLineWriter::goldenFiles()
+void TestExtraLineWriter::goldenFiles()
 {
     QFETCH(QString, folder);
     QFETCH(Steps, steps);
-    const QByteArray input = test::readBytes(test::dataPath(u"special/%1/input.cfg"_s.arg(folder)));
+    const QByteArray input = test::readBytes(test::dataPath(u"extra/%1/input.cfg"_s.arg(folder)));
     const QByteArray expected =
-        test::readBytes(test::dataPath(u"special/%1/expected.cfg"_s.arg(folder)));
+        test::readBytes(test::dataPath(u"extra/%1/expected.cfg"_s.arg(folder)));
     QVERIFY(!input.isEmpty() && !expected.isEmpty());
 
     Session s;
@@ -134,8 +134,8 @@ void TestSpecialLineWriter::goldenFiles()
             s.editor.getCarSuper(name, HandlingEditor::LineTokens);
         for (auto it = step.values.cbegin(); it != step.values.cend(); ++it)
             s.editor.setSlot(it.key(), it.value());
-        for (const SpecialEdit &edit : step.special)
-            s.editor.setSpecialValue(edit.kind, edit.index, edit.text);
+        for (const ExtraEdit &edit : step.extra)
+            s.editor.setExtraValue(edit.kind, edit.index, edit.text);
         s.write();
     }
 
@@ -144,10 +144,10 @@ void TestSpecialLineWriter::goldenFiles()
     QCOMPARE(s.editor.buffer().bytes(), expected);
     QCOMPARE(test::readBytes(s.path(u"input.cfg"_s)), input);
     // The re-read shows what was saved.
-    QVERIFY(!s.editor.special().isModified());
+    QVERIFY(!s.editor.extra().isModified());
 }
 
-void TestSpecialLineWriter::editsKeepTheTokenCount_data()
+void TestExtraLineWriter::editsKeepTheTokenCount_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QStringList>("values");
@@ -166,22 +166,22 @@ void TestSpecialLineWriter::editsKeepTheTokenCount_data()
         << u"% B 1 2\r\n"_s << QStringList{u"1"_s, u"2"_s} << u"% B 1 2\r\n"_s;
 }
 
-void TestSpecialLineWriter::editsKeepTheTokenCount()
+void TestExtraLineWriter::editsKeepTheTokenCount()
 {
     QFETCH(QString, line);
     QFETCH(QStringList, values);
     QFETCH(QString, expected);
     const QString text = u"B 0\r\n"_s + line;
-    const SpecialLines lines = SpecialLineLocator::locate(text, u"B");
-    QVERIFY(lines[special::Boat].has_value());
+    const ExtraLines lines = ExtraLineLocator::locate(text, u"B");
+    QVERIFY(lines[extra::Boat].has_value());
 
-    const QList<TextEdit> edits = SpecialLineWriter::edits(text, *lines[special::Boat], values);
+    const QList<TextEdit> edits = ExtraLineWriter::edits(text, *lines[extra::Boat], values);
     for (qsizetype k = 1; k < edits.size(); ++k)
         QVERIFY(edits[k].offset < edits[k - 1].offset);
-    QCOMPARE(SpecialLineWriter::applied(text, edits), u"B 0\r\n"_s + expected);
+    QCOMPARE(ExtraLineWriter::applied(text, edits), u"B 0\r\n"_s + expected);
 }
 
-void TestSpecialLineWriter::refusesValuesThatAreNotOneToken_data()
+void TestExtraLineWriter::refusesValuesThatAreNotOneToken_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("cause"); // what the message blames
@@ -197,15 +197,15 @@ void TestSpecialLineWriter::refusesValuesThatAreNotOneToken_data()
            u"Zeichen nur ein Byte"_s;
 }
 
-void TestSpecialLineWriter::refusesValuesThatAreNotOneToken()
+void TestExtraLineWriter::refusesValuesThatAreNotOneToken()
 {
     QFETCH(QString, text);
     QFETCH(QString, cause);
     Session s;
-    QVERIFY(s.loadFixture(u"special/two-kinds/input.cfg"_s));
+    QVERIFY(s.loadFixture(u"extra/two-kinds/input.cfg"_s));
     s.editor.getCarSuper(u"SEAPLANE"_s, HandlingEditor::LineTokens);
     s.editor.setSlot(0, u"5100.0"_s);
-    s.editor.setSpecialValue(special::Flying, 2, text);
+    s.editor.setExtraValue(extra::Flying, 2, text);
 
     s.write();
 
@@ -216,29 +216,29 @@ void TestSpecialLineWriter::refusesValuesThatAreNotOneToken()
     QCOMPARE(s.saved(), s.original);
     QCOMPARE(s.editor.buffer().bytes(), s.original);
     // The edits stay for the user to mend.
-    QCOMPARE(s.editor.specialValue(special::Flying, 2), text);
+    QCOMPARE(s.editor.extraValue(extra::Flying, 2), text);
     QCOMPARE(s.editor.slot(0), u"5100.0"_s);
 }
 
-void TestSpecialLineWriter::presetsAndBatchLeaveSpecialLines()
+void TestExtraLineWriter::presetsAndBatchLeaveExtraLines()
 {
     Session s;
-    QVERIFY(s.loadFixture(u"special/each-kind-crlf/input.cfg"_s));
-    const QByteArrayList specialLines = linesStartingWith(s.original, "%")
-                                        + linesStartingWith(s.original, "!")
-                                        + linesStartingWith(s.original, "$");
-    QCOMPARE(specialLines.size(), 3);
+    QVERIFY(s.loadFixture(u"extra/each-kind-crlf/input.cfg"_s));
+    const QByteArrayList extraLines = linesStartingWith(s.original, "%")
+                                      + linesStartingWith(s.original, "!")
+                                      + linesStartingWith(s.original, "$");
+    QCOMPARE(extraLines.size(), 3);
 
     // An edit of a boat value, then a preset and the batch's write of the vehicle.
     s.editor.getCarSuper(u"PREDATOR"_s, HandlingEditor::LineTokens);
-    s.editor.setSpecialValue(special::Boat, 0, u"0.111"_s);
+    s.editor.setExtraValue(extra::Boat, 0, u"0.111"_s);
     for (const presets::Preset &preset : presets::table)
         presets::apply(s.editor, preset);
     s.write(HandlingEditor::Saving::No);
     const QByteArray afterBatchStep = s.editor.buffer().bytes();
     QVERIFY(afterBatchStep != s.original);
     // The re-read after the write shows the line as it is in the text.
-    QCOMPARE(s.editor.specialValue(special::Boat, 0), u"0.790"_s);
+    QCOMPARE(s.editor.extraValue(extra::Boat, 0), u"0.790"_s);
 
     // The whole batch over a file that has all three kinds.
     for (std::size_t i = 0; i < settings::multituning.size(); ++i)
@@ -248,29 +248,29 @@ void TestSpecialLineWriter::presetsAndBatchLeaveSpecialLines()
     QCOMPARE(s.messages.count(successText), 1);
     const QByteArray saved = s.saved();
     QVERIFY(saved != s.original);
-    for (const QByteArray &line : specialLines) {
+    for (const QByteArray &line : extraLines) {
         QCOMPARE(linesStartingWith(saved, line.left(line.indexOf(' ', 2))), QByteArrayList{line});
     }
 }
 
-void TestSpecialLineWriter::askedFirstWhenAnotherProgramChangedTheFile_data()
+void TestExtraLineWriter::askedFirstWhenAnotherProgramChangedTheFile_data()
 {
     QTest::addColumn<bool>("answer");
     QTest::newRow("Ja") << true;
     QTest::newRow("Nein") << false;
 }
 
-void TestSpecialLineWriter::askedFirstWhenAnotherProgramChangedTheFile()
+void TestExtraLineWriter::askedFirstWhenAnotherProgramChangedTheFile()
 {
     QFETCH(bool, answer);
     Session s;
-    const QString folder = u"special/special-before-standard/"_s;
+    const QString folder = u"extra/extra-before-standard/"_s;
     QVERIFY(s.loadFixture(folder + u"input.cfg"_s));
     const QByteArray changed = s.original + "; von einem anderen Programm\r\n";
     QVERIFY(test::writeBytes(s.path(u"handling.cfg"_s), changed));
     s.editor.getCarSuper(u"PREDATOR"_s, HandlingEditor::LineTokens);
     s.editor.setSlot(0, u"2250.55"_s);
-    s.editor.setSpecialValue(special::Boat, 0, u"0.8"_s);
+    s.editor.setExtraValue(extra::Boat, 0, u"0.8"_s);
     s.messages.answers = {answer};
 
     s.write();
@@ -283,5 +283,5 @@ void TestSpecialLineWriter::askedFirstWhenAnotherProgramChangedTheFile()
 
 } // namespace tarvik
 
-QTEST_GUILESS_MAIN(tarvik::TestSpecialLineWriter)
-#include "test_special_line_writer.moc"
+QTEST_GUILESS_MAIN(tarvik::TestExtraLineWriter)
+#include "test_extra_line_writer.moc"
