@@ -820,9 +820,9 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
     candidates.append(written);
     const Snapshot reRead = snapshotOf(editor);
     for (const QString &name : candidates) {
-        const Expected expected = expectedLocation(after, name);
-        if (expected.kind == Expected::Fails
-            || (expected.kind == Expected::Either
+        const Expected wanted = expectedLocation(after, name);
+        if (wanted.kind == Expected::Fails
+            || (wanted.kind == Expected::Either
                 && (!reRead.fits || reRead.slots[ValueCount] != name)))
             continue;
         checkLocate(s, name, relocateFrom, {}, "after the save");
