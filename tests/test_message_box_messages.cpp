@@ -57,6 +57,17 @@ QAbstractButton *buttonNamed(QMessageBox &box, const QString &text)
     return nullptr;
 }
 
+// Answers a question as a user would: Escape, Enter, or a click on the button of that text.
+void answerAsUser(QMessageBox &box, const QString &how)
+{
+    if (how == u"Escape")
+        QTest::keyClick(&box, Qt::Key_Escape);
+    else if (how == u"Enter")
+        QTest::keyClick(&box, Qt::Key_Return);
+    else
+        buttonNamed(box, how)->click();
+}
+
 } // namespace
 
 class TestMessageBoxMessages : public QObject
@@ -129,14 +140,7 @@ void TestMessageBoxMessages::question()
     QFETCH(bool, answer);
     MessageBoxMessages messages;
     Seen seen;
-    whenOpen(seen, [how](QMessageBox &box) {
-        if (how == u"Escape")
-            QTest::keyClick(&box, Qt::Key_Escape);
-        else if (how == u"Enter")
-            QTest::keyClick(&box, Qt::Key_Return);
-        else
-            buttonNamed(box, how)->click();
-    });
+    whenOpen(seen, [how](QMessageBox &box) { answerAsUser(box, how); });
 
     const bool given = messages.ask(u"Trotzdem speichern?"_s);
 
@@ -167,14 +171,7 @@ void TestMessageBoxMessages::threeWayQuestion()
     QFETCH(Answer, answer);
     MessageBoxMessages messages;
     Seen seen;
-    whenOpen(seen, [how](QMessageBox &box) {
-        if (how == u"Escape")
-            QTest::keyClick(&box, Qt::Key_Escape);
-        else if (how == u"Enter")
-            QTest::keyClick(&box, Qt::Key_Return);
-        else
-            buttonNamed(box, how)->click();
-    });
+    whenOpen(seen, [how](QMessageBox &box) { answerAsUser(box, how); });
 
     const Answer given = messages.askYesNoCancel(u"Die Änderungen an LANDSTAL speichern?"_s);
 
