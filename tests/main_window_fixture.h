@@ -23,6 +23,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace tarvik::test {
 
@@ -128,8 +129,8 @@ protected:
     }
 
     // A pick as the user makes it: the list's tab first if it is not shown, then open the list
-    // and click the entry.
-    void pick(const QString &comboName, int position)
+    // and click the entry. The list shows shownAfter then, the entry picked unless given.
+    void pick(const QString &comboName, int position, std::optional<int> shownAfter = {})
     {
         auto *combo = control<QComboBox>(comboName);
         QVERIFY(combo);
@@ -157,7 +158,7 @@ protected:
         QTRY_VERIFY(clickTaken());
         QTRY_VERIFY(!view->isVisible());
         QCOMPARE(activated.count(), 1);
-        QCOMPARE(combo->currentIndex(), position);
+        QCOMPARE(combo->currentIndex(), shownAfter.value_or(position));
     }
     void pick(const QString &comboName, const QString &entry)
     {
@@ -183,6 +184,24 @@ protected:
         QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClicks(box, text);
         QCOMPARE(box->text(), text);
+    }
+
+    // Types text over what a choice list's field holds, as the user does: its tab first.
+    void typeIntoChoice(const QString &comboName, const QString &text)
+    {
+        auto *combo = control<QComboBox>(comboName);
+        QVERIFY(combo);
+        if (auto *frame = qobject_cast<QGroupBox *>(combo->parentWidget());
+            frame && !frame->isVisible()) {
+            clickTab(frame->title());
+            QTRY_VERIFY(combo->isVisible());
+        }
+        QLineEdit *field = combo->lineEdit();
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+        QCOMPARE(field->text(), text);
     }
 
     // A dialog that the main window owns while it stays disabled: its caption and place, a fixed

@@ -2,6 +2,7 @@
 #include "document/car_locator.h"
 #include "document/car_record.h"
 #include "document/document_buffer.h"
+#include "document/extra_lines.h"
 #include "document/field_table.h"
 #include "document/handling_editor.h"
 #include "files/save_file.h"
@@ -142,8 +143,10 @@ class TestCarLineWriter : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void newLineText_data();
-    void newLineText();
+    void changedValuesInPlace_data();
+    void changedValuesInPlace();
+    void saveWithNothingChangedKeepsTheFile_data();
+    void saveWithNothingChangedKeepsTheFile();
     void goldenFiles_data();
     void goldenFiles();
     void twoSavesGiveTheSameFile_data();
@@ -175,8 +178,8 @@ private Q_SLOTS:
     void staleRangeChangesNothing_data();
     void staleRangeChangesNothing();
     void everyVehicleOfTabbedFile();
-    void replaceValuesOnlyInsideTheText_data();
-    void replaceValuesOnlyInsideTheText();
+    void replaceOnlyInsideTheText_data();
+    void replaceOnlyInsideTheText();
     void textChangedBehindTheEditorIsLocatedAfresh();
 };
 
@@ -193,39 +196,48 @@ concept HandsOutAChangeableText = requires(Editor &editor)
 };
 static_assert(!HandsOutAChangeableText<HandlingEditor>);
 
-void TestCarLineWriter::newLineText_data()
+void TestCarLineWriter::changedValuesInPlace_data()
 {
+    QTest::addColumn<QByteArray>("separator");
     QTest::addColumn<QByteArray>("lineEnd");
-    QTest::newRow("CR LF") << QByteArray("\r\n");
-    QTest::newRow("LF") << QByteArray("\n");
-    QTest::newRow("CR") << QByteArray("\r");
-    QTest::newRow("blank, CR LF") << QByteArray(" \r\n");
-    QTest::newRow("tab, CR LF") << QByteArray("\t\r\n");
+    QTest::newRow("blanks, CR LF") << QByteArray(" ") << QByteArray("\r\n");
+    QTest::newRow("blanks, LF") << QByteArray(" ") << QByteArray("\n");
+    QTest::newRow("blanks, CR") << QByteArray(" ") << QByteArray("\r");
+    QTest::newRow("runs of blanks, blank before CR LF") << QByteArray("   ") << QByteArray(" \r\n");
+    QTest::newRow("tabs, tab before CR LF") << QByteArray("\t") << QByteArray("\t\r\n");
+    QTest::newRow("tab and blanks, comment") << QByteArray("\t  ") << QByteArray(" ; mod\r\n");
 }
 
-void TestCarLineWriter::newLineText()
+// Every value written, each in its own place: the separators between them and the line's end
+// stay as they were, and so does every other line.
+void TestCarLineWriter::changedValuesInPlace()
 {
+    QFETCH(QByteArray, separator);
     QFETCH(QByteArray, lineEnd);
     const QByteArray before = "; vorher\r\n";
     const QByteArray after = "IDAHO 1 2 3\r\n;\r\n";
     Session s;
-    QVERIFY(s.load(before + "LANDSTAL " + landstalValues(" ") + lineEnd + after));
+    QVERIFY(s.load(before + "LANDSTAL" + separator + landstalValues(separator) + lineEnd + after));
     s.pick(u"LANDSTAL");
     QVERIFY(s.editor.rangeFits());
-    for (int k = 0; k < 32; ++k)
-        s.editor.setSlot(k, QString::number(k));
+    QByteArrayList written;
+    for (int k = 0; k < 32; ++k) {
+        // Longer and shorter than the values they replace, in turn; ABS a code of its list.
+        written.append(k % 2 == 0 ? QByteArray::number(k) : QByteArray::number(k) + ".12345");
+        if (k == slots::Abs)
+            written.last() = "0";
+        s.editor.setSlot(k, QString::fromLatin1(written.last()));
+    }
 
     s.write(NoSave);
 
-    const QByteArray line =
-        "  0  1  2  3  4  5  6  7  8  9  10  11  12  13  14  15  16  17  18  19  "
-        "20  21  22  23  24  25  26  27  28  29  30  31";
-    QCOMPARE(s.editor.buffer().bytes(), before + "LANDSTAL" + line + lineEnd + after);
+    QCOMPARE(s.editor.buffer().bytes(),
+             before + "LANDSTAL" + separator + written.join(separator) + lineEnd + after);
     QVERIFY(s.messages.shown.isEmpty());
-    // The re-read reads the values back in their places; ABS reads "18" as "Ja", which is "1".
+    // The re-read reads the values back in their places.
     QVERIFY(s.editor.rangeFits());
     for (int k = 0; k < 32; ++k)
-        QCOMPARE(s.editor.slot(k), k == 18 ? u"1"_s : QString::number(k));
+        QCOMPARE(s.editor.slot(k).toLatin1(), written[k]);
 }
 
 void TestCarLineWriter::goldenFiles_data()
@@ -234,30 +246,37 @@ void TestCarLineWriter::goldenFiles_data()
     QTest::addColumn<QString>("vehicle");
     QTest::addColumn<Edits>("edits");
 
+    // The first value longer, the last one, beside the line's end, another code: only they
+    // change, in their places.
+    const Edits ends{{0, u"1234.5678"_s}, {31, u"3"_s}};
     QTest::newRow("tabbed line with runs of blanks")
-        << u"tabbed-runs-of-blanks"_s << u"LANDSTAL"_s << Edits{};
+        << u"tabbed-runs-of-blanks"_s << u"LANDSTAL"_s << ends;
     QTest::newRow("decimal comma and letters")
         << u"decimal-comma-and-letters"_s << u"IDAHO"_s
-        << Edits{{0, u"1900,5"_s}, {12, u"schnell"_s}, {29, u"x9102"_s}};
-    QTest::newRow("line feeds only") << u"line-feed-only"_s << u"LANDSTAL"_s << Edits{};
+        << Edits{{0, u"1900,5"_s}, {12, u"schnell"_s}, {29, u"x9102"_s}, {31, u"3"_s}};
+    QTest::newRow("line feeds only") << u"line-feed-only"_s << u"LANDSTAL"_s << ends;
     QTest::newRow("white space before the line end")
-        << u"blanks-before-line-end"_s << u"LANDSTAL"_s << Edits{};
-    QTest::newRow("indented identifier") << u"indented-identifier"_s << u"LANDSTAL"_s << Edits{};
+        << u"blanks-before-line-end"_s << u"LANDSTAL"_s << ends;
+    QTest::newRow("indented identifier") << u"indented-identifier"_s << u"LANDSTAL"_s << ends;
     QTest::newRow("only the first line of a vehicle")
-        << u"first-line-only"_s << u"LANDSTAL"_s << Edits{};
-    QTest::newRow("vehicle in the last line") << u"last-line"_s << u"LANDSTAL"_s << Edits{};
+        << u"first-line-only"_s << u"LANDSTAL"_s << ends;
+    QTest::newRow("vehicle in the last line") << u"last-line"_s << u"LANDSTAL"_s << ends;
     QTest::newRow("every byte value around the line")
-        << u"every-byte-value"_s << u"LANDSTAL"_s << Edits{};
-    QTest::newRow("carriage returns only") << u"carriage-return-only"_s << u"IDAHO"_s << Edits{};
+        << u"every-byte-value"_s << u"LANDSTAL"_s << ends;
+    QTest::newRow("carriage returns only") << u"carriage-return-only"_s << u"IDAHO"_s << ends;
     // The line before IDAHO's is one value short and ends in a carriage return alone.
     QTest::newRow("after a stray carriage return")
-        << u"stray-carriage-return"_s << u"IDAHO"_s << Edits{};
+        << u"stray-carriage-return"_s << u"IDAHO"_s << ends;
     // The last value ends the file: the saved file ends there, too.
     QTest::newRow("last line without a line break")
-        << u"no-final-line-break"_s << u"LANDSTAL"_s << Edits{};
+        << u"no-final-line-break"_s << u"LANDSTAL"_s << ends;
     // An editor's byte order mark in front of the first vehicle stays as it was.
     QTest::newRow("byte order mark in front of the first line")
-        << u"byte-order-mark"_s << u"LANDSTAL"_s << Edits{};
+        << u"byte-order-mark"_s << u"LANDSTAL"_s << ends;
+    // A comment behind the values stays, and an ABS code of neither list entry becomes "1", as
+    // the list reads it.
+    QTest::newRow("comment behind the values, ABS 2")
+        << u"trailing-comment"_s << u"LANDSTAL"_s << ends;
 }
 
 void TestCarLineWriter::goldenFiles()
@@ -312,6 +331,61 @@ void TestCarLineWriter::twoSavesGiveTheSameFile()
 
     QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), first);
     QCOMPARE(s.messages.texts(), QStringList(3, successText));
+}
+
+void TestCarLineWriter::saveWithNothingChangedKeepsTheFile_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("vehicle");
+    QTest::addColumn<int>("extraKind"); // the kind whose first value is edited, or -1
+    QTest::newRow("car, tabbed") << u"handling-tabbed.cfg"_s << u"COMET"_s << -1;
+    QTest::newRow("car, complete") << u"handling-complete.cfg"_s << u"LANDSTAL"_s << -1;
+    QTest::newRow("boat data only") << u"handling-complete.cfg"_s << u"PREDATOR"_s
+                                    << extra::Boat;
+    QTest::newRow("flying data only") << u"handling-complete.cfg"_s << u"SEAPLANE"_s
+                                      << extra::Flying;
+    QTest::newRow("bike data only, tabbed")
+        << u"handling-tabbed.cfg"_s << u"BIKE"_s << extra::Bike;
+}
+
+// Nothing else changes: a save with nothing changed writes the file byte for byte as it was,
+// and one that changed only a boat's, bike's or aircraft's own value changes only that value.
+void TestCarLineWriter::saveWithNothingChangedKeepsTheFile()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, vehicle);
+    QFETCH(int, extraKind);
+    Session s;
+    QVERIFY(s.loadFixture(fixture));
+    s.editor.getCarSuper(vehicle, 33);
+    QVERIFY(s.editor.rangeFits());
+    QByteArray expected = s.original;
+    if (extraKind >= 0) {
+        QVERIFY(s.editor.extra().has(extraKind));
+        const QString old = s.editor.extraValue(extraKind, 0);
+        s.editor.setExtraValue(extraKind, 0, u"0.123456"_s);
+        // The first line of that kind, then the first value behind its identifier.
+        const QString marker(QChar(extra::kinds[std::size_t(extraKind)].marker));
+        qsizetype lineStart = 0;
+        while (lineStart < expected.size()) {
+            const qsizetype lineEnd = expected.indexOf('\n', lineStart);
+            const QStringList tokens = test::tokensOf(
+                QString::fromLatin1(expected.mid(lineStart, lineEnd - lineStart)));
+            if (tokens.value(0) == marker && tokens.value(1) == vehicle)
+                break;
+            lineStart = lineEnd + 1;
+        }
+        const qsizetype at =
+            expected.indexOf(old.toLatin1(), expected.indexOf(vehicle.toLatin1(), lineStart));
+        QVERIFY(at > lineStart);
+        expected.replace(at, old.size(), "0.123456");
+    }
+
+    s.write();
+
+    QCOMPARE(s.messages.texts(), QStringList{successText});
+    QCOMPARE(s.saved(), expected);
+    QCOMPARE(s.editor.buffer().bytes(), expected);
 }
 
 void TestCarLineWriter::savingFlag_data()
@@ -397,8 +471,9 @@ void TestCarLineWriter::reRead_data()
     const QString complete = u"handling-complete.cfg"_s;
     QTest::newRow("picked and written")
         << complete << u"IDAHO"_s << QString() << false << u"IDAHO"_s;
-    QTest::newRow("searched while the list shows another")
-        << complete << u"IDAHO"_s << u"STINGER"_s << false << u"IDAHO"_s;
+    // A search picks its vehicle in the list, so list and fields stay on the vehicle written.
+    QTest::newRow("searched while the list showed another")
+        << complete << u"IDAHO"_s << u"STINGER"_s << false << u"STINGER"_s;
     QTest::newRow("nothing picked")
         << complete << QString() << u"STINGER"_s << false << u"STINGER"_s;
     QTest::newRow("nothing picked, vehicle outside the list")
@@ -437,6 +512,8 @@ void TestCarLineWriter::reRead()
     QVERIFY(s.editor.rangeFits());
     QVERIFY(tabStrip.isEnabled());
     QCOMPARE(s.editor.slot(CarRecord::IdentifierSlot), shownAfter);
+    // The list names the vehicle the fields show, a boat or a bus too.
+    QCOMPARE(s.editor.vehicleIndex(), s.editor.vehicleList().indexOf(shownAfter));
     const CarLocation shown = CarLocator::locate(s.editor.buffer().text(), shownAfter, 33);
     QCOMPARE(test::startOf(s.editor), shown.range.start);
     QCOMPARE(test::endOf(s.editor), shown.range.end);
@@ -752,7 +829,7 @@ void TestCarLineWriter::failedSave()
     s.write();
     QCOMPARE(s.messages.texts(), QStringList{successText});
     QCOMPARE(test::readBytes(target), s.editor.buffer().bytes());
-    QVERIFY(test::readBytes(target).contains("LANDSTAL  1234.5  2.00"));
+    QVERIFY(test::readBytes(target).contains("LANDSTAL 1234.5 2.00"));
 }
 
 // A game or a virus scanner that holds handling.cfg for a moment, sharing it for reading only.
@@ -777,7 +854,7 @@ void TestCarLineWriter::saveWaitsForAProgramThatHoldsTheFile()
     QVERIFY(held.isLetGo());
     QCOMPARE(s.messages.texts(), QStringList{successText});
     QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), s.editor.buffer().bytes());
-    QVERIFY(s.saved().contains("LANDSTAL  1234.5  2.00"));
+    QVERIFY(s.saved().contains("LANDSTAL 1234.5 2.00"));
     // Nothing but the file and the original kept before the first save.
     QCOMPARE(entriesOf(s.dir.path()), (QStringList{u"handling.cfg"_s, u"handling.cfg.orig"_s}));
     QCOMPARE(test::readBytes(s.path(u"handling.cfg.orig"_s)), s.original);
@@ -852,7 +929,7 @@ void TestCarLineWriter::saveKeepsWhoMayUseTheFile()
     s.write();
 
     QCOMPARE(s.messages.texts(), QStringList{successText});
-    QVERIFY(s.saved().contains("LANDSTAL  1234.5  2.00"));
+    QVERIFY(s.saved().contains("LANDSTAL 1234.5 2.00"));
     QCOMPARE(entriesOf(s.dir.path()), (QStringList{u"handling.cfg"_s, u"handling.cfg.orig"_s}));
     QCOMPARE(test::readBytes(s.path(u"handling.cfg.orig"_s)), s.original);
     // The kept original lets no one read what the file itself does not.
@@ -912,7 +989,7 @@ void TestCarLineWriter::saveWritesThroughALink()
     QVERIFY(QFileInfo(target).isSymLink());
     QCOMPARE(QFileInfo(target).symLinkTarget(), QFileInfo(s.path(linkTarget)).absoluteFilePath());
     QCOMPARE(test::readBytes(s.path(linkTarget)), s.editor.buffer().bytes());
-    QVERIFY(test::readBytes(target).contains("LANDSTAL  1234.5  2.00"));
+    QVERIFY(test::readBytes(target).contains("LANDSTAL 1234.5 2.00"));
 #endif
 }
 
@@ -1043,7 +1120,7 @@ void TestCarLineWriter::saveThatRunsOutOfSpace()
     QCOMPARE(test::readBytes(keptOriginal), originalKept ? QByteArray("vorher\r\n") : original);
     QCOMPARE(s.messages.texts(), QStringList{successText});
     QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), s.editor.buffer().bytes());
-    QVERIFY(test::readBytes(s.path(u"handling.cfg"_s)).contains("LANDSTAL  1234.5  2.00"));
+    QVERIFY(test::readBytes(s.path(u"handling.cfg"_s)).contains("LANDSTAL 1234.5 2.00"));
 #endif
 }
 
@@ -1260,7 +1337,7 @@ void TestCarLineWriter::refusesSlotsThatAreNotOneToken()
     s.messages.shown.clear();
     s.write();
     QCOMPARE(s.messages.texts(), QStringList{successText});
-    QVERIFY(test::readBytes(s.path(u"handling.cfg"_s)).contains("LANDSTAL  1700.0  2.00  5.00"));
+    QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), original);
 }
 
 void TestCarLineWriter::keepsEveryOtherByte_data()
@@ -1419,45 +1496,44 @@ void TestCarLineWriter::everyVehicleOfTabbedFile()
             continue;
         }
         seen.insert(identifier);
-        // Identifier, then each value behind two blanks, then what followed the last value.
-        QStringList expected = tokens.mid(1);
-        QCOMPARE(expected.size(), 32);
+        // Only the edited value changed, in its place.
+        QCOMPARE(tokens.size(), 33);
         const int slot = editedSlot.value(identifier);
-        expected[slot] = u"E%1"_s.arg(vehicleIndexOf(identifier));
-        const qsizetype tail = before[n].lastIndexOf(tokens.last()) + tokens.last().size();
-        QCOMPARE(after[n], identifier + u"  "_s + expected.join(u"  "_s) + before[n].mid(tail));
+        QCOMPARE(after[n],
+                 test::withValue(before[n], slot, u"E%1"_s.arg(vehicleIndexOf(identifier))));
     }
     QCOMPARE(seen.size(), editedSlot.size());
 }
 
-void TestCarLineWriter::replaceValuesOnlyInsideTheText_data()
+void TestCarLineWriter::replaceOnlyInsideTheText_data()
 {
-    QTest::addColumn<qsizetype>("start");
-    QTest::addColumn<qsizetype>("end");
+    QTest::addColumn<qsizetype>("offset");
+    QTest::addColumn<qsizetype>("length");
     QTest::addColumn<QString>("written"); // empty: the text stays as it was
-    // "AB 1 2\r\n": the values after "AB" up to the carriage return, which stays.
-    QTest::newRow("the values") << qsizetype(2) << qsizetype(7) << u"AB  x\r\n"_s;
-    QTest::newRow("empty range") << qsizetype(2) << qsizetype(3) << u"AB  x 1 2\r\n"_s;
-    QTest::newRow("to the end") << qsizetype(2) << qsizetype(9) << u"AB  x"_s;
-    QTest::newRow("end past the text") << qsizetype(2) << qsizetype(10) << QString();
-    QTest::newRow("start past the text") << qsizetype(9) << qsizetype(10) << QString();
-    QTest::newRow("end before start") << qsizetype(4) << qsizetype(3) << QString();
-    QTest::newRow("negative start") << qsizetype(-1) << qsizetype(3) << QString();
+    // "AB 1 2\r\n"
+    QTest::newRow("a value") << qsizetype(3) << qsizetype(1) << u"AB x 2\r\n"_s;
+    QTest::newRow("nothing, in front of a value") << qsizetype(3) << qsizetype(0)
+                                                   << u"AB x1 2\r\n"_s;
+    QTest::newRow("to the end") << qsizetype(5) << qsizetype(3) << u"AB 1 x"_s;
+    QTest::newRow("at the end") << qsizetype(8) << qsizetype(0) << u"AB 1 2\r\nx"_s;
+    QTest::newRow("end past the text") << qsizetype(5) << qsizetype(4) << QString();
+    QTest::newRow("start past the text") << qsizetype(9) << qsizetype(0) << QString();
+    QTest::newRow("negative length") << qsizetype(4) << qsizetype(-1) << QString();
+    QTest::newRow("negative start") << qsizetype(-1) << qsizetype(1) << QString();
 }
 
-// A range that does not lie in the text changes nothing, and says so.
-void TestCarLineWriter::replaceValuesOnlyInsideTheText()
+// A place that does not lie in the text changes nothing, and says so.
+void TestCarLineWriter::replaceOnlyInsideTheText()
 {
-    QFETCH(qsizetype, start);
-    QFETCH(qsizetype, end);
+    QFETCH(qsizetype, offset);
+    QFETCH(qsizetype, length);
     QFETCH(QString, written);
     QTemporaryDir dir;
     QVERIFY(test::writeBytes(dir.filePath(u"handling.cfg"_s), "AB 1 2\r\n"));
     DocumentBuffer buffer;
     QVERIFY(buffer.loadFile(dir.filePath(u"handling.cfg"_s)));
 
-    const std::optional<qsizetype> growth =
-        CarLineWriter::replaceValues(buffer, {start, end}, u"  x"_s);
+    const std::optional<qsizetype> growth = CarLineWriter::replace(buffer, {offset, length, u"x"_s});
 
     QCOMPARE(growth.has_value(), !written.isEmpty());
     QCOMPARE(buffer.text(), written.isEmpty() ? u"AB 1 2\r\n"_s : written);
@@ -1494,14 +1570,17 @@ void TestCarLineWriter::textChangedBehindTheEditorIsLocatedAfresh()
             QCOMPARE(hinted.tokens[static_cast<std::size_t>(k)],
                      noted.tokens[static_cast<std::size_t>(k)]);
 
-        // Written through that range, only the vehicle's own values change.
+        // Written into those places, only the vehicle's own values change.
         CarRecord record;
         for (int k = 0; k < CarRecord::ValueCount; ++k)
             record.setSlot(k, noted.tokens[static_cast<std::size_t>(k + 1)].toString());
         record.setSlot(slots::Mass, u"4321.5"_s);
         DocumentBuffer written = after;
-        QVERIFY(CarLineWriter::replaceValues(written, hinted.range,
-                                             CarLineWriter::newLineText(record)));
+        const QList<TextEdit> edits = CarLineWriter::edits(
+            after.text(), std::span(hinted.spans).subspan(1, CarRecord::ValueCount), record);
+        QCOMPARE(edits.size(), 1);
+        for (const TextEdit &edit : edits)
+            QVERIFY(CarLineWriter::replace(written, edit));
         const QByteArray bytes = written.bytes();
         QVERIFY(bytes.startsWith(comment));
         const QList<QByteArray> values = test::valuesOf(bytes, name.toLatin1());

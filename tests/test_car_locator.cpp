@@ -255,8 +255,10 @@ void TestCarLocator::locatesOwnLine_data()
     addRow("first line of the file", QString(), QString(), blanks + u'\r',
            QStringLiteral("\n") + next);
     addRow("last line of the file", header + next, QString(), blanks + u'\r', QStringLiteral("\n"));
-    // Tokens after the 32nd value stay outside the range.
-    addRow("more than 32 values", header, QString(), blanks + u' ',
+    // A comment behind the values is no value: the game stops reading there.
+    addRow("comment behind the values", header, QString(), blanks + u' ',
+           QStringLiteral(";mod X Y\r\n") + next);
+    addRow("comment glued to the last value", header, QString(), blanks + u';',
            QStringLiteral("X Y\r\n") + next);
     addRow("blank before the line end", header, QString(), blanks + u' ',
            QStringLiteral("\r\n") + next);
@@ -581,21 +583,27 @@ void TestCarLocator::failedLocationChangesNothing_data()
 {
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("previous"); // empty: nothing located before
+    QTest::addColumn<int>("valueCount");   // as the message names it
 
     QTest::newRow("one value short, CR LF")
-        << QStringLiteral("short_line.cfg") << QStringLiteral("IDAHO");
+        << QStringLiteral("short_line.cfg") << QStringLiteral("IDAHO") << 31;
     QTest::newRow("one value short, line feed alone")
-        << QStringLiteral("short_line_lf.cfg") << QStringLiteral("IDAHO");
+        << QStringLiteral("short_line_lf.cfg") << QStringLiteral("IDAHO") << 31;
     QTest::newRow("one value short, nothing located before")
-        << QStringLiteral("short_line.cfg") << QString();
+        << QStringLiteral("short_line.cfg") << QString() << 31;
     QTest::newRow("one value short at the end of the text")
-        << QStringLiteral("short_no_line_end.cfg") << QStringLiteral("IDAHO");
+        << QStringLiteral("short_no_line_end.cfg") << QStringLiteral("IDAHO") << 31;
     QTest::newRow("identifier alone on its line")
-        << QStringLiteral("alone.cfg") << QStringLiteral("IDAHO");
+        << QStringLiteral("alone.cfg") << QStringLiteral("IDAHO") << 0;
     QTest::newRow("identifier alone on its line, line feed alone")
-        << QStringLiteral("alone_lf.cfg") << QStringLiteral("IDAHO");
+        << QStringLiteral("alone_lf.cfg") << QStringLiteral("IDAHO") << 0;
     QTest::newRow("one value short, then a stray carriage return")
-        << QStringLiteral("stray_cr.cfg") << QStringLiteral("IDAHO");
+        << QStringLiteral("stray_cr.cfg") << QStringLiteral("IDAHO") << 31;
+    // The next game's lines hold three values more.
+    QTest::newRow("three values more") << QStringLiteral("three_more.cfg")
+                                       << QStringLiteral("IDAHO") << 35;
+    QTest::newRow("a value more behind the last, then a comment")
+        << QStringLiteral("one_more_comment.cfg") << QStringLiteral("IDAHO") << 33;
 }
 
 // Whatever ends the scan early, the previous vehicle stays whole: no slot from the failed line.
@@ -603,6 +611,7 @@ void TestCarLocator::failedLocationChangesNothing()
 {
     QFETCH(QString, fixture);
     QFETCH(QString, previous);
+    QFETCH(int, valueCount);
 
     test::RecordingMessages messages;
     HandlingEditor editor(messages);
@@ -621,9 +630,13 @@ void TestCarLocator::failedLocationChangesNothing()
 
     QCOMPARE(messages.texts(), QStringList{incompleteText()});
     QCOMPARE(messages.shown.first().icon, MessageIcon::Critical);
+    QCOMPARE(messages.shown.first().informative,
+             QStringLiteral("Die Zeile von „LANDSTAL“ hat %1 statt 32 Werte.").arg(valueCount));
     QCOMPARE(stateOf(editor), before);
-    QVERIFY(tabStrip.isEnabled());
+    // With nothing shown before, nothing is there to switch tabs for.
+    QCOMPARE(tabStrip.isEnabled(), !previous.isEmpty());
     QCOMPARE(editor.buffer().text(), text);
+    QCOMPARE(editor.shownName(), previous);
 }
 
 void TestCarLocator::choiceListsFromCodes_data()
@@ -661,11 +674,12 @@ void TestCarLocator::choiceListsFromCodes_data()
         << codes("1", "R", "D", "1", "2");
     QTest::newRow("abs text empty") << codes("empty", "R", "D", "1", "2") << true
                                     << QList<int>{0, 1, 1, 1, 2} << codes("1", "R", "D", "1", "2");
-    // Codes outside the table leave the lists where they were and stay in their slots.
-    QTest::newRow("drive X") << codes("0", "X", "D", "1", "2") << true << QList<int>{1, 1, 1, 1, 2}
-                             << codes("0", "X", "D", "1", "2");
-    QTest::newRow("unknown codes keep the previous entries")
-        << codes("1", "f", "p", "4", "x") << true << QList<int>{0, 1, 1, 1, 2}
+    // Codes outside the table show no entry, never the previous vehicle's, and stay in their
+    // slots.
+    QTest::newRow("drive X") << codes("0", "X", "D", "1", "2") << true
+                             << QList<int>{1, none, 1, 1, 2} << codes("0", "X", "D", "1", "2");
+    QTest::newRow("unknown codes after other entries")
+        << codes("1", "f", "p", "4", "x") << true << QList<int>{0, none, none, none, none}
         << codes("1", "f", "p", "4", "x");
     QTest::newRow("unknown codes from nothing shown")
         << codes("0", "X", "Q", "9", "-1") << false << QList<int>{1, none, none, none, none}

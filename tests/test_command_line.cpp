@@ -421,7 +421,10 @@ void TestCommandLine::loadsAsTheOpenDialogsOk()
         QCOMPARE(m_window->editor().buffer().text().toLatin1(), content);
         QCOMPARE(statusPanel(), path);
         QCOMPARE(m_store->getSetting(settings::GtaPath), directory);
-        QCOMPARE(editingControlsOn().size(), 12);
+        // The fields follow once a vehicle is shown.
+        QCOMPARE(editingControlsOn(), (QStringList{u"Combo1"_s, u"Text1"_s, u"btn_search"_s,
+                                                   u"Command2"_s, u"presettings"_s,
+                                                   u"multituning"_s}));
     } else {
         // The window stays as it started.
         QCOMPARE(m_messages.shown.size(), 1);

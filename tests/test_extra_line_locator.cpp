@@ -59,7 +59,8 @@ class TestExtraLineLocator : public QObject
 private Q_SLOTS:
     void locate_data();
     void locate();
-    void onlyWithAStandardLine();
+    void withoutAStandardLine_data();
+    void withoutAStandardLine();
     void followsWritesOfOtherLines();
 };
 
@@ -145,27 +146,67 @@ void TestExtraLineLocator::locate()
     }
 }
 
-void TestExtraLineLocator::onlyWithAStandardLine()
+void TestExtraLineLocator::withoutAStandardLine_data()
 {
+    QTest::addColumn<QByteArray>("ownLine"); // PREDATOR's, empty for none
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("no line of its own")
+        << QByteArray() << u"Auto konnte nicht gefunden werden!"_s
+        << u"„PREDATOR“ hat keine eigene Zeile in der Datei, nur Bootsdaten; die lassen sich unter "
+           u"„Zusatzdaten“ bearbeiten."_s;
+    QTest::newRow("a line of 18 values")
+        << QByteArray("PREDATOR 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18\r\n")
+        << u"Konnte Auto nicht finden!"_s
+        << u"Die Zeile von „PREDATOR“ hat 18 statt 32 Werte. Die Bootsdaten lassen sich unter "
+           u"„Zusatzdaten“ bearbeiten."_s;
+}
+
+// A vehicle whose own line is missing or cannot be edited still has its extra lines: they are
+// what is shown, under its name, and nothing of the vehicle shown before stays.
+void TestExtraLineLocator::withoutAStandardLine()
+{
+    QFETCH(QByteArray, ownLine);
+    QFETCH(QString, message);
+    QFETCH(QString, why);
     Session s;
     const QByteArray landstal = "LANDSTAL" + values32.toLatin1() + "\r\n";
-    QVERIFY(s.load(landstal + "% PREDATOR 1 2\r\n% LANDSTAL 3 4\r\n"));
+    QVERIFY(s.load(landstal + ownLine + "% PREDATOR 1 2\r\n% LANDSTAL 3 4\r\n"));
     QSignalSpy changed(&s.editor, &HandlingEditor::extraLinesChanged);
+    const test::TabStripProbe tabStrip(s.editor);
 
     s.pick(u"LANDSTAL");
     QCOMPARE(changed.size(), 1);
     QVERIFY(s.editor.extra().has(extra::Boat));
     QCOMPARE(s.editor.extraValue(extra::Boat, 1), u"4"_s);
 
-    // PREDATOR has no line of its own: LANDSTAL stays the vehicle, its lines too.
     s.editor.getCarSuper(u"PREDATOR"_s, HandlingEditor::LineTokens);
-    QCOMPARE(changed.size(), 1);
-    QCOMPARE(s.editor.extraValue(extra::Boat, 0), u"3"_s);
+    QCOMPARE(s.messages.texts(), QStringList{message});
+    QCOMPARE(s.messages.shown.first().informative, why);
+    QVERIFY(s.editor.extra().has(extra::Boat));
+    QCOMPARE(s.editor.extraValue(extra::Boat, 0), u"1"_s);
+    QCOMPARE(s.editor.shownName(), u"PREDATOR"_s);
+    QCOMPARE(s.editor.slot(CarRecord::IdentifierSlot), u"PREDATOR"_s);
+    QCOMPARE(s.editor.slot(0), u"empty"_s);
+    QVERIFY(!s.editor.rangeFits());
+    QVERIFY(!tabStrip.isEnabled());
+    QCOMPARE(s.editor.vehicleIndex(), s.editor.vehicleList().indexOf(u"PREDATOR"_s));
 
-    // Another file: nothing located, no extra line.
+    // Its values save on their own, and the vehicle stays shown.
+    s.editor.setExtraValue(extra::Boat, 1, u"2.5"_s);
+    QVERIFY(s.editor.hasUnsavedValues());
+    s.messages.shown.clear();
+    QVERIFY(s.editor.saveChanges());
+    QCOMPARE(s.messages.texts(), QStringList{u"handling.cfg wurde erfolgreich gespeichert!"_s});
+    QCOMPARE(s.saved(), landstal + ownLine + "% PREDATOR 1 2.5\r\n% LANDSTAL 3 4\r\n");
+    QCOMPARE(s.editor.shownName(), u"PREDATOR"_s);
+    QCOMPARE(s.editor.extraValue(extra::Boat, 1), u"2.5"_s);
+    QVERIFY(!s.editor.hasUnsavedValues());
+
+    // Another file: nothing shown, no extra line.
     QVERIFY(s.load(landstal));
-    QCOMPARE(changed.size(), 2);
     QVERIFY(!s.editor.extra().hasAny());
+    QVERIFY(s.editor.shownName().isEmpty());
 }
 
 void TestExtraLineLocator::followsWritesOfOtherLines()

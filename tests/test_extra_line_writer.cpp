@@ -111,8 +111,8 @@ void TestExtraLineWriter::goldenFiles_data()
                                << Steps{{{u"BIKE"_s},
                                          {},
                                          {{Bike, 14, u"0.65"_s}, {Bike, 15, u"2.0"_s}}}};
-    // PREDATOR has a boat line but no line of its own, and LANDSTAL2 is not LANDSTAL: the save
-    // of LANDSTAL, whose line is already in the written form, leaves the file as it was.
+    // PREDATOR has a boat line but no line of its own: its boat data save on their own. It has no
+    // bike line to edit, and LANDSTAL2's is not LANDSTAL's.
     QTest::newRow("boat line of a vehicle without a standard line")
         << u"without-standard-line"_s
         << Steps{{{u"LANDSTAL"_s, u"PREDATOR"_s}, {}, {{Boat, 0, u"9.9"_s}, {Bike, 0, u"9.9"_s}}}};

@@ -112,8 +112,9 @@ private Q_SLOTS:
     void searchUpperCasesTheSearchBox_data();
     void searchUpperCasesTheSearchBox();
     void pickFillsEveryField();
-    void typingInComboTextPicksNothing_data();
-    void typingInComboTextPicksNothing();
+    void typingInVehicleListPicksNothing();
+    void typingIntoAChoiceList_data();
+    void typingIntoAChoiceList();
     void tabSwitchShowsOneFrame();
     void failedSearchKeepsFieldsEditable();
     void choicePickWritesOnlyItsCodeSlot_data();
@@ -125,7 +126,7 @@ private Q_SLOTS:
     void saveBeforeAnyLocationWritesNothing();
     void turboThenSave();
     void presetsCombineAndRepeat();
-    void presetLeavesChoiceListsAlone();
+    void presetSetsTheChoiceLists();
     void closingMainWindowClosesMultituning();
 
 private:
@@ -508,6 +509,7 @@ void TestMainWindow::tabOrderFollowsTheScreen()
     QFETCH(int, tab);
     QFETCH(QStringList, fieldControls);
     load(smallFile());
+    pick(QStringLiteral("Combo1"), 0);
     control<QTabWidget>(u"TabStrip1"_s)->setCurrentIndex(tab);
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -534,13 +536,27 @@ void TestMainWindow::tabOrderFollowsTheScreen()
     QCOMPARE(visited, expected);
 }
 
+// A load switches on what picks and saves; the fields and the presets follow once a vehicle of
+// the file is shown, so that nothing typed before is lost to the first pick.
 void TestMainWindow::fileLoadSwitchesEditingOn()
 {
     load(smallFile());
-    for (const char *name : {"Combo1", "Text1", "btn_search", "Command2", "TabStrip1", "engine"})
+    for (const char *name : {"Combo1", "Text1", "btn_search", "Command2"})
         QVERIFY2(control<QWidget>(QLatin1String(name))->isEnabled(), name);
     QVERIFY(control<QMenu>(QStringLiteral("presettings"))->menuAction()->isEnabled());
     QVERIFY(control<QAction>(QStringLiteral("multituning"))->isEnabled());
+    const QStringList fieldControls{u"TabStrip1"_s, u"engine"_s, u"aufhängung"_s, u"bremsen"_s,
+                                    u"allgemein"_s, u"dimensionen"_s};
+    for (const QString &name : fieldControls)
+        QVERIFY2(!control<QWidget>(name)->isEnabled(), qPrintable(name));
+    for (const char *preset : {"turbo", "unkaputtbar", "unsinkable", "noroof"})
+        QVERIFY2(!control<QAction>(QLatin1String(preset))->isEnabled(), preset);
+
+    pick(QStringLiteral("Combo1"), 0);
+    for (const QString &name : fieldControls)
+        QVERIFY2(control<QWidget>(name)->isEnabled(), qPrintable(name));
+    for (const char *preset : {"turbo", "unkaputtbar", "unsinkable", "noroof"})
+        QVERIFY2(control<QAction>(QLatin1String(preset))->isEnabled(), preset);
 }
 
 void TestMainWindow::searchUpperCasesTheSearchBox_data()
@@ -594,30 +610,107 @@ void TestMainWindow::pickFillsEveryField()
     QVERIFY(control<QTabWidget>(QStringLiteral("TabStrip1"))->isEnabled());
 }
 
-void TestMainWindow::typingInComboTextPicksNothing_data()
+// The vehicle list's text field is only what the user types: a pick locates.
+void TestMainWindow::typingInVehicleListPicksNothing()
+{
+    load(smallFile());
+    pick(QStringLiteral("Combo1"), 0);
+    auto *box = control<QComboBox>(u"Combo1"_s);
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), u"IDAHO"_s);
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QCOMPARE(box->currentIndex(), 0);
+    // The list's 79 and the file's own AUTONAME.
+    QCOMPARE(box->count(), 80);
+    QCOMPARE(slotText(99), QStringLiteral("LANDSTAL"));
+    QVERIFY(m_messages.shown.isEmpty());
+}
+
+void TestMainWindow::typingIntoAChoiceList_data()
 {
     QTest::addColumn<QString>("combo");
     QTest::addColumn<QString>("typed");
-    QTest::newRow("vehicle list") << u"Combo1"_s << u"IDAHO"_s;
-    QTest::newRow("choice list") << u"combo_abs"_s << u"Ja"_s;
+    QTest::addColumn<int>("position"); // the entry picked; -1: none, the text is no entry
+    QTest::addColumn<QString>("code"); // in the code slot afterwards
+    // LANDSTAL of the small file: Rear, Diesel, ABS Nein, lights Groß.
+    QTest::newRow("drive, its own code") << u"combo_antrieb"_s << u"R"_s << 1 << u"R"_s;
+    QTest::newRow("drive, code 4") << u"combo_antrieb"_s << u"4"_s << 2 << u"4"_s;
+    QTest::newRow("drive, code in lower case") << u"combo_antrieb"_s << u"f"_s << 0 << u"F"_s;
+    QTest::newRow("drive, entry") << u"combo_antrieb"_s << u"Front"_s << 0 << u"F"_s;
+    QTest::newRow("drive, entry in lower case, blank")
+        << u"combo_antrieb"_s << u"4-rad "_s << 2 << u"4"_s;
+    QTest::newRow("drive, a German word") << u"combo_antrieb"_s << u"Hinten"_s << -1 << u"R"_s;
+    QTest::newRow("engine, code") << u"combo_motortyp"_s << u"E"_s << 2 << u"E"_s;
+    QTest::newRow("engine, no entry") << u"combo_motortyp"_s << u"Benzin2"_s << -1 << u"D"_s;
+    QTest::newRow("ABS, code 1") << u"combo_abs"_s << u"1"_s << 0 << u"1"_s;
+    QTest::newRow("ABS, entry") << u"combo_abs"_s << u"ja"_s << 0 << u"1"_s;
+    QTest::newRow("ABS, code 2") << u"combo_abs"_s << u"2"_s << -1 << u"0"_s;
+    QTest::newRow("front lights, code 3") << u"combo_frontlichter"_s << u"3"_s << 3 << u"3"_s;
+    QTest::newRow("rear lights, entry") << u"combo_rücklichter"_s << u"klein"_s << 1 << u"1"_s;
+    QTest::newRow("rear lights, no code") << u"combo_rücklichter"_s << u"5"_s << -1 << u"2"_s;
 }
 
-void TestMainWindow::typingInComboTextPicksNothing()
+// What a choice list's field shows is what a save writes: a code or an entry typed there picks
+// the entry; any other text is marked, counts as unsaved, and is asked about before a save,
+// which then writes the code the list holds and says so.
+void TestMainWindow::typingIntoAChoiceList()
 {
     QFETCH(QString, combo);
     QFETCH(QString, typed);
+    QFETCH(int, position);
+    QFETCH(QString, code);
     load(smallFile());
     pick(QStringLiteral("Combo1"), 0);
     auto *box = control<QComboBox>(combo);
-    const int position = box->currentIndex();
-    box->lineEdit()->selectAll();
-    QTest::keyClicks(box->lineEdit(), typed);
-    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
-    QCOMPARE(box->currentIndex(), position);
-    QCOMPARE(box->count(), combo == u"Combo1"_s ? 79 : 2);
-    QCOMPARE(slotText(99), QStringLiteral("LANDSTAL"));
-    QCOMPARE(slotText(18), QStringLiteral("0"));
-    QVERIFY(m_messages.shown.isEmpty());
+    const int codeSlot = [&] {
+        for (const fields::ChoiceList &list : fields::choiceLists) {
+            if (list.name == combo)
+                return list.codeSlot;
+        }
+        return -1;
+    }();
+    const QString before = slotText(codeSlot);
+    const int shown = box->currentIndex();
+
+    typeIntoChoice(combo, typed);
+
+    QCOMPARE(slotText(codeSlot), code);
+    QCOMPARE(box->currentText(), typed);
+    const bool entry = position >= 0;
+    QCOMPARE(box->currentIndex(), entry ? position : shown);
+    QCOMPARE(box->property("misread").toBool(), !entry);
+    QCOMPARE(box->toolTip().contains(u"„%1“ ist kein Eintrag dieser Liste"_s.arg(typed)), !entry);
+    QCOMPARE(m_window->isWindowModified(), !entry || code != before);
+    // Leaving the field shows the entry as the list spells it.
+    QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
+    QCOMPARE(box->currentText(), entry ? box->itemText(position) : typed);
+
+    // The small file's values are words the game reads as 0: a save asks about them anyway.
+    const QByteArray loaded = test::readBytes(work(u"mein.cfg"_s));
+    if (entry) {
+        m_messages.answers = {true};
+        QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
+        QCOMPARE(m_messages.asked.size(), 1);
+        QVERIFY2(!m_messages.asked[0].contains(u"kein Eintrag"_s), qPrintable(m_messages.asked[0]));
+        QCOMPARE(valuesOf(savedFile(), "LANDSTAL")[codeSlot], code.toLatin1());
+        return;
+    }
+    // "Nein", the default, saves nothing; "Ja" saves the code the list holds.
+    QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
+    QCOMPARE(m_messages.asked.size(), 1);
+    const QString saved = u"„%1“ (%2)"_s.arg(box->itemText(shown), before);
+    QVERIFY2(m_messages.asked[0].contains(u"„%1“ ist kein Eintrag der Liste, gespeichert wird %2"_s
+                                              .arg(typed, saved)),
+             qPrintable(m_messages.asked[0]));
+    QVERIFY(!QFileInfo::exists(work(u"handling.cfg"_s)));
+    QVERIFY(m_window->isWindowModified());
+    m_messages.answers = {true};
+    QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
+    QCOMPARE(m_messages.texts().last(), u"handling.cfg wurde erfolgreich gespeichert!"_s);
+    QCOMPARE(savedFile(), loaded);
+    QCOMPARE(box->currentText(), box->itemText(shown));
+    QCOMPARE(box->property("misread").toBool(), false);
+    QVERIFY(!m_window->isWindowModified());
 }
 
 void TestMainWindow::tabSwitchShowsOneFrame()
@@ -827,7 +920,8 @@ void TestMainWindow::presetsCombineAndRepeat()
     QCOMPARE(m_window->editor().buffer().bytes(), smallFile());
 }
 
-void TestMainWindow::presetLeavesChoiceListsAlone()
+// The lists show at once the codes that a save writes.
+void TestMainWindow::presetSetsTheChoiceLists()
 {
     load(smallFile());
     pick(QStringLiteral("Combo1"), 0);
@@ -835,11 +929,15 @@ void TestMainWindow::presetLeavesChoiceListsAlone()
              QStringLiteral("Rear"));
     control<QAction>(QStringLiteral("turbo"))->trigger();
     QCOMPARE(slotText(14), QStringLiteral("4"));
-    QCOMPARE(control<QComboBox>(QStringLiteral("combo_antrieb"))->currentText(),
-             QStringLiteral("Rear"));
-    QCOMPARE(control<QComboBox>(QStringLiteral("combo_abs"))->currentText(),
-             QStringLiteral("Nein"));
+    const QList<std::pair<QString, QString>> shown{
+        {u"combo_antrieb"_s, u"4-Rad"_s}, {u"combo_motortyp"_s, u"Benzin"_s}, {u"combo_abs"_s, u"Ja"_s}};
+    for (const auto &[name, entry] : shown) {
+        auto *box = control<QComboBox>(name);
+        QCOMPARE(box->currentText(), entry);
+        QCOMPARE(box->itemText(box->currentIndex()), entry);
+    }
     QCOMPARE(slotText(99), QStringLiteral("LANDSTAL"));
+    QVERIFY(m_window->isWindowModified());
 }
 
 void TestMainWindow::closingMainWindowClosesMultituning()

@@ -92,14 +92,14 @@ void TestMultituning::batch_data()
     QTest::addColumn<QStringList>("stored");
     QTest::addColumn<QString>("picked"); // empty: nothing picked in the vehicle list
     QTest::addColumn<QStringList>("missing");
-    QTest::addColumn<QString>("shownAfter"); // the vehicle the record ends on
+    QTest::addColumn<QString>("shownAfter"); // the vehicle shown after the batch, as before it
 
     QTest::newRow("all vehicles, first picked") << u"handling-complete.cfg"_s << standardValues
                                                 << u"LANDSTAL"_s << QStringList() << u"LANDSTAL"_s;
     QTest::newRow("all vehicles, last picked") << u"handling-complete.cfg"_s << standardValues
                                                << u"BLOODRB"_s << QStringList() << u"BLOODRB"_s;
     QTest::newRow("all vehicles, nothing picked") << u"handling-complete.cfg"_s << standardValues
-                                                  << QString() << QStringList() << u"BLOODRB"_s;
+                                                  << QString() << QStringList() << QString();
     QTest::newRow("decimal commas")
         << u"handling-complete.cfg"_s
         << QStringList{u"2,5"_s, u"500"_s, u"70,0"_s, u"0,5"_s, u"-1,4"_s, u"20,0"_s}
@@ -113,12 +113,18 @@ void TestMultituning::batch_data()
         << QStringList{u"TRAIN"_s, u"DODO"_s} << u"LANDSTAL"_s;
     QTest::newRow("two vehicles missing, nothing picked")
         << u"handling-tabbed.cfg"_s << standardValues << QString()
-        << QStringList{u"TRAIN"_s, u"DODO"_s} << u"BLOODRB"_s;
-    // The list shows a vehicle that the file lacks: every other one is still written, and the
-    // record ends on the last one written.
+        << QStringList{u"TRAIN"_s, u"DODO"_s} << QString();
+    // A pick of a vehicle that the file lacks shows nothing: every other one is still written,
+    // and nothing is shown after.
     QTest::newRow("two vehicles missing, one of them picked")
         << u"handling-tabbed.cfg"_s << standardValues << u"TRAIN"_s
-        << QStringList{u"TRAIN"_s, u"DODO"_s} << u"BLOODRB"_s;
+        << QStringList{u"TRAIN"_s, u"DODO"_s} << QString();
+    // Notes behind the values are no values: the lines are this game's, written in place.
+    QTest::newRow("comments behind the values") << u"commented.cfg"_s << standardValues
+                                                << u"IDAHO"_s << QStringList() << u"IDAHO"_s;
+    // A boat shown is shown again, with the values the batch never gives it.
+    QTest::newRow("a boat shown") << u"handling-complete.cfg"_s << standardValues
+                                  << u"PREDATOR"_s << QStringList() << u"PREDATOR"_s;
 }
 
 void TestMultituning::batch()
@@ -133,8 +139,9 @@ void TestMultituning::batch()
     QVERIFY(s.loadFixture(fixture, u"input.cfg"_s));
     store(s, stored);
     if (!picked.isEmpty())
-        s.pick(picked);
-    QCOMPARE(s.editor.vehicleIndex(), picked.isEmpty() ? -1 : vehicleIndexOf(picked));
+        s.editor.getCarSuper(picked, HandlingEditor::LineTokens);
+    QCOMPARE(s.editor.shownName(), shownAfter);
+    const test::EditorSnapshot shownBefore(s.editor);
     s.messages.shown.clear();
     ProgressLog log(s.messages);
 
@@ -172,12 +179,12 @@ void TestMultituning::batch()
             continue;
         }
         written.insert(identifier);
-        QStringList expected = tokens.mid(1);
-        QCOMPARE(expected.size(), 32);
+        // Only the batch's values change, each in its place; an ABS code other than "0" reads
+        // as "Ja" anyway.
+        QString expected = before[n];
         for (auto it = batch.cbegin(); it != batch.cend(); ++it)
-            expected[it.key()] = it.value();
-        const qsizetype tail = before[n].lastIndexOf(tokens.last()) + tokens.last().size();
-        QCOMPARE(after[n], identifier + u"  "_s + expected.join(u"  "_s) + before[n].mid(tail));
+            expected = test::withValue(expected, it.key(), it.value());
+        QCOMPARE(after[n], expected);
     }
     QCOMPARE(written.size(), qsizetype(fields::vehicles.size()) - missing.size());
     for (const QString &name : missing)
@@ -212,9 +219,25 @@ void TestMultituning::batch()
     QCOMPARE(log.statuses, expectedStatus);
     QCOMPARE(log.messagesWhenDone, 0);
 
-    // The record ends on the picked vehicle, or the last one written, with its batch values;
-    // "save changes" can go on from there.
-    QCOMPARE(s.editor.slot(CarRecord::IdentifierSlot), shownAfter);
+    // The window shows what it showed, with the batch's values where it wrote them; "save
+    // changes" can go on from there. Nothing shown stays nothing shown.
+    QCOMPARE(s.editor.shownName(), shownAfter);
+    QVERIFY(!s.editor.hasUnsavedChanges());
+    if (shownAfter.isEmpty()) {
+        QVERIFY(!s.editor.rangeFits());
+        QVERIFY(!tabStrip.isEnabled());
+        QCOMPARE(test::EditorSnapshot(s.editor), shownBefore);
+        return;
+    }
+    QCOMPARE(s.editor.vehicleIndex(), s.editor.vehicleList().indexOf(shownAfter));
+    if (!written.contains(shownAfter)) {
+        // Its line moved with the lines written in front of it.
+        test::EditorSnapshot now(s.editor);
+        QVERIFY(now.fits);
+        now.range = shownBefore.range;
+        QCOMPARE(now.lines(), shownBefore.lines());
+        return;
+    }
     QVERIFY(s.editor.rangeFits());
     QVERIFY(tabStrip.isEnabled());
     for (auto it = batch.cbegin(); it != batch.cend(); ++it)
@@ -230,11 +253,13 @@ void TestMultituning::batchWithoutAnyVehicleOfTheList_data()
         << u"no-listed-vehicle.cfg"_s
         << u"Die Datei enthält keines der Autos der Liste. Es wurde nichts gespeichert."_s
         << QStringList();
+    // Another game's file is refused before anything is written, with what was found.
+    const QString foreign = u"Diese Datei sieht nicht wie eine handling.cfg von GTA Vice City aus. "
+                            u"Multituning ändert sie nicht; es wurde nichts gespeichert."_s;
     QTest::newRow("the previous game's lines, one value short")
-        << u"previous-game.cfg"_s
-        << u"Die Datei enthält keines der Autos der Liste vollständig. Es wurde nichts "
-           "gespeichert."_s
-        << QStringList{u"LANDSTAL"_s, u"SENTINEL"_s};
+        << u"previous-game.cfg"_s << foreign << QStringList{u"31 statt 32"_s};
+    QTest::newRow("the next game's lines, three values more")
+        << u"next-game.cfg"_s << foreign << QStringList{u"35 statt 32"_s};
 }
 
 // Not one vehicle to write: one message, and no handling.cfg that only differs by its date.
@@ -258,7 +283,9 @@ void TestMultituning::batchWithoutAnyVehicleOfTheList()
     QVERIFY(s.messages.asked.isEmpty());
     QCOMPARE(s.editor.buffer().bytes(), s.original);
     QVERIFY(!QFileInfo::exists(s.path(u"handling.cfg"_s)));
-    QCOMPARE(log.statuses.size(), 79);
+    // Another game's file is refused before the batch walks the list.
+    const bool foreign = text.startsWith(u"Diese Datei"_s);
+    QCOMPARE(log.statuses.size(), foreign ? 0 : 79);
 }
 
 void TestMultituning::batchTwiceEqualsOnce()

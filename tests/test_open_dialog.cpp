@@ -256,9 +256,12 @@ void TestOpenDialog::wholeRoad()
 
     QVERIFY(m_window->isVisible());
     QVERIFY(m_window->isEnabled());
-    for (const char *name : {"TabStrip1", "dimensionen", "bremsen", "aufhängung", "engine",
-                             "allgemein", "Combo1", "Text1", "btn_search", "Command2"})
+    for (const char *name : {"Combo1", "Text1", "btn_search", "Command2"})
         QVERIFY2(control<QWidget>(QString::fromUtf8(name))->isEnabled(), name);
+    // No vehicle is shown yet: nothing to type into.
+    for (const char *name :
+         {"TabStrip1", "dimensionen", "bremsen", "aufhängung", "engine", "allgemein"})
+        QVERIFY2(!control<QWidget>(QString::fromUtf8(name))->isEnabled(), name);
     QVERIFY(control<QMenu>(QStringLiteral("presettings"))->menuAction()->isEnabled());
     QVERIFY(control<QAction>(QStringLiteral("multituning"))->isEnabled());
     QCOMPARE(statusPanel(), chosen);
@@ -304,12 +307,13 @@ void TestOpenDialog::wholeRoad()
     QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
     QCOMPARE(m_messages.texts(), QStringList{saved});
     QCOMPARE(test::readBytes(game + QStringLiteral("/mein.cfg")), original);
-    values[0] = "1855.5";
-    values[18] = absCode;
-    // The identifier, the new values, then the line's own end.
-    const QByteArray expected =
-        original.left(start) + "  " + values.join("  ") + original.mid(lineEnd);
-    QCOMPARE(test::readBytes(game + QStringLiteral("/handling.cfg")), expected);
+    // Only the two values changed, each in its place.
+    const qsizetype lineStart = start - 8;
+    QString line = QString::fromLatin1(original.mid(lineStart, lineEnd - lineStart));
+    line = test::withValue(test::withValue(line, 0, QStringLiteral("1855.5")), 18,
+                           QString::fromLatin1(absCode));
+    QCOMPARE(test::readBytes(game + QStringLiteral("/handling.cfg")),
+             original.left(lineStart) + line.toLatin1() + original.mid(lineEnd));
 }
 
 void TestOpenDialog::dialogWindow()
@@ -558,8 +562,8 @@ void TestOpenDialog::failedLoadChangesNothing()
     QCOMPARE(stored(), storedBefore);
     // The main window is disabled while the dialog is open: what counts is the controls' own state.
     QCOMPARE(control<QWidget>(QStringLiteral("Combo1"))->isEnabledTo(m_window.get()), loadedBefore);
-    QCOMPARE(control<QWidget>(QStringLiteral("TabStrip1"))->isEnabledTo(m_window.get()),
-             loadedBefore);
+    // A load shows no vehicle: the tab strip stays off either way.
+    QVERIFY(!control<QWidget>(QStringLiteral("TabStrip1"))->isEnabledTo(m_window.get()));
 
     // The user can choose again from the dialog that stayed open.
     QVERIFY(test::writeBytes(work(QStringLiteral("zweite.cfg")), "ZWEITE\r\n"));
@@ -607,9 +611,13 @@ void TestOpenDialog::anotherGamesFileIsToldAtOnce()
     QVERIFY(control<QWidget>(QStringLiteral("Command2"))->isEnabled());
     QCOMPARE(m_window->editor().buffer().bytes(), test::readBytes(test::dataPath(fixture)));
     if (!found.isEmpty()) {
+        // Its vehicles cannot be edited: a pick says so, and nothing is shown.
         m_messages.shown.clear();
-        pick(QStringLiteral("Combo1"), QStringLiteral("LANDSTAL"));
+        pick(QStringLiteral("Combo1"), 0, HandlingEditor::NoPosition);
         QCOMPARE(m_messages.texts(), QStringList{QStringLiteral("Konnte Auto nicht finden!")});
+        QCOMPARE(m_messages.shown[0].informative,
+                 QStringLiteral("Die Zeile von „LANDSTAL“ hat 31 statt 32 Werte."));
+        QVERIFY(!control<QWidget>(QStringLiteral("engine"))->isEnabled());
     }
 }
 

@@ -46,6 +46,10 @@ const presets::Preset *presetNamed(QStringView name)
     return nullptr;
 }
 
+// The entries that the choice lists show for the codes of turbo: "4-Rad", "Benzin", "Ja".
+const QMap<int, int> turboEntries = {{fields::DriveList, 2}, {fields::EngineList, 0},
+                                     {fields::AbsList, 0}};
+
 // Everything a preset must leave alone, and the slots it may change.
 struct Snapshot
 {
@@ -54,6 +58,17 @@ struct Snapshot
         , text(editor.buffer().text())
     {}
     bool operator==(const Snapshot &) const = default;
+
+    // The preset's texts in its slots; a choice list shows the entry of the code written.
+    void apply(const QString &preset)
+    {
+        for (const auto &[slot, written] : presetSteps.value(preset))
+            state.slot(slot) = written;
+        if (preset == u"turbo") {
+            for (auto it = turboEntries.cbegin(); it != turboEntries.cend(); ++it)
+                state.choices[static_cast<std::size_t>(it.key())] = it.value();
+        }
+    }
 
     test::EditorSnapshot state;
     QString text;
@@ -73,7 +88,7 @@ private Q_SLOTS:
     void presetOnLocatedVehicle();
     void presetsCombine_data();
     void presetsCombine();
-    void turboLeavesChoiceListsAlone();
+    void turboSetsTheChoiceLists();
 };
 
 void TestPresets::presetTable_data()
@@ -110,8 +125,7 @@ void TestPresets::presetTable()
         written.append({change[0].toInt(), change[1].toString()});
     QCOMPARE(written, presetSteps.value(name));
     Snapshot expected = before;
-    for (const auto &[slot, text] : presetSteps.value(name))
-        expected.state.slot(slot) = text;
+    expected.apply(name);
     QVERIFY(Snapshot(s.editor) == expected);
     QVERIFY(s.messages.shown.isEmpty());
 }
@@ -139,10 +153,9 @@ void TestPresets::presetOnLocatedVehicle()
     presets::apply(s.editor, *presetNamed(name));
 
     Snapshot expected = before;
-    for (const auto &[slot, text] : presetSteps.value(name)) {
-        expected.state.slot(slot) = text;
+    expected.apply(name);
+    for (const auto &[slot, text] : presetSteps.value(name))
         values[slot] = text;
-    }
     QVERIFY(Snapshot(s.editor) == expected);
     QCOMPARE(s.saved(), s.original);
 
@@ -175,10 +188,8 @@ void TestPresets::presetsCombine()
     QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
     s.pick(u"CHEETAH");
     Snapshot expected(s.editor);
-    for (const QString &name : sequence) {
-        for (const auto &[slot, text] : presetSteps.value(name))
-            expected.state.slot(slot) = text;
-    }
+    for (const QString &name : sequence)
+        expected.apply(name);
 
     for (const QString &name : sequence)
         presets::apply(s.editor, *presetNamed(name));
@@ -187,24 +198,26 @@ void TestPresets::presetsCombine()
     QVERIFY(s.messages.shown.isEmpty());
 }
 
-void TestPresets::turboLeavesChoiceListsAlone()
+// The lists show at once the codes that a save will write, as the user sees them in the file.
+void TestPresets::turboSetsTheChoiceLists()
 {
     Session s;
     QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
     s.pick(u"IDAHO"); // drive "R", engine "P", ABS "0"
-    const int drive = s.editor.choicePosition(1);
-    const int abs = s.editor.choicePosition(fields::AbsList);
-    QCOMPARE(drive, 1);
-    QCOMPARE(abs, 1);
-    QSignalSpy picks(&s.editor, &HandlingEditor::choicePositionChanged);
+    QCOMPARE(s.editor.choicePosition(fields::DriveList), 1);
+    QCOMPARE(s.editor.choicePosition(fields::AbsList), 1);
 
     presets::apply(s.editor, *presetNamed(u"turbo"));
 
     QCOMPARE(s.editor.slot(14), u"4"_s);
     QCOMPARE(s.editor.slot(18), u"1"_s);
-    QCOMPARE(s.editor.choicePosition(1), drive);
-    QCOMPARE(s.editor.choicePosition(fields::AbsList), abs);
-    QCOMPARE(picks.count(), 0);
+    for (auto it = turboEntries.cbegin(); it != turboEntries.cend(); ++it) {
+        QCOMPARE(s.editor.choicePosition(it.key()), it.value());
+        QVERIFY(s.editor.choiceHint(it.key()).isEmpty());
+    }
+    QCOMPARE(s.editor.choiceText(fields::DriveList), u"4-Rad"_s);
+    QCOMPARE(s.editor.choiceText(fields::AbsList), u"Ja"_s);
+    QVERIFY(s.editor.hasUnsavedValues());
 }
 
 } // namespace tarvik

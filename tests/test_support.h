@@ -160,6 +160,30 @@ inline QStringList tokensOf(QStringView line)
     return result;
 }
 
+// The line with its value k (counted from 0 behind the identifier) replaced by value, every other
+// character as it was: what a save of that one change writes, worked out apart from the writer.
+inline QString withValue(const QString &line, int k, const QString &value)
+{
+    const auto separates = [](QChar c) {
+        return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+    };
+    int token = -1; // the identifier
+    for (qsizetype at = 0; at < line.size();) {
+        while (at < line.size() && separates(line[at]))
+            ++at;
+        qsizetype end = at;
+        while (end < line.size() && !separates(line[end]))
+            ++end;
+        if (end == at)
+            break;
+        if (token == k)
+            return line.left(at) + value + line.mid(end);
+        ++token;
+        at = end;
+    }
+    return line;
+}
+
 // The 32 values of the first line of a file that starts with the identifier name.
 inline QList<QByteArray> valuesOf(const QByteArray &file, const QByteArray &name)
 {

@@ -5,15 +5,30 @@
 
 namespace tarvik {
 
-QString CarLineWriter::newLineText(const CarRecord &record)
+QList<TextEdit> CarLineWriter::valueEdits(QStringView text,
+                                          std::span<const syntax::TokenSpan> places,
+                                          const QStringList &values)
 {
-    QString line;
-    line.reserve(400);
-    for (int k = 0; k < CarRecord::ValueCount; ++k) {
-        line += QStringLiteral("  ");
-        line += record.slot(k);
+    QList<TextEdit> result;
+    const auto count = std::min(static_cast<qsizetype>(places.size()), values.size());
+    for (qsizetype k = count - 1; k >= 0; --k) {
+        const syntax::TokenSpan &place = places[static_cast<std::size_t>(k)];
+        if (place.offset < 0 || place.offset + place.length > text.size())
+            continue;
+        if (text.sliced(place.offset, place.length) != values[k])
+            result.append({place.offset, place.length, values[k]});
     }
-    return line;
+    return result;
+}
+
+QList<TextEdit> CarLineWriter::edits(QStringView text, std::span<const syntax::TokenSpan> places,
+                                     const CarRecord &record)
+{
+    QStringList values;
+    values.reserve(CarRecord::ValueCount);
+    for (int k = 0; k < CarRecord::ValueCount; ++k)
+        values.append(record.slot(k));
+    return valueEdits(text, places, values);
 }
 
 int CarLineWriter::firstInvalidSlot(const CarRecord &record)
@@ -23,12 +38,6 @@ int CarLineWriter::firstInvalidSlot(const CarRecord &record)
             return k;
     }
     return -1;
-}
-
-std::optional<qsizetype> CarLineWriter::replaceValues(DocumentBuffer &buffer,
-                                                      const LineRange &range, const QString &line)
-{
-    return replace(buffer, {range.start, range.end - (range.start + 1), line});
 }
 
 std::optional<qsizetype> CarLineWriter::replace(DocumentBuffer &buffer, const TextEdit &edit)

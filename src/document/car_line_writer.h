@@ -1,32 +1,37 @@
 #pragma once
 
-#include "line_range.h"
+#include "line_syntax.h"
 #include "text_edit.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
+#include <span>
 
 namespace tarvik {
 
 class CarRecord;
 class DocumentBuffer;
 
-// Joins a vehicle's values into the new text of its line and puts it in place of the old values,
-// without touching any other state.
+// Puts a vehicle's values back into its line: only the values that changed, each in its own
+// place, so that every separator, the line's end and every other byte stay as they were. Touches
+// no other state.
 class CarLineWriter
 {
 public:
-    // Slots 0 to 31, each after two blanks. No line end is added: the separator that ended the
-    // line stays its terminator, so saving twice gives the same file.
-    static QString newLineText(const CarRecord &record);
+    // One edit for each place whose text differs from the value given for it; places beyond the
+    // values, and values beyond the places, are left alone. The last place in the text comes
+    // first: applied in this order, each edit leaves the offsets of those still to come valid.
+    static QList<TextEdit> valueEdits(QStringView text, std::span<const syntax::TokenSpan> places,
+                                      const QStringList &values);
+    // The edits that write slots 0 to 31 of record into the places of its 32 values.
+    static QList<TextEdit> edits(QStringView text, std::span<const syntax::TokenSpan> places,
+                                 const CarRecord &record);
     // The first of slots 0 to 31 whose text would not read back as one value, or -1.
     static int firstInvalidSlot(const CarRecord &record);
-    // Puts line in place of the range less its last character. Returns how much longer the text
-    // became, or nothing, with the text unchanged, for a range that does not lie in it.
-    static std::optional<qsizetype> replaceValues(DocumentBuffer &buffer, const LineRange &range,
-                                                  const QString &line);
-    // Any other replacement, an extra line's value: how much longer the text became, or
-    // nothing, with the text unchanged, for a place that does not lie in it.
+    // One replacement: how much longer the text became, or nothing, with the text unchanged, for
+    // a place that does not lie in it.
     static std::optional<qsizetype> replace(DocumentBuffer &buffer, const TextEdit &edit);
 };
 

@@ -1,25 +1,12 @@
 #include "car_locator.h"
 
+#include "car_record.h"
+
 #include <algorithm>
 
 namespace tarvik {
 
-namespace {
-
-bool isBlankOrTab(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
-// A line ends at a line feed, or at a carriage return that no line feed follows (old Mac files,
-// or a stray one): no scan may run from one line into the next.
-bool endsLine(QStringView text, qsizetype offset)
-{
-    const QChar c = text[offset];
-    return c == u'\n' || (c == u'\r' && (offset + 1 == text.size() || text[offset + 1] != u'\n'));
-}
-
-} // namespace
+using syntax::isBlankOrTab;
 
 QStringView CarLocator::withoutTrailingBlanks(QStringView carname)
 {
@@ -95,36 +82,42 @@ CarLocation CarLocator::locate(QStringView text, QStringView carname, int maxPar
         return result;
     result.outcome = CarLocation::Outcome::Incomplete;
     // A line that starts beyond the limit can never be read to its end.
-    if (p > ScanLimit)
+    if (p > ScanLimit) {
+        result.beyondLimit = true;
         return result;
+    }
     result.position = p;
 
+    // The whole own line is read, up to its end or its comment: its number of values decides
+    // whether it is a vehicle of this game at all.
     const int wanted = qBound(0, maxParams, static_cast<int>(result.tokens.size()));
-    qsizetype i = p - 1;
-    qsizetype tokenStart = -1;
-    for (;;) {
-        ++i;
-        // The end of the text completes the last value of a file without a final line break.
-        const bool atEnd = i > text.size();
-        if (atEnd || isSeparator(text[i - 1]) || text[i - 1] == u'\n') {
-            if (tokenStart >= 0) {
-                result.tokens[static_cast<std::size_t>(result.tokenCount++)] =
-                    text.sliced(tokenStart, i - 1 - tokenStart);
-                tokenStart = -1;
-            }
-        } else if (tokenStart < 0) {
-            tokenStart = i - 1;
+    int tokens = 0;
+    qsizetype completed = 0; // the position of the character that completed token wanted
+    for (qsizetype at = syntax::nextToken(text, p - 1); syntax::isTokenAt(text, at);
+         at = syntax::nextToken(text, at)) {
+        const qsizetype end = syntax::tokenEnd(text, at);
+        if (tokens < wanted) {
+            const auto k = static_cast<std::size_t>(tokens);
+            result.tokens[k] = text.sliced(at, end - at);
+            result.spans[k] = {at, end - at};
+            result.tokenCount = tokens + 1;
+            if (tokens + 1 == wanted)
+                completed = end + 1;
         }
-        // The count test comes before the limit test: a line ending at 100001 is still read.
-        if (result.tokenCount == wanted)
-            break;
-        // The scan never crosses the end of the vehicle's own line.
-        if (atEnd || endsLine(text, i - 1) || i > ScanLimit)
-            return result;
+        ++tokens;
+        at = end;
+    }
+    result.valueCount = std::max(0, tokens - 1);
+    if (result.valueCount != CarRecord::ValueCount || result.tokenCount < wanted)
+        return result;
+    // A line ending at 100001 is still read.
+    if (completed > ScanLimit + 1) {
+        result.beyondLimit = true;
+        return result;
     }
     result.outcome = CarLocation::Outcome::Located;
     // From the identifier as it stands in the text, whatever blanks were typed after it.
-    result.range = {p + withoutTrailingBlanks(carname).size() - 1, i};
+    result.range = {p + withoutTrailingBlanks(carname).size() - 1, completed};
     return result;
 }
 

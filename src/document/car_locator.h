@@ -1,6 +1,7 @@
 #pragma once
 
 #include "line_range.h"
+#include "line_syntax.h"
 
 #include <QString>
 #include <array>
@@ -13,16 +14,22 @@ struct CarLocation
     enum class Outcome {
         Located,
         NotFound,   // no occurrence that is the identifier of its own line
-        Incomplete, // the line ended, or the scan passed the limit, before all tokens were read;
-                    // also for an own line that starts beyond the limit
+        Incomplete, // the own line holds another number of values than a vehicle has, or it
+                    // reaches beyond the limit
     };
 
     Outcome outcome = Outcome::NotFound;
+    // The values that the own line holds before its end or its comment; -1 where no own line was
+    // read.
+    int valueCount = -1;
+    // The own line reaches beyond the limit: it is never read.
+    bool beyondLimit = false;
     int tokenCount = 0;
     std::array<QStringView, 33> tokens;
+    std::array<syntax::TokenSpan, 33> spans; // where each token lies in the text
     qsizetype position = 0; // p, where carname was found; 0 if it was not
     // Once located: start p + L - 1, L without the blanks after the name; end the position of
-    // the separator that completed the last token, one past the end of the text for a last line
+    // the character that completed the last token, one past the end of the text for a last line
     // without a line break.
     LineRange range;
 };
@@ -34,21 +41,25 @@ public:
     // A location whose last separator lies beyond this position is refused.
     static constexpr qsizetype ScanLimit = 100000;
 
-    // The tokens point into text, which must outlive the result. A caller that knows where
-    // carname's own line was, from an earlier location, passes its 1-based position: it is
-    // taken only where carname still stands as the first token of its line, and otherwise
-    // searched for as if there were no hint.
+    // The tokens point into text, which must outlive the result. Only a line that holds exactly
+    // a vehicle's 32 values is located: one of another game, with more or fewer, would have its
+    // values written into the wrong places. A caller that knows where carname's own line was,
+    // from an earlier location, passes its 1-based position: it is taken only where carname
+    // still stands as the first token of its line, and otherwise searched for as if there were
+    // no hint.
     static CarLocation locate(QStringView text, QStringView carname, int maxParams,
                               qsizetype ownLine = 0);
     static CarLocation locate(QString &&text, QStringView carname, int maxParams,
                               qsizetype ownLine = 0) = delete;
 
     // Blank, tab and carriage return separate tokens.
-    static bool isSeparator(QChar c) { return c == u' ' || c == u'\t' || c == u'\r'; }
+    static bool isSeparator(QChar c) { return syntax::isSeparator(c); }
 
-    // A UTF-8 byte order mark as the single-byte text holds it. At the very start of the text it
-    // belongs to no token of the first line.
-    static constexpr QStringView ByteOrderMark = u"\u00EF\u00BB\u00BF";
+    static constexpr QStringView ByteOrderMark = syntax::ByteOrderMark;
+
+    // The identifier that carname names, without the blanks around it; empty for a name that
+    // can name no line.
+    static QStringView identifierIn(QStringView carname) { return identifierOf(carname).text; }
 
 private:
     // Blanks typed after a name are not part of it.

@@ -2,44 +2,16 @@
 
 namespace tarvik {
 
+using syntax::isBlankOrTab;
+using syntax::startsLine;
+using syntax::tokenEnd;
+
 namespace {
 
-bool isBlankOrTab(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
-// A carriage return ends the line whether a line feed follows it or not: either way no token
-// of the line lies behind it. The end of the text ends the last line.
-bool endsLine(QChar c)
-{
-    return c == u'\n' || c == u'\r';
-}
-
-// The offset of the first character at or after from that is no blank or tab.
+// The offset of the line's next token at or after from, or where its values end.
 qsizetype skipBlanks(QStringView text, qsizetype from)
 {
-    while (from < text.size() && isBlankOrTab(text[from]))
-        ++from;
-    return from;
-}
-
-// The offset just past the token that starts at from.
-qsizetype tokenEnd(QStringView text, qsizetype from)
-{
-    while (from < text.size() && !isBlankOrTab(text[from]) && !endsLine(text[from]))
-        ++from;
-    return from;
-}
-
-// A UTF-8 byte order mark, as the single-byte text holds it: an editor may put one in front
-// of the first line, and it is no part of that line's first token.
-constexpr QStringView ByteOrderMark = u"\u00EF\u00BB\u00BF";
-
-bool startsLine(QStringView text, qsizetype offset)
-{
-    return offset == 0 || (offset <= text.size() && endsLine(text[offset - 1]))
-           || (offset == ByteOrderMark.size() && text.startsWith(ByteOrderMark));
+    return syntax::nextToken(text, from);
 }
 
 } // namespace
@@ -122,8 +94,8 @@ ExtraLine ExtraLineLocator::readValues(QStringView text, qsizetype lineStart, in
     // The marker and the identifier first.
     qsizetype at = tokenEnd(text, skipBlanks(text, lineStart));
     at = tokenEnd(text, skipBlanks(text, at));
-    for (at = skipBlanks(text, at); at < text.size() && !endsLine(text[at]);
-         at = skipBlanks(text, at)) {
+    // A comment ends the values, as it does those of a vehicle's own line.
+    for (at = skipBlanks(text, at); syntax::isTokenAt(text, at); at = skipBlanks(text, at)) {
         const qsizetype end = tokenEnd(text, at);
         line.values.append({at, end - at});
         at = end;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "extra_lines.h"
+#include "line_syntax.h"
 
 #include <QHash>
 #include <QList>
@@ -10,19 +11,14 @@
 
 namespace tarvik {
 
-// Where one token lies in the text, as a 0-based offset and a length.
-struct TokenSpan
-{
-    qsizetype offset = 0;
-    qsizetype length = 0;
-};
+using syntax::TokenSpan;
 
 // An extra line of a vehicle as it stands in the text.
 struct ExtraLine
 {
     int kind = -1;
     qsizetype lineStart = 0; // offset of the line's first character
-    QList<TokenSpan> values; // every token after the identifier up to the line's end
+    QList<TokenSpan> values; // every token after the identifier up to the line's end or comment
 };
 
 using ExtraLines = std::array<std::optional<ExtraLine>, extra::KindCount>;

@@ -1,5 +1,7 @@
 #include "extra_line_writer.h"
 
+#include "car_line_writer.h"
+
 #include <algorithm>
 
 namespace tarvik {
@@ -7,16 +9,7 @@ namespace tarvik {
 QList<TextEdit> ExtraLineWriter::edits(QStringView text, const ExtraLine &line,
                                        const QStringList &values)
 {
-    QList<TextEdit> result;
-    const qsizetype places = std::min(line.values.size(), values.size());
-    for (qsizetype k = places - 1; k >= 0; --k) {
-        const TokenSpan &span = line.values[k];
-        if (span.offset + span.length > text.size())
-            continue;
-        if (text.sliced(span.offset, span.length) != values[k])
-            result.append({span.offset, span.length, values[k]});
-    }
-    return result;
+    return CarLineWriter::valueEdits(text, line.values, values);
 }
 
 QString ExtraLineWriter::applied(QStringView text, const QList<TextEdit> &edits)

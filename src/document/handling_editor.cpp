@@ -3,15 +3,70 @@
 #include "car_line_writer.h"
 #include "car_locator.h"
 #include "files/messages.h"
+#include "vehicle_list.h"
 
 #include <algorithm>
 
 namespace tarvik {
 
+namespace {
+
+const fields::ChoiceList &choiceListAt(int list)
+{
+    return fields::choiceLists[static_cast<std::size_t>(list)];
+}
+
+// The entry whose text or code was typed, whatever its case and the blanks around it.
+std::optional<int> typedEntry(int list, const QString &text)
+{
+    const QString typed = text.trimmed();
+    const fields::ChoiceList &choices = choiceListAt(list);
+    for (std::size_t i = 0; i < choices.entries.size(); ++i) {
+        const fields::ChoiceEntry &entry = choices.entries[i];
+        if (typed.compare(entry.text, Qt::CaseInsensitive) == 0
+            || typed.compare(entry.code, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
+// "Front (F), Rear (R) und 4-Rad (4)".
+QString entriesOf(int list)
+{
+    QStringList entries;
+    for (const fields::ChoiceEntry &entry : choiceListAt(list).entries)
+        entries.append(QStringLiteral("%1 (%2)").arg(entry.text, entry.code));
+    const QString last = entries.takeLast();
+    return entries.join(QStringLiteral(", ")) + QStringLiteral(" und ") + last;
+}
+
+// "LANDSTAL", "LANDSTAL und IDAHO", "LANDSTAL, IDAHO und STINGER", and past three the number of
+// the others.
+QString joinedNames(QStringList names)
+{
+    constexpr qsizetype Named = 3;
+    if (names.size() > Named) {
+        const qsizetype others = names.size() - Named;
+        names.resize(Named);
+        return names.join(QStringLiteral(", ")) + QStringLiteral(" und %1 weiteren").arg(others);
+    }
+    const QString last = names.takeLast();
+    return names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" und ") + last;
+}
+
+bool hasAnyLine(const ExtraLineLocator::Starts &starts)
+{
+    return std::any_of(starts.at.cbegin(), starts.at.cend(),
+                       [](qsizetype start) { return start != ExtraLineLocator::None; });
+}
+
+} // namespace
+
 HandlingEditor::HandlingEditor(Messages &messages, QObject *parent)
     : QObject(parent)
     , m_messages(messages)
     , m_file(messages)
+    , m_vehicleList(tarvik::vehicleList(QStringView()))
 {
     m_choicePositions.fill(NoPosition);
 }
@@ -20,11 +75,13 @@ bool HandlingEditor::loadFile(const QString &directory, const QString &fileName,
 {
     if (!m_file.load(directory, fileName, errorText))
         return false;
-    m_rangeFits = false;
+    // Nothing of the file before may show, or be written, under this file's name.
     m_ownLines.clear();
     m_extraIndex.reset();
-    m_extra.clear();
-    Q_EMIT extraLinesChanged();
+    m_unsavedNames.clear();
+    m_vehicleList = tarvik::vehicleList(buffer().text());
+    Q_EMIT vehicleListChanged();
+    showNothing();
     updateModified();
     return true;
 }
@@ -39,6 +96,7 @@ void HandlingEditor::setSlot(int index, const QString &text)
         m_changedSlots |= 1U << index;
     }
     storeSlot(index, text);
+    followCode(index);
     updateModified();
 }
 
@@ -49,17 +107,41 @@ void HandlingEditor::storeSlot(int index, const QString &text)
     Q_EMIT slotChanged(index, text);
 }
 
+void HandlingEditor::followCode(int slot)
+{
+    for (int list = 0; list < static_cast<int>(fields::choiceLists.size()); ++list) {
+        if (choiceListAt(list).codeSlot != slot)
+            continue;
+        m_typedChoices[static_cast<std::size_t>(list)].reset();
+        const int position = fields::positionForCode(list, m_record.slot(slot)).value_or(NoPosition);
+        m_choicePositions[static_cast<std::size_t>(list)] = position;
+        Q_EMIT choicePositionChanged(list, position);
+    }
+}
+
 bool HandlingEditor::hasUnsavedValues() const
 {
     // Without a range there is nothing a save could write them into.
-    if (!m_rangeFits)
-        return false;
-    for (int k = 0; k < CarRecord::ValueCount; ++k) {
-        if ((m_changedSlots & (1U << k)) != 0
-            && m_record.slot(k) != m_locatedValues[static_cast<std::size_t>(k)])
+    if (m_rangeFits) {
+        for (int k = 0; k < CarRecord::ValueCount; ++k) {
+            if ((m_changedSlots & (1U << k)) != 0
+                && m_record.slot(k) != m_locatedValues[static_cast<std::size_t>(k)])
+                return true;
+        }
+        if (std::any_of(m_typedChoices.cbegin(), m_typedChoices.cend(),
+                        [](const std::optional<QString> &typed) { return typed.has_value(); }))
             return true;
     }
     return m_extra.isModified();
+}
+
+QStringList HandlingEditor::unsavedNames() const
+{
+    QStringList names = m_unsavedNames;
+    const QString shown = slot(CarRecord::IdentifierSlot);
+    if (hasUnsavedValues() && !names.contains(shown))
+        names.append(shown);
+    return names;
 }
 
 void HandlingEditor::setModified(bool modified)
@@ -72,15 +154,24 @@ void HandlingEditor::setModified(bool modified)
 
 bool HandlingEditor::settleUnsaved(Replacing replacing)
 {
-    const bool unsaved = replacing == Replacing::Values ? hasUnsavedValues() : hasUnsavedChanges();
+    const bool values = hasUnsavedValues();
+    const bool unsaved =
+        replacing == Replacing::Values ? values : values || m_file.hasUnsavedText();
     if (!unsaved)
         return true;
+    // The question names whose changes are at stake, not merely the vehicle shown: a failed save
+    // may have left another vehicle's in the text.
+    QStringList names = replacing == Replacing::Values
+                            ? QStringList{slot(CarRecord::IdentifierSlot)}
+                            : unsavedNames();
+    if (names.isEmpty())
+        names.append(slot(CarRecord::IdentifierSlot));
     const Answer answer = m_messages.askYesNoCancel(
-        QStringLiteral("Die Änderungen an %1 speichern?").arg(slot(CarRecord::IdentifierSlot)));
+        QStringLiteral("Die Änderungen an %1 speichern?").arg(joinedNames(names)));
     switch (answer) {
     case Answer::Yes:
         // The values are written with the text; a text alone needs no vehicle.
-        return hasUnsavedValues() ? saveChanges() : saveText();
+        return values ? saveChanges() : saveText();
     case Answer::No:
         return true;
     case Answer::Cancel:
@@ -92,12 +183,20 @@ bool HandlingEditor::settleUnsaved(Replacing replacing)
 QList<MisreadValue> HandlingEditor::misreadValues() const
 {
     QList<MisreadValue> result;
-    for (const fields::Field &field : fields::table) {
-        const QString &text = m_record.slot(field.slot);
-        const NumberReading reading = readAsGame(text, field.number);
-        // An empty or split value has a message of its own.
-        if (!reading.whole && CarRecord::isWholeValue(text))
-            result.append({field.caption.toString(), text, reading.read});
+    if (m_rangeFits) {
+        for (const fields::Field &field : fields::table) {
+            if (field.choiceList != fields::NoChoiceList) {
+                // What was typed there is not written at all: the code is.
+                if (const auto &typed = m_typedChoices[static_cast<std::size_t>(field.choiceList)])
+                    result.append(
+                        {field.caption.toString(), *typed, savedChoice(field.choiceList), true});
+            }
+            const QString &text = m_record.slot(field.slot);
+            const NumberReading reading = readAsGame(text, field.number);
+            // An empty or split value has a message of its own.
+            if (!reading.whole && CarRecord::isWholeValue(text))
+                result.append({field.caption.toString(), text, reading.read});
+        }
     }
     // Then the extra lines' own places, in the order of the dialog's frames.
     for (int k = 0; k < extra::KindCount; ++k) {
@@ -127,16 +226,102 @@ void HandlingEditor::setChoicePosition(int list, int position)
 
 void HandlingEditor::pickChoice(int list, int position)
 {
-    const fields::ChoiceList &choices = fields::choiceLists[static_cast<std::size_t>(list)];
+    const fields::ChoiceList &choices = choiceListAt(list);
     if (position < 0 || position >= static_cast<int>(choices.entries.size()))
         return;
+    m_typedChoices[static_cast<std::size_t>(list)].reset();
+    m_typingBase[static_cast<std::size_t>(list)].reset();
     setChoicePosition(list, position);
     writeCode(list, position);
+    // A pick of the entry already shown takes away what was typed over it.
+    Q_EMIT choicePositionChanged(list, position);
+    updateModified();
+}
+
+void HandlingEditor::typeChoice(int list, const QString &text)
+{
+    if (list < 0 || list >= static_cast<int>(fields::choiceLists.size()) || !m_rangeFits)
+        return;
+    const int codeSlot = choiceListAt(list).codeSlot;
+    auto &base = m_typingBase[static_cast<std::size_t>(list)];
+    if (!base)
+        base = m_record.slot(codeSlot);
+    const QString started = *base;
+    if (const std::optional<int> position = typedEntry(list, text)) {
+        pickChoice(list, *position);
+        base = started;
+        return;
+    }
+    if (m_record.slot(codeSlot) != started)
+        setSlot(codeSlot, started);
+    base = started;
+    auto &typed = m_typedChoices[static_cast<std::size_t>(list)];
+    // The code that the file holds, typed again, is no change.
+    const bool asRead = choicePosition(list) == NoPosition
+                        && text == m_record.slot(choiceListAt(list).codeSlot);
+    if (asRead)
+        typed.reset();
+    else
+        typed = text;
+    Q_EMIT choicePositionChanged(list, choicePosition(list));
+    updateModified();
+}
+
+void HandlingEditor::finishTyping(int list)
+{
+    if (list >= 0 && list < static_cast<int>(fields::choiceLists.size()))
+        m_typingBase[static_cast<std::size_t>(list)].reset();
+}
+
+QString HandlingEditor::choiceText(int list) const
+{
+    if (const auto &typed = m_typedChoices[static_cast<std::size_t>(list)])
+        return *typed;
+    const fields::ChoiceList &choices = choiceListAt(list);
+    if (const int position = choicePosition(list); position != NoPosition)
+        return choices.entries[static_cast<std::size_t>(position)].text.toString();
+    return m_record.slot(choices.codeSlot);
+}
+
+QString HandlingEditor::choiceHint(int list) const
+{
+    if (!m_rangeFits)
+        return QString();
+    const fields::ChoiceList &choices = choiceListAt(list);
+    const QString &code = m_record.slot(choices.codeSlot);
+    const int position = choicePosition(list);
+    const QString saved = savedChoice(list);
+    if (const auto &typed = m_typedChoices[static_cast<std::size_t>(list)]) {
+        return QStringLiteral("„%1“ ist kein Eintrag dieser Liste: gespeichert wird %2. Möglich "
+                              "sind %3.")
+            .arg(*typed, saved, entriesOf(list));
+    }
+    if (position != NoPosition)
+        return QString();
+    QString hint = QStringLiteral("Die Datei hat hier %1, keinen Eintrag dieser Liste; er bleibt, "
+                                  "bis Sie einen wählen. Möglich sind %2.")
+                       .arg(saved, entriesOf(list));
+    const fields::Field *field = fields::fieldForSlot(choices.codeSlot);
+    if (const QString misread = misreadHint(code, field ? field->number : fields::Number::None);
+        !misread.isEmpty())
+        hint += u' ' + misread;
+    return hint;
+}
+
+QString HandlingEditor::savedChoice(int list) const
+{
+    const fields::ChoiceList &choices = choiceListAt(list);
+    const QString &code = m_record.slot(choices.codeSlot);
+    const int position = choicePosition(list);
+    if (position == NoPosition)
+        return QStringLiteral("„%1“").arg(code);
+    return QStringLiteral("„%1“ (%2)")
+        .arg(choices.entries[static_cast<std::size_t>(position)].text, code);
 }
 
 void HandlingEditor::writeCode(int list, int position, Origin origin)
 {
-    const fields::ChoiceList &choices = fields::choiceLists[static_cast<std::size_t>(list)];
+    const fields::ChoiceList &choices = choiceListAt(list);
     const QStringView code = choices.entries[static_cast<std::size_t>(position)].code;
     if (m_record.slot(choices.codeSlot) == code)
         return;
@@ -146,15 +331,109 @@ void HandlingEditor::writeCode(int list, int position, Origin origin)
         storeSlot(choices.codeSlot, code.toString());
 }
 
-void HandlingEditor::pickVehicle(int index)
+void HandlingEditor::setVehicleIndex(int index)
 {
-    if (index < 0 || index >= static_cast<int>(fields::vehicles.size()))
-        return;
     if (m_vehicleIndex != index) {
         m_vehicleIndex = index;
         Q_EMIT vehicleIndexChanged(index);
     }
-    getCarSuper(fields::vehicles[static_cast<std::size_t>(index)].toString(), LineTokens);
+}
+
+QString HandlingEditor::shownName() const
+{
+    return m_view == View::Nothing ? QString() : slot(CarRecord::IdentifierSlot);
+}
+
+void HandlingEditor::pickVehicle(int index)
+{
+    if (index < 0 || index >= m_vehicleList.size())
+        return;
+    setVehicleIndex(index);
+    getCarSuper(m_vehicleList[index], LineTokens);
+}
+
+void HandlingEditor::showNothing()
+{
+    const CarRecord start;
+    storeSlot(CarRecord::IdentifierSlot, start.slot(CarRecord::IdentifierSlot));
+    for (int k = 0; k < CarRecord::ValueCount; ++k)
+        storeSlot(k, start.slot(k));
+    m_changedSlots = 0;
+    m_view = View::Nothing;
+    m_range.reset();
+    m_rangeFits = false;
+    Q_EMIT lineRangeChanged();
+    m_extra.clear();
+    Q_EMIT extraLinesChanged();
+    for (int list = 0; list < static_cast<int>(fields::choiceLists.size()); ++list) {
+        m_typedChoices[static_cast<std::size_t>(list)].reset();
+        m_typingBase[static_cast<std::size_t>(list)].reset();
+        m_choicePositions[static_cast<std::size_t>(list)] = NoPosition;
+        Q_EMIT choicePositionChanged(list, NoPosition);
+    }
+    setVehicleIndex(NoPosition);
+    Q_EMIT searched(false);
+    Q_EMIT shownChanged();
+}
+
+void HandlingEditor::showExtraLinesOnly(const QString &identifier,
+                                        const ExtraLineLocator::Starts &starts)
+{
+    showNothing();
+    storeSlot(CarRecord::IdentifierSlot, identifier);
+    m_view = View::ExtraLinesOnly;
+    m_extra.read(starts);
+    Q_EMIT extraLinesChanged();
+    setVehicleIndex(static_cast<int>(m_vehicleList.indexOf(identifier)));
+    Q_EMIT shownChanged();
+    setModified(m_file.hasUnsavedText());
+}
+
+void HandlingEditor::showQuietly(const QString &identifier)
+{
+    if (!identifier.isEmpty()
+        && locateVehicle(identifier, LineTokens, Report::Quiet) == CarLocation::Outcome::Located)
+        return;
+    const ExtraLineLocator::Starts starts =
+        identifier.isEmpty() ? ExtraLineLocator::Starts() : extraLinesOf(identifier);
+    if (hasAnyLine(starts))
+        showExtraLinesOnly(identifier, starts);
+    else
+        showNothing();
+    updateModified();
+}
+
+void HandlingEditor::reportFailure(const QString &name, const CarLocation &location,
+                                   bool extraLines)
+{
+    QStringList titles;
+    for (int kind = 0; kind < extra::KindCount; ++kind) {
+        if (m_extra.has(kind))
+            titles.append(extra::kinds[static_cast<std::size_t>(kind)].title.toString());
+    }
+    const QString kinds = titles.join(QStringLiteral(" und "));
+    if (location.outcome == CarLocation::Outcome::NotFound) {
+        QString why = QStringLiteral("„%1“ steht nicht in der Datei.").arg(name);
+        if (name.isEmpty())
+            why = QStringLiteral("Es wurde kein Autoname angegeben.");
+        else if (extraLines)
+            why = QStringLiteral("„%1“ hat keine eigene Zeile in der Datei, nur %2; die lassen "
+                                 "sich unter „Zusatzdaten“ bearbeiten.")
+                      .arg(name, kinds);
+        m_messages.show(QStringLiteral("Auto konnte nicht gefunden werden!"),
+                        MessageIcon::Critical, why);
+        return;
+    }
+    QString why = location.beyondLimit
+                      ? QStringLiteral("Die Zeile von „%1“ liegt zu weit hinten in der Datei.")
+                            .arg(name)
+                      : QStringLiteral("Die Zeile von „%1“ hat %2 statt %3 Werte.")
+                            .arg(name)
+                            .arg(location.valueCount)
+                            .arg(CarRecord::ValueCount);
+    if (extraLines)
+        why += QStringLiteral(" Die %1 lassen sich unter „Zusatzdaten“ bearbeiten.").arg(kinds);
+    m_messages.show(QStringLiteral("Konnte Auto nicht finden!"), MessageIcon::Critical, why);
 }
 
 CarLocation::Outcome HandlingEditor::locateVehicle(const QString &carname, qint16 maxParams,
@@ -164,27 +443,37 @@ CarLocation::Outcome HandlingEditor::locateVehicle(const QString &carname, qint1
         CarLocator::locate(buffer().text(), carname, maxParams, m_ownLines.value(carname));
     if (location.position > 0 && location.position <= CarLocator::ScanLimit)
         m_ownLines.insert(carname, location.position);
-    if (location.outcome != CarLocation::Outcome::Located && report == Report::Quiet)
-        return location.outcome;
-    const QString name = carname.trimmed();
-    if (location.outcome == CarLocation::Outcome::NotFound) {
-        m_messages.show(QStringLiteral("Auto konnte nicht gefunden werden!"), MessageIcon::Critical,
-                        name.isEmpty()
-                            ? QStringLiteral("Es wurde kein Autoname angegeben.")
-                            : QStringLiteral("„%1“ steht nicht in der Datei.").arg(name));
-        Q_EMIT searched(false);
+    if (location.outcome == CarLocation::Outcome::Located && location.tokenCount == LineTokens) {
+        takeLocation(location);
         return location.outcome;
     }
-    Q_EMIT searched(true);
-    // A location that failed halfway leaves the previous vehicle whole: no mixture of two lines.
-    if (location.outcome == CarLocation::Outcome::Incomplete) {
-        m_messages.show(QStringLiteral("Konnte Auto nicht finden!"), MessageIcon::Critical,
-                        QStringLiteral("Die Zeile von „%1“ hat keine 32 Werte oder liegt zu weit "
-                                       "hinten in der Datei.")
-                            .arg(name));
-        return location.outcome;
-    }
+    const CarLocation::Outcome outcome = location.outcome == CarLocation::Outcome::Located
+                                             ? CarLocation::Outcome::Incomplete
+                                             : location.outcome;
+    if (report == Report::Quiet)
+        return outcome;
 
+    // A name that stands only on extra lines, or whose own line cannot be edited, still has
+    // those to edit: they become what is shown.
+    const QString identifier = CarLocator::identifierIn(carname).toString();
+    const ExtraLineLocator::Starts starts =
+        identifier.isEmpty() ? ExtraLineLocator::Starts() : extraLinesOf(identifier);
+    const bool extraLines = hasAnyLine(starts);
+    if (extraLines)
+        showExtraLinesOnly(identifier, starts);
+    reportFailure(carname.trimmed(), location, extraLines);
+    if (!extraLines) {
+        // The previous vehicle stays whole, and the list names it again: no mixture of two.
+        Q_EMIT searched(outcome == CarLocation::Outcome::Incomplete && m_view == View::Line);
+        setVehicleIndex(m_view == View::Nothing
+                            ? NoPosition
+                            : static_cast<int>(m_vehicleList.indexOf(shownName())));
+    }
+    return outcome;
+}
+
+void HandlingEditor::takeLocation(const CarLocation &location)
+{
     for (int k = 0; k < location.tokenCount; ++k) {
         const int index = k == 0 ? CarRecord::IdentifierSlot : k - 1;
         const QStringView token = location.tokens[static_cast<std::size_t>(k)];
@@ -192,42 +481,48 @@ CarLocation::Outcome HandlingEditor::locateVehicle(const QString &carname, qint1
         if (m_record.slot(index) != token)
             storeSlot(index, token.toString());
     }
+    std::copy(location.spans.cbegin() + 1, location.spans.cbegin() + 1 + CarRecord::ValueCount,
+              m_valueSpans.begin());
+    m_view = View::Line;
     m_range = location.range;
     m_rangeFits = true;
     Q_EMIT lineRangeChanged();
+    Q_EMIT searched(true);
     // Only a vehicle with a line of its own has extra lines: one without is never touched.
     m_extra.read(extraLinesOf(m_record.slot(CarRecord::IdentifierSlot)));
     Q_EMIT extraLinesChanged();
 
-    // Each position set counts as a pick, so every code slot matches the entry shown. It is
-    // announced even where it stays: the list's text may have been typed over since.
+    // Each position set counts as a pick, so every code slot matches the entry shown; a code
+    // outside the list shows as it stands. It is announced even where it stays: the list's text
+    // may have been typed over since.
     for (int list = 0; list < static_cast<int>(fields::choiceLists.size()); ++list) {
-        const auto &choices = fields::choiceLists[static_cast<std::size_t>(list)];
-        if (const auto position = fields::positionForCode(list, m_record.slot(choices.codeSlot))) {
-            m_choicePositions[static_cast<std::size_t>(list)] = *position;
-            Q_EMIT choicePositionChanged(list, *position);
+        const auto &choices = choiceListAt(list);
+        m_typedChoices[static_cast<std::size_t>(list)].reset();
+        m_typingBase[static_cast<std::size_t>(list)].reset();
+        const std::optional<int> position =
+            fields::positionForCode(list, m_record.slot(choices.codeSlot));
+        m_choicePositions[static_cast<std::size_t>(list)] = position.value_or(NoPosition);
+        Q_EMIT choicePositionChanged(list, position.value_or(NoPosition));
+        if (position)
             writeCode(list, *position, Origin::Location);
-        }
     }
     // The values are the vehicle as located now: only the text may still be unsaved.
     m_changedSlots = 0;
+    setVehicleIndex(static_cast<int>(m_vehicleList.indexOf(m_record.slot(CarRecord::IdentifierSlot))));
+    Q_EMIT shownChanged();
     setModified(m_file.hasUnsavedText());
-    return location.outcome;
 }
 
 void HandlingEditor::reRead()
 {
-    const auto located = [this](const QString &carname) {
-        return !carname.isEmpty()
-               && locateVehicle(carname, LineTokens, Report::Quiet)
-                      == CarLocation::Outcome::Located;
-    };
-    // The list's entry may not be in this file at all; the vehicle just written always is.
-    if (m_vehicleIndex != NoPosition
-        && located(fields::vehicles[static_cast<std::size_t>(m_vehicleIndex)].toString()))
+    const QString written = m_record.slot(CarRecord::IdentifierSlot);
+    if (m_view == View::ExtraLinesOnly) {
+        m_extra.read(extraLinesOf(written));
+        Q_EMIT extraLinesChanged();
         return;
-    // A failed try changed nothing: slot 99 still names the vehicle just written.
-    if (!located(m_record.slot(CarRecord::IdentifierSlot)))
+    }
+    // The vehicle just written, whatever the list shows: its line is always there.
+    if (locateVehicle(written, LineTokens, Report::Quiet) != CarLocation::Outcome::Located)
         Q_EMIT searched(false);
 }
 
@@ -283,17 +578,24 @@ void HandlingEditor::textReplaced(qsizetype offset, qsizetype growth)
     }
 }
 
+void HandlingEditor::noteSaved()
+{
+    if (!m_file.hasUnsavedText())
+        m_unsavedNames.clear();
+}
+
 bool HandlingEditor::saveChanges()
 {
     // Without a vehicle of this file there is no line to write into; a click that did nothing
     // would look like a save.
-    if (!m_rangeFits) {
+    if (!m_rangeFits && !m_extra.hasAny()) {
         m_messages.show(QStringLiteral("Sie müssen zuerst ein Auto auswählen!"),
                         MessageIcon::Information);
         return false;
     }
     // A value that is not one token is refused by the writer, before any question.
-    if (CarLineWriter::firstInvalidSlot(m_record) < 0 && !m_extra.firstInvalid()) {
+    const bool lineWhole = !m_rangeFits || CarLineWriter::firstInvalidSlot(m_record) < 0;
+    if (lineWhole && !m_extra.firstInvalid()) {
         const QList<MisreadValue> misread = misreadValues();
         if (!misread.isEmpty() && !m_messages.ask(misreadQuestion(misread)))
             return false;
@@ -306,6 +608,7 @@ bool HandlingEditor::saveChanges()
 bool HandlingEditor::saveText()
 {
     const bool saved = m_file.save();
+    noteSaved();
     updateModified();
     return saved;
 }
@@ -319,10 +622,13 @@ void HandlingEditor::refuseValue(const QString &name, const QString &text)
 
 void HandlingEditor::buildCarLine(Saving saving)
 {
-    // A range that was not worked out on the current text would cut into the wrong place.
-    if (!m_rangeFits || !m_range)
+    // A range that was not worked out on the current text would cut into the wrong place. A
+    // vehicle shown by its extra lines alone has only those to save.
+    const bool line = m_rangeFits && m_range;
+    const bool extraLinesOnly = !line && m_view == View::ExtraLinesOnly;
+    if (!line && !(extraLinesOnly && saving == Saving::Yes))
         return;
-    if (const int invalid = CarLineWriter::firstInvalidSlot(m_record); invalid >= 0) {
+    if (const int invalid = line ? CarLineWriter::firstInvalidSlot(m_record) : -1; invalid >= 0) {
         const fields::Field *field = fields::fieldForSlot(invalid);
         refuseValue(QStringLiteral("„%1“").arg(field ? field->caption.toString()
                                                      : QStringLiteral("Wert %1").arg(invalid + 1)),
@@ -340,30 +646,31 @@ void HandlingEditor::buildCarLine(Saving saving)
         return;
     }
 
-    // From the end of the text backwards, so that no edit moves the place of another: the
-    // extra values behind the line, the line, then those in front of it.
-    const LineRange range = *m_range;
-    const QList<TextEdit> extra =
-        withExtraLines ? m_extra.edits(buffer().text()) : QList<TextEdit>();
-    const auto inFront = std::find_if(extra.cbegin(), extra.cend(), [&](const TextEdit &edit) {
-        return edit.offset < range.start;
-    });
-    for (auto edit = extra.cbegin(); edit != inFront; ++edit)
-        replaceText(*edit);
-    if (const std::optional<qsizetype> growth = CarLineWriter::replaceValues(
-            m_file.buffer(), range, CarLineWriter::newLineText(m_record)))
-        textReplaced(range.start, *growth);
-    for (auto edit = inFront; edit != extra.cend(); ++edit)
-        replaceText(*edit);
+    // Only the values that changed, each in its own place, from the end of the text backwards,
+    // so that no edit moves the place of another.
+    const QStringView text = buffer().text();
+    QList<TextEdit> edits = line ? CarLineWriter::edits(text, m_valueSpans, m_record)
+                                 : QList<TextEdit>();
+    if (withExtraLines)
+        edits.append(m_extra.edits(text));
+    std::stable_sort(edits.begin(), edits.end(),
+                     [](const TextEdit &a, const TextEdit &b) { return a.offset > b.offset; });
+    for (const TextEdit &edit : std::as_const(edits))
+        replaceText(edit);
+    const QString written = m_record.slot(CarRecord::IdentifierSlot);
+    if (!edits.isEmpty() && !m_unsavedNames.contains(written))
+        m_unsavedNames.append(written);
     m_rangeFits = false;
     // The extra lines, like the range, fit the text as it was: they come back with the re-read.
     m_extra.clear();
 
-    if (saving == Saving::Yes)
+    if (saving == Saving::Yes) {
         m_saved = m_file.save();
+        noteSaved();
+    }
 
     reRead();
-    if (!m_rangeFits)
+    if (!m_rangeFits && m_view == View::Line)
         Q_EMIT extraLinesChanged();
     updateModified();
 }

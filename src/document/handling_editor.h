@@ -7,11 +7,13 @@
 #include "field_table.h"
 #include "handling_file.h"
 #include "line_range.h"
+#include "line_syntax.h"
 #include "number_reading.h"
 
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <optional>
 
@@ -48,6 +50,7 @@ public:
     bool loadFile(const QString &directory, const QString &fileName, QString *errorText = nullptr);
 
     QString slot(int index) const { return m_record.slot(index); }
+    // A code slot's choice list follows: it shows the entry of the code now held, or none.
     void setSlot(int index, const QString &text);
 
     // The range of the vehicle last located; none before the first location.
@@ -55,13 +58,34 @@ public:
     // True from a successful location until the buffer next changes or another file loads.
     bool rangeFits() const { return m_rangeFits; }
 
+    // NoPosition where the code slot holds no code of the list.
     int choicePosition(int list) const { return m_choicePositions[static_cast<std::size_t>(list)]; }
     // A pick of an entry: writes only that list's code slot.
     void pickChoice(int list, int position);
+    // Text typed into a list's field: an entry's text or a code of the list picks that entry,
+    // whatever its case; any other text writes nothing and stays unsaved, so that no save
+    // passes for writing it.
+    void typeChoice(int list, const QString &text);
+    // The user left the list's field: the next text typed there starts from its code as it is.
+    void finishTyping(int list);
+    // What the list's field shows: the text typed that is no entry, else the entry of its code,
+    // else the code slot's own text.
+    QString choiceText(int list) const;
+    // Why the list's field does not show what a save writes, in German; empty where it does.
+    QString choiceHint(int list) const;
 
+    // The vehicles to pick from: the fixed list's, then the loaded file's others.
+    const QStringList &vehicleList() const { return m_vehicleList; }
+    // The entry of the vehicle shown, or NoPosition.
     int vehicleIndex() const { return m_vehicleIndex; }
     // A pick in the vehicle list: hands the entry to the locator.
     void pickVehicle(int index);
+    // The identifier of the vehicle shown, its own line or only its extra lines; empty when
+    // none is.
+    QString shownName() const;
+    // Shows identifier again without a word, as after the batch: its line, else its extra lines,
+    // else nothing.
+    void showQuietly(const QString &identifier);
 
     QString getLetterAt(qsizetype from, qsizetype length) const
     {
@@ -89,6 +113,9 @@ public:
 
     // The values shown differ from the vehicle as last located or saved.
     bool hasUnsavedValues() const;
+    // The vehicles whose changes no question may drop unnamed: those written into the text
+    // since the last save, then the one shown if its values are unsaved.
+    QStringList unsavedNames() const;
     // Those, or a text that no save has put on disk, as after a failed save.
     bool hasUnsavedChanges() const { return m_file.hasUnsavedText() || hasUnsavedValues(); }
     // Asks whether to save what the replacement would cost: "Ja" saves and goes on only if the
@@ -113,11 +140,17 @@ public:
 Q_SIGNALS:
     void slotChanged(int index, const QString &text);
     void lineRangeChanged();
+    // The list's position, the text its field shows or its hint may have changed.
     void choicePositionChanged(int list, int position);
     void vehicleIndexChanged(int index);
-    // After every location: false when no line of the vehicle was found at all, which is when
-    // the tab strip goes off.
+    // After every load: the vehicle list holds the file's vehicles.
+    void vehicleListChanged();
+    // After every location, and after a load: false when no line of the vehicle was found at
+    // all, which is when the tab strip goes off.
     void searched(bool found);
+    // Another vehicle is shown, or none, or its line has been located again: whether the fields
+    // can be edited may have changed.
+    void shownChanged();
     // hasUnsavedChanges() turned.
     void modifiedChanged(bool modified);
     // After every successful location and every load: the extra lines may be others now.
@@ -126,12 +159,25 @@ Q_SIGNALS:
 
 private:
     void setChoicePosition(int list, int position);
+    // A code slot's list, after the slot changed.
+    void followCode(int slot);
+    // Nothing shown: every slot, list and range as at start-up.
+    void showNothing();
+    // A vehicle without a line of its own that can be edited, but with extra lines.
+    void showExtraLinesOnly(const QString &identifier, const ExtraLineLocator::Starts &starts);
+    // The location of a vehicle's own line becomes what is shown.
+    void takeLocation(const CarLocation &location);
+    void setVehicleIndex(int index);
+    // What a save writes for a list: its entry and code, or the code alone.
+    QString savedChoice(int list) const;
+    // Says why carname could not be located.
+    void reportFailure(const QString &name, const CarLocation &location, bool extraLines);
     enum class Origin { Edit, Location };
     // Writes the code of a list's entry into its code slot: as an edit, or as part of a location.
     void writeCode(int list, int position, Origin origin = Origin::Edit);
     // A slot's text without counting it as an edit, as a location writes it.
     void storeSlot(int index, const QString &text);
-    // After a write: the list's entry, else the vehicle just written, without a message.
+    // After a write: the vehicle just written, located again without a message.
     void reRead();
     void updateModified() { setModified(hasUnsavedChanges()); }
     void setModified(bool modified);
@@ -143,6 +189,8 @@ private:
     // After growth more characters from offset on: the text is unsaved, and every cached line
     // position behind offset moves along.
     void textReplaced(qsizetype offset, qsizetype growth);
+    // The file was saved: what the text held is on disk now, or still not.
+    void noteSaved();
 
     Messages &m_messages;
     HandlingFile m_file;
@@ -152,11 +200,24 @@ private:
     quint32 m_changedSlots = 0; // bit k: slot k was set
 
     std::optional<LineRange> m_range;
+    // Where slots 0 to 31 stand in the text, while the range fits.
+    std::array<syntax::TokenSpan, CarRecord::ValueCount> m_valueSpans;
     bool m_rangeFits = false;
+    // What the fields and the extra lines show.
+    enum class View { Nothing, Line, ExtraLinesOnly };
+    View m_view = View::Nothing;
     bool m_modified = false;
     bool m_saved = false; // the last buildCarLine with Saving::Yes wrote the file
     std::array<int, fields::choiceLists.size()> m_choicePositions;
+    // Text typed into a list's field that is no entry of it.
+    std::array<std::optional<QString>, fields::choiceLists.size()> m_typedChoices;
+    // The code a list held when typing into its field began: a text that names no entry keeps
+    // it, whatever entries the letters typed on the way named.
+    std::array<std::optional<QString>, fields::choiceLists.size()> m_typingBase;
+    QStringList m_vehicleList;
     int m_vehicleIndex = NoPosition;
+    // Whose changes the text holds that no save has put on disk, in the order they were written.
+    QStringList m_unsavedNames;
     // Where each name located since the load has its own line. A write changes one line after
     // its identifier and adds no line, so the lines stay where they were, shifted by the change
     // in length: the re-read after a write, and the batch, need no search. The locator checks

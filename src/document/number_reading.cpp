@@ -78,8 +78,11 @@ QString misreadQuestion(const QList<MisreadValue> &values)
 {
     QString text = QStringLiteral("Das Spiel liest diese Werte anders, als sie dastehen:\n");
     for (const MisreadValue &value : values) {
-        text += QStringLiteral("\n%1: „%2“ liest das Spiel als %3")
-                    .arg(value.caption, value.text, value.read);
+        text += value.noEntry
+                    ? QStringLiteral("\n%1: „%2“ ist kein Eintrag der Liste, gespeichert wird %3")
+                          .arg(value.caption, value.text, value.read)
+                    : QStringLiteral("\n%1: „%2“ liest das Spiel als %3")
+                          .arg(value.caption, value.text, value.read);
     }
     text += QStringLiteral("\n\nTrotzdem speichern?");
     return text;

@@ -23,12 +23,14 @@ NumberReading readAsGame(QStringView text, fields::Number kind);
 // to write instead. Empty where the game reads the whole text.
 QString misreadHint(QStringView text, fields::Number kind);
 
-// One value the game would read otherwise, named by the caption the user sees it under.
+// One value the game would read otherwise, named by the caption the user sees it under; or, for
+// a choice list, a text typed there that is no entry, with read what a save writes instead.
 struct MisreadValue
 {
     QString caption;
     QString text;
     QString read;
+    bool noEntry = false;
 };
 
 // The question before values the game would misread are written: each one listed, then

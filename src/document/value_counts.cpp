@@ -1,8 +1,8 @@
 #include "value_counts.h"
 
-#include "car_locator.h"
 #include "car_record.h"
 #include "field_table.h"
+#include "line_syntax.h"
 
 #include <QSet>
 
@@ -23,30 +23,18 @@ bool isListed(QStringView identifier)
 QList<int> foreignValueCounts(QStringView text)
 {
     QSet<int> counts;
-    qsizetype at =
-        text.startsWith(CarLocator::ByteOrderMark) ? CarLocator::ByteOrderMark.size() : 0;
-    while (at < text.size()) {
-        // A line ends at a line feed, or at a carriage return that no line feed follows: as the
-        // locator reads it.
-        qsizetype end = at;
-        while (end < text.size() && text[end] != u'\n'
-               && !(text[end] == u'\r' && (end + 1 == text.size() || text[end + 1] != u'\n')))
-            ++end;
+    for (qsizetype at = syntax::firstLineStart(text); at < text.size();) {
+        const qsizetype end = syntax::lineEndFrom(text, at);
+        // Read as the locator reads an own line: the identifier, then the values up to the
+        // line's end or its comment.
         QStringView identifier;
-        int values = 0;
-        qsizetype i = at;
-        while (i < end) {
-            while (i < end && CarLocator::isSeparator(text[i]))
-                ++i;
-            const qsizetype start = i;
-            while (i < end && !CarLocator::isSeparator(text[i]))
-                ++i;
-            if (i == start)
-                break;
-            if (identifier.isEmpty())
-                identifier = text.sliced(start, i - start);
-            else
-                ++values;
+        int values = -1;
+        for (qsizetype token = syntax::nextToken(text, at); syntax::isTokenAt(text, token);
+             token = syntax::nextToken(text, token)) {
+            const qsizetype tokenEnd = syntax::tokenEnd(text, token);
+            if (values++ < 0)
+                identifier = text.sliced(token, tokenEnd - token);
+            token = tokenEnd;
         }
         if (!identifier.isEmpty() && isListed(identifier)) {
             if (values == CarRecord::ValueCount)

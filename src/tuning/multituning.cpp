@@ -3,6 +3,7 @@
 #include "document/car_record.h"
 #include "document/field_table.h"
 #include "document/handling_editor.h"
+#include "document/value_counts.h"
 #include "files/messages.h"
 #include "settings/settings_store.h"
 
@@ -49,6 +50,8 @@ std::optional<Values> readWholeValues(const SettingsStore &store, Messages &mess
 
 Skipped writeEveryVehicle(HandlingEditor &editor, const Values &values, const Progress &progress)
 {
+    // The batch locates every vehicle in turn; afterwards the window shows again what it showed.
+    const QString shown = editor.shownName();
     Skipped skipped;
     const int n = static_cast<int>(fields::vehicles.size());
     for (int i = 0; i < n; ++i) {
@@ -74,6 +77,7 @@ Skipped writeEveryVehicle(HandlingEditor &editor, const Values &values, const Pr
             progress.vehicleWritten(carname + QStringLiteral(" wird modifiziert..."),
                                     progressAfter(i, n));
     }
+    editor.showQuietly(shown);
     if (progress.vehiclesWritten)
         progress.vehiclesWritten();
     return skipped;
@@ -105,6 +109,15 @@ void tuning(HandlingEditor &editor, const SettingsStore &store, Messages &messag
     // Without a loaded file a save would write the start-up text over the user's file.
     if (!editor.file().isLoaded())
         return;
+    // Another game's lines hold other values in other places: this game's values written into
+    // them would break every vehicle.
+    if (const LayoutNote note = layoutNote(editor.buffer().text()); !note.text.isEmpty()) {
+        messages.show(QStringLiteral("Diese Datei sieht nicht wie eine handling.cfg von GTA Vice "
+                                     "City aus. Multituning ändert sie nicht; es wurde nichts "
+                                     "gespeichert."),
+                      MessageIcon::Critical, note.informative);
+        return;
+    }
     const std::optional<Values> values = readWholeValues(store, messages);
     if (!values)
         return;

@@ -94,7 +94,12 @@ MainWindow::MainWindow(Messages &messages, SettingsStore &settings, QWidget *par
     ScreenKeeper::keep(*this);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // Closing the window takes the focus from a list's field after the members are gone.
+    for (ChoiceBox *combo : std::as_const(m_choiceLists))
+        combo->lineEdit()->disconnect(this);
+}
 
 void MainWindow::buildWindow()
 {
@@ -215,6 +220,17 @@ void MainWindow::buildFrames()
             const int listIndex = field.choiceList;
             connect(combo, &QComboBox::activated, m_editor,
                     [this, listIndex](int position) { m_editor->pickChoice(listIndex, position); });
+            connect(combo->lineEdit(), &QLineEdit::textEdited, m_editor,
+                    [this, listIndex](const QString &text) {
+                        m_typedList = listIndex;
+                        m_editor->typeChoice(listIndex, text);
+                        m_typedList = fields::NoChoiceList;
+                    });
+            // Once typing is done the field shows the entry that was typed as it is spelt.
+            connect(combo->lineEdit(), &QLineEdit::editingFinished, this, [this, listIndex] {
+                m_editor->finishTyping(listIndex);
+                showChoice(listIndex);
+            });
             m_choiceLists[listIndex] = combo;
             hintLeft = frameLayout.choiceHintLeft;
             hintWidth = frameLayout.choiceHintWidth;
@@ -347,15 +363,16 @@ void MainWindow::bindEditor()
     }
 
     connect(m_editor, &HandlingEditor::lineRangeChanged, this, &MainWindow::showLineRange);
-    connect(m_editor, &HandlingEditor::choicePositionChanged, this, [this](int list, int position) {
-        // The same position leaves typed text in the field: the entry replaces it.
-        ChoiceBox *combo = m_choiceLists[list];
-        combo->setCurrentIndex(position);
-        combo->setEditText(combo->itemText(position));
+    connect(m_editor, &HandlingEditor::choicePositionChanged, this,
+            [this](int list, int) { showChoice(list); });
+    connect(m_editor, &HandlingEditor::vehicleListChanged, this, &MainWindow::fillVehicleList);
+    connect(m_editor, &HandlingEditor::vehicleIndexChanged, this, [this](int index) {
+        m_vehicles->setCurrentIndex(index);
+        if (index == HandlingEditor::NoPosition)
+            m_vehicles->setEditText(m_vehiclesText);
     });
-    connect(m_editor, &HandlingEditor::vehicleIndexChanged, m_vehicles,
-            &QComboBox::setCurrentIndex);
     connect(m_editor, &HandlingEditor::searched, m_tabStrip, &QWidget::setEnabled);
+    connect(m_editor, &HandlingEditor::shownChanged, this, &MainWindow::enableFields);
     connect(m_editor, &HandlingEditor::extraLinesChanged, this,
             [this] { m_zusatzdaten->setEnabled(m_editor->extra().hasAny()); });
 }
@@ -386,11 +403,7 @@ void MainWindow::startUp()
         // The same start text as the slots: a list that shows "empty" has read no code yet.
         combo->setEditText(QStringLiteral("empty"));
     }
-    for (QStringView vehicle : fields::vehicles)
-        m_vehicles->addItem(vehicle.toString());
-    m_vehicles->setCurrentIndex(-1);
-    m_vehiclesText = QStringLiteral("bitte wähle ein Auto...");
-    m_vehicles->setEditText(m_vehiclesText);
+    fillVehicleList();
 
     switchTab();
     // Stretched to the label once, in the screen's pixels, as a label with scaled contents does at
@@ -401,6 +414,48 @@ void MainWindow::startUp()
                                                   Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     logo.setDevicePixelRatio(ratio);
     m_image->setPixmap(logo);
+}
+
+void MainWindow::fillVehicleList()
+{
+    m_vehicles->clear();
+    m_vehicles->addItems(m_editor->vehicleList());
+    m_vehicles->setCurrentIndex(m_editor->vehicleIndex());
+    m_vehiclesText = QStringLiteral("bitte wähle ein Auto...");
+    if (m_editor->vehicleIndex() == HandlingEditor::NoPosition)
+        m_vehicles->setEditText(m_vehiclesText);
+}
+
+void MainWindow::showChoice(int list)
+{
+    ChoiceBox *combo = m_choiceLists[list];
+    const int position = m_editor->choicePosition(list);
+    // While the user types, the field keeps what is typed and where the cursor stands: setting
+    // the position alone would put the entry's text over it.
+    QLineEdit *field = combo->lineEdit();
+    const bool typing = list == m_typedList;
+    const QString typed = field->text();
+    const int cursor = field->cursorPosition();
+    if (combo->currentIndex() != position)
+        combo->setCurrentIndex(position);
+    if (typing) {
+        if (field->text() != typed)
+            field->setText(typed);
+        field->setCursorPosition(cursor);
+    } else if (combo->currentText() != m_editor->choiceText(list)) {
+        combo->setEditText(m_editor->choiceText(list));
+    }
+    markWithHint(combo, m_editor->choiceHint(list));
+}
+
+void MainWindow::enableFields()
+{
+    // Fields without a vehicle of this file would take values that no save could write.
+    const bool editable = m_fileLoaded && m_editor->rangeFits();
+    for (int t : layout::HideOrder)
+        m_frames[t]->setEnabled(editable);
+    for (QAction *preset : m_presettings->actions())
+        preset->setEnabled(editable);
 }
 
 void MainWindow::hideAllFrames()
@@ -422,9 +477,9 @@ void MainWindow::switchTab()
 
 void MainWindow::enableEditingControls()
 {
-    m_tabStrip->setEnabled(true);
-    for (int t : layout::HideOrder)
-        m_frames[t]->setEnabled(true);
+    m_fileLoaded = true;
+    m_tabStrip->setEnabled(m_editor->rangeFits());
+    enableFields();
     m_presettings->menuAction()->setEnabled(true);
     m_multituning->setEnabled(true);
     m_vehicles->setEnabled(true);
@@ -482,12 +537,10 @@ void MainWindow::vehiclePicked(int index)
 void MainWindow::markSlot(int slot)
 {
     const fields::Field *field = fields::fieldForSlot(slot);
-    if (!field || field->number == fields::Number::None)
+    // A choice list has a mark of its own, which follows its code.
+    if (!field || field->choiceList != fields::NoChoiceList || field->number == fields::Number::None)
         return;
-    QWidget *box = field->choiceList == fields::NoChoiceList
-                       ? static_cast<QWidget *>(m_slotBoxes[slot])
-                       : m_choiceLists[field->choiceList];
-    markMisread(box, m_editor->slot(slot), field->number);
+    markMisread(m_slotBoxes[slot], m_editor->slot(slot), field->number);
 }
 
 // The batch never returns to the event loop, so what it shows is painted at once.

@@ -70,6 +70,12 @@ private:
     void vehiclePicked(int index);
     // The mark of a value the game would read otherwise, on the box that shows the slot.
     void markSlot(int slot);
+    // The vehicle list of the file loaded, with nothing picked.
+    void fillVehicleList();
+    // A choice list's entry, text and mark as the editor holds them.
+    void showChoice(int list);
+    // The fields and presets take input only while a vehicle's line is shown.
+    void enableFields();
     void setStatus(const QString &text);
     void setProgress(float value);
 
@@ -83,6 +89,8 @@ private:
     QLineEdit *m_searchText = nullptr;
     ChoiceBox *m_vehicles = nullptr;
     QString m_vehiclesText; // what the vehicle list shows while no entry is picked
+    bool m_fileLoaded = false;
+    int m_typedList = -1; // the choice list whose field is being typed into
     QPushButton *m_load = nullptr;
     QPushButton *m_saveButton = nullptr;
     QTabWidget *m_tabStrip = nullptr;

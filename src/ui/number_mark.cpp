@@ -10,7 +10,11 @@ namespace tarvik {
 
 void markMisread(QWidget *box, QStringView text, fields::Number kind)
 {
-    const QString hint = misreadHint(text, kind);
+    markWithHint(box, misreadHint(text, kind));
+}
+
+void markWithHint(QWidget *box, const QString &hint)
+{
     const bool misread = !hint.isEmpty();
     if (box->property("misread").toBool() == misread && box->toolTip() == hint)
         return;
