@@ -137,6 +137,7 @@ private Q_SLOTS:
     void locatesOwnLine_data();
     void locatesOwnLine();
     void locatingTwiceGivesSameResult();
+    void loadForgetsWhereTheLinesWere();
     void scanLimit_data();
     void scanLimit();
     void notFound_data();
@@ -322,6 +323,32 @@ void TestCarLocator::locatesOwnLine()
     QVERIFY(editor.rangeFits());
     QVERIFY(tabStrip.isEnabled());
     QCOMPARE(editor.buffer().text(), text);
+}
+
+// Where a vehicle's line stood in the file before is no hint for the next file: there, the same
+// place may hold a later line of the same vehicle, and the first one counts.
+void TestCarLocator::loadForgetsWhereTheLinesWere()
+{
+    QStringList values = lineValues();
+    values[0] = QStringLiteral("1");
+    const QString otherFirst = vehicleLine(QStringLiteral("LANDSTAL"), values) + u"\r\n"_s;
+    const QString line = vehicleLine(QStringLiteral("LANDSTAL"), lineValues()) + u"\r\n"_s;
+    // A comment as long as the second file's first line: LANDSTAL's line then stands at the same
+    // place in both files, the second one's second line.
+    const QString comment = u';' + QString(otherFirst.size() - 3, u'-') + u"\r\n"_s;
+    QCOMPARE(comment.size(), otherFirst.size());
+    test::RecordingMessages messages;
+    HandlingEditor editor(messages);
+    QVERIFY(loadText(editor, comment + line));
+    editor.getCarSuper(QStringLiteral("LANDSTAL"), MaxParams);
+    QCOMPARE(editor.slot(0), lineValues()[0]);
+
+    QVERIFY(loadText(editor, otherFirst + line));
+    editor.getCarSuper(QStringLiteral("LANDSTAL"), MaxParams);
+
+    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(editor.slot(0), u"1"_s);
+    QCOMPARE(test::startOf(editor), qsizetype(8));
 }
 
 void TestCarLocator::locatingTwiceGivesSameResult()

@@ -4,6 +4,7 @@
 
 #include "document/handling_editor.h"
 #include "document/number_reading.h"
+#include "files/save_file.h"
 #include "main_window_fixture.h"
 #include "settings/setting_keys.h"
 #include "test_support.h"
@@ -19,6 +20,8 @@
 #include <QTabWidget>
 #include <QWheelEvent>
 #include <QtTest>
+
+#include <cerrno>
 
 using namespace tarvik;
 using namespace Qt::StringLiterals;
@@ -66,6 +69,8 @@ private Q_SLOTS:
     void originalIsKeptOnTheFirstSaveOnly();
     void copyUnderAnotherNameAsksBeforeReplacing_data();
     void copyUnderAnotherNameAsksBeforeReplacing();
+    void questionNamesWhoseChangesAreUnsaved_data();
+    void questionNamesWhoseChangesAreUnsaved();
 
 private:
     // The real-layout fixture as handling.cfg, LANDSTAL picked in the list.
@@ -88,6 +93,7 @@ void TestHandlingEditor::init()
 
 void TestHandlingEditor::cleanup()
 {
+    setWriteFault({});
     destroyWindow();
 }
 
@@ -575,3 +581,79 @@ void TestHandlingEditor::copyUnderAnotherNameAsksBeforeReplacing()
 
 QTEST_MAIN(TestHandlingEditor)
 #include "test_handling_editor.moc"
+
+void TestHandlingEditor::questionNamesWhoseChangesAreUnsaved_data()
+{
+    QTest::addColumn<bool>("refusedOnDisk"); // false: the save fails
+    QTest::addColumn<bool>("editIdaho");
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<QString>("question");
+    const QString both = u"Die Änderungen an LANDSTAL und IDAHO speichern?"_s;
+    QTest::newRow("failed save, close") << false << false << Way::Close << landstalQuestion;
+    QTest::newRow("failed save, load") << false << false << Way::Load << landstalQuestion;
+    QTest::newRow("failed save, IDAHO edited too, close")
+        << false << true << Way::Close << both;
+    QTest::newRow("changed on disk, Nein, close") << true << false << Way::Close << landstalQuestion;
+    QTest::newRow("changed on disk, Nein, IDAHO edited too, load")
+        << true << true << Way::Load << both;
+}
+
+// A save that did not reach the disk leaves LANDSTAL's change in the text alone: a pick of
+// another vehicle asks nothing, and the question before the text goes names LANDSTAL, and the
+// other vehicle's values too if they are unsaved. "Nein" then drops what it named, nothing else.
+void TestHandlingEditor::questionNamesWhoseChangesAreUnsaved()
+{
+    QFETCH(bool, refusedOnDisk);
+    QFETCH(bool, editIdaho);
+    QFETCH(Way, way);
+    QFETCH(QString, question);
+    loadAndPickLandstal();
+    type(u"Text(8)"_s, u"1.7"_s);
+    if (refusedOnDisk) {
+        // Another program writes handling.cfg; "Nein" to overwriting it.
+        QVERIFY(test::writeBytes(work(u"handling.cfg"_s), m_fixture + "; fremd\r\n"));
+        m_messages.answers = {false};
+    } else {
+        setWriteFault([](WriteStep step, const QString &) { return step == WriteStep::Commit ? EIO : 0; });
+    }
+    clickSave();
+    QVERIFY(m_messages.count(successText) == 0);
+    setWriteFault({});
+    QVERIFY(m_window->isWindowModified());
+
+    // The change is in the text now: the pick asks nothing.
+    m_messages.asked.clear();
+    auto *vehicles = control<QComboBox>(u"Combo1"_s);
+    vehicles->setCurrentIndex(1);
+    Q_EMIT vehicles->activated(1);
+    QCOMPARE(m_messages.asked, QStringList());
+    QCOMPARE(m_window->editor().slot(99), u"IDAHO"_s);
+    QVERIFY(m_window->isWindowModified());
+    if (editIdaho)
+        type(u"Text(8)"_s, u"1.8"_s);
+
+    m_messages.choices = {Answer::Cancel};
+    const QByteArray other = QByteArray(m_fixture).replace("STINGER", "STINGEX");
+    QVERIFY(test::writeBytes(work(u"other.cfg"_s), other));
+    const auto replace = [&] {
+        if (way == Way::Load)
+            m_window->openFile(QDir::toNativeSeparators(work()), u"other.cfg"_s);
+        else
+            m_window->close();
+    };
+    replace();
+    QCOMPARE(m_messages.asked, QStringList{question});
+    QVERIFY(m_window->isVisible());
+
+    // "Ja" saves both.
+    m_messages.asked.clear();
+    m_messages.choices = {Answer::Yes};
+    m_messages.answers = {true};
+    const QByteArray before = saved();
+    replace();
+    QCOMPARE(m_messages.asked.first(), question);
+    QCOMPARE(valuesOf(saved(), "LANDSTAL").value(8), QByteArray("1.7"));
+    QCOMPARE(valuesOf(saved(), "IDAHO").value(8),
+             editIdaho ? QByteArray("1.8") : valuesOf(m_fixture, "IDAHO").value(8));
+    QVERIFY(saved() != before);
+}

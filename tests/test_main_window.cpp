@@ -128,6 +128,13 @@ private Q_SLOTS:
     void presetsCombineAndRepeat();
     void presetSetsTheChoiceLists();
     void closingMainWindowClosesMultituning();
+    void loadShowsNothingOfTheFileBefore_data();
+    void loadShowsNothingOfTheFileBefore();
+    void searchPicksItsVehicleInTheList_data();
+    void searchPicksItsVehicleInTheList();
+    void anotherGamesFileIsNeverWritten();
+    void vehicleOfExtraLinesOnly_data();
+    void vehicleOfExtraLinesOnly();
 
 private:
     QString slotText(int slot) const
@@ -135,6 +142,19 @@ private:
         return control<QLineEdit>(QStringLiteral("Text(%1)").arg(slot))->text();
     }
     void load(const QByteArray &content);
+    void search(const QString &typed)
+    {
+        auto *box = control<QLineEdit>(QStringLiteral("Text1"));
+        box->clear();
+        QTest::keyClicks(box, typed);
+        QTest::mouseClick(control<QPushButton>(QStringLiteral("btn_search")), Qt::LeftButton);
+    }
+    void clickSave()
+    {
+        QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
+    }
+    // Every control as at start-up, with nothing picked, apart from what a load switched on.
+    void verifyNothingShown();
     QByteArray savedFile() const { return test::readBytes(work(QStringLiteral("handling.cfg"))); }
 };
 
@@ -920,24 +940,35 @@ void TestMainWindow::presetsCombineAndRepeat()
     QCOMPARE(m_window->editor().buffer().bytes(), smallFile());
 }
 
-// The lists show at once the codes that a save writes.
+// The lists show at once the codes that a save writes: STINGER is Front with ABS off.
 void TestMainWindow::presetSetsTheChoiceLists()
 {
-    load(smallFile());
-    pick(QStringLiteral("Combo1"), 0);
+    const QByteArray file = test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
+    loadIntoWindow(file, u"handling.cfg"_s);
+    pick(QStringLiteral("Combo1"), u"STINGER"_s);
     QCOMPARE(control<QComboBox>(QStringLiteral("combo_antrieb"))->currentText(),
-             QStringLiteral("Rear"));
+             QStringLiteral("Front"));
+    QCOMPARE(control<QComboBox>(QStringLiteral("combo_abs"))->currentText(), QStringLiteral("Nein"));
+
     control<QAction>(QStringLiteral("turbo"))->trigger();
-    QCOMPARE(slotText(14), QStringLiteral("4"));
-    const QList<std::pair<QString, QString>> shown{
-        {u"combo_antrieb"_s, u"4-Rad"_s}, {u"combo_motortyp"_s, u"Benzin"_s}, {u"combo_abs"_s, u"Ja"_s}};
+
+    const QList<std::pair<QString, QString>> shown{{u"combo_antrieb"_s, u"4-Rad"_s},
+                                                   {u"combo_motortyp"_s, u"Benzin"_s},
+                                                   {u"combo_abs"_s, u"Ja"_s}};
     for (const auto &[name, entry] : shown) {
         auto *box = control<QComboBox>(name);
         QCOMPARE(box->currentText(), entry);
         QCOMPARE(box->itemText(box->currentIndex()), entry);
     }
-    QCOMPARE(slotText(99), QStringLiteral("LANDSTAL"));
     QVERIFY(m_window->isWindowModified());
+    m_messages.answers = {true}; // turbo's brakes are beyond the hint, not misread
+    clickSave();
+    const QList<QByteArray> values = valuesOf(savedFile(), "STINGER");
+    QCOMPARE(values.value(14), QByteArray("4"));
+    QCOMPARE(values.value(15), QByteArray("P"));
+    QCOMPARE(values.value(18), QByteArray("1"));
+    for (const auto &[name, entry] : shown)
+        QCOMPARE(control<QComboBox>(name)->currentText(), entry);
 }
 
 void TestMainWindow::closingMainWindowClosesMultituning()
@@ -954,3 +985,200 @@ void TestMainWindow::closingMainWindowClosesMultituning()
 
 QTEST_MAIN(TestMainWindow)
 #include "test_main_window.moc"
+
+void TestMainWindow::verifyNothingShown()
+{
+    QCOMPARE(slotText(99), u"empty"_s);
+    for (int k = 0; k < 32; ++k)
+        QCOMPARE(slotText(k), k == 29 ? u"Text1"_s : u"empty"_s);
+    for (const char *name : {"text_start", "text_end"})
+        QCOMPARE(control<QLineEdit>(QLatin1String(name))->text(), u"Text1"_s);
+    for (const fields::ChoiceList &list : fields::choiceLists) {
+        auto *box = control<QComboBox>(list.name.toString());
+        QCOMPARE(box->currentIndex(), -1);
+        QCOMPARE(box->currentText(), u"empty"_s);
+        QVERIFY(!box->property("misread").toBool());
+    }
+    auto *vehicles = control<QComboBox>(u"Combo1"_s);
+    QCOMPARE(vehicles->currentIndex(), -1);
+    QCOMPARE(vehicles->currentText(), u"bitte wähle ein Auto..."_s);
+    for (const char *name :
+         {"TabStrip1", "engine", "aufhängung", "bremsen", "allgemein", "dimensionen"})
+        QVERIFY2(!control<QWidget>(QString::fromUtf8(name))->isEnabled(), name);
+    for (const char *name : {"turbo", "unkaputtbar", "unsinkable", "noroof", "zusatzdaten"})
+        QVERIFY2(!control<QAction>(QLatin1String(name))->isEnabled(), name);
+    QVERIFY(!m_window->isWindowModified());
+}
+
+void TestMainWindow::loadShowsNothingOfTheFileBefore_data()
+{
+    QTest::addColumn<QString>("second"); // the fixture loaded next
+    QTest::addColumn<QString>("name");
+    QTest::newRow("another file of the folder") << u"handling-tabbed.cfg"_s << u"mein.cfg"_s;
+    QTest::newRow("the same file again") << u"handling-complete.cfg"_s << u"handling.cfg"_s;
+}
+
+// Nothing of the file before shows, or saves, under the next file's name: the window shows no
+// vehicle until one of the new file is picked, and then that file's.
+void TestMainWindow::loadShowsNothingOfTheFileBefore()
+{
+    QFETCH(QString, second);
+    QFETCH(QString, name);
+    loadIntoWindow(test::readBytes(test::dataPath(u"handling-complete.cfg"_s)), u"handling.cfg"_s);
+    pick(u"Combo1"_s, u"LINERUN"_s);
+    QCOMPARE(slotText(0), u"3800.0"_s);
+    QVERIFY(control<QWidget>(u"TabStrip1"_s)->isEnabled());
+    const QByteArray next = test::readBytes(test::dataPath(second));
+
+    loadIntoWindow(next, name);
+
+    verifyNothingShown();
+    QCOMPARE(control<QComboBox>(u"Combo1"_s)->count(),
+             m_window->editor().vehicleList().size());
+    // Nothing to save into yet, and nothing saved.
+    m_messages.shown.clear();
+    clickSave();
+    QCOMPARE(m_messages.texts(), QStringList{u"Sie müssen zuerst ein Auto auswählen!"_s});
+
+    // The vehicle picked again is the new file's.
+    pick(u"Combo1"_s, u"LINERUN"_s);
+    QCOMPARE(slotText(0), QString::fromLatin1(valuesOf(next, "LINERUN").value(0)));
+    QCOMPARE(slotText(99), u"LINERUN"_s);
+    QVERIFY(control<QWidget>(u"engine"_s)->isEnabled());
+    QVERIFY(control<QWidget>(u"TabStrip1"_s)->isEnabled());
+}
+
+void TestMainWindow::searchPicksItsVehicleInTheList_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("vehicle");
+    QTest::newRow("boat") << u"predator"_s << u"PREDATOR"_s;
+    QTest::newRow("bike") << u"Bike"_s << u"BIKE"_s;
+    QTest::newRow("helicopter, a blank behind") << u"sparrow "_s << u"SPARROW"_s;
+    QTest::newRow("bus") << u"BUS"_s << u"BUS"_s;
+    QTest::newRow("a car of the list") << u"idaho"_s << u"IDAHO"_s;
+}
+
+// List, fields and status name the same vehicle, before the save and after it.
+void TestMainWindow::searchPicksItsVehicleInTheList()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, vehicle);
+    loadIntoWindow(test::readBytes(test::dataPath(u"handling-complete.cfg"_s)), u"handling.cfg"_s);
+    pick(u"Combo1"_s, u"STINGER"_s);
+    auto *vehicles = control<QComboBox>(u"Combo1"_s);
+
+    search(typed);
+
+    QCOMPARE(slotText(99), vehicle);
+    QCOMPARE(vehicles->currentText(), vehicle);
+    QCOMPARE(vehicles->currentIndex(), m_window->editor().vehicleList().indexOf(vehicle));
+    clickTab(u"Allgemein"_s);
+    typeInto(u"Text(0)"_s, u"4321.5"_s);
+    clickSave();
+    QCOMPARE(m_messages.texts(), QStringList{u"handling.cfg wurde erfolgreich gespeichert!"_s});
+    QCOMPARE(valuesOf(savedFile(), vehicle.toLatin1()).value(0), QByteArray("4321.5"));
+    QCOMPARE(slotText(99), vehicle);
+    QCOMPARE(slotText(0), u"4321.5"_s);
+    QCOMPARE(vehicles->currentText(), vehicle);
+    QVERIFY(!m_window->isWindowModified());
+}
+
+// The next game's lines hold 35 values: no pick shows one, no save writes one, no batch touches
+// the file.
+void TestMainWindow::anotherGamesFileIsNeverWritten()
+{
+    const QByteArray next = test::readBytes(test::dataPath(u"next-game.cfg"_s));
+    load(next);
+    QCOMPARE(m_messages.shown.size(), 1);
+    QCOMPARE(m_messages.shown[0].informative, u"Gefunden: Zeilen mit 35 statt 32 Werten."_s);
+    m_messages.shown.clear();
+
+    pick(u"Combo1"_s, 0, HandlingEditor::NoPosition);
+    QCOMPARE(m_messages.texts(), QStringList{u"Konnte Auto nicht finden!"_s});
+    QCOMPARE(m_messages.shown[0].informative, u"Die Zeile von „LANDSTAL“ hat 35 statt 32 Werte."_s);
+    verifyNothingShown();
+
+    m_messages.shown.clear();
+    clickSave();
+    QCOMPARE(m_messages.texts(), QStringList{u"Sie müssen zuerst ein Auto auswählen!"_s});
+
+    m_messages.shown.clear();
+    control<QAction>(u"multituning"_s)->trigger();
+    QWidget *dialog = m_window->findChild<QWidget *>(u"Mtuning"_s);
+    QVERIFY(dialog);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+    QCOMPARE(m_messages.shown.size(), 1);
+    QVERIFY(m_messages.shown[0].text.startsWith(u"Diese Datei sieht nicht wie eine handling.cfg"_s));
+    QCOMPARE(m_messages.shown[0].informative, u"Gefunden: Zeilen mit 35 statt 32 Werten."_s);
+
+    QVERIFY(!QFileInfo::exists(work(u"handling.cfg"_s)));
+    QCOMPARE(m_window->editor().buffer().bytes(), next);
+}
+
+void TestMainWindow::vehicleOfExtraLinesOnly_data()
+{
+    QTest::addColumn<QByteArray>("ownLine"); // COASTMAV's line, put in front of the boats
+    QTest::addColumn<QString>("vehicle");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("no line of its own")
+        << QByteArray() << u"RCCOPTER"_s << u"Auto konnte nicht gefunden werden!"_s
+        << u"„RCCOPTER“ hat keine eigene Zeile in der Datei, nur Flugdaten; die lassen sich "
+           u"unter „Zusatzdaten“ bearbeiten."_s;
+    QTest::newRow("a line of 18 values")
+        << QByteArray("COASTMAV 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18\r\n")
+        << u"COASTMAV"_s << u"Konnte Auto nicht finden!"_s
+        << u"Die Zeile von „COASTMAV“ hat 18 statt 32 Werte. Die Flugdaten lassen sich unter "
+           u"„Zusatzdaten“ bearbeiten."_s;
+}
+
+// A helicopter that has only its flying line, or a line that cannot be edited, is picked in the
+// list, its flying data open in Zusatzdaten, and a save writes them alone.
+void TestMainWindow::vehicleOfExtraLinesOnly()
+{
+    QFETCH(QByteArray, ownLine);
+    QFETCH(QString, vehicle);
+    QFETCH(QString, message);
+    QFETCH(QString, why);
+    QByteArray file = test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
+    file.replace("; boats", ownLine + "; boats");
+    loadIntoWindow(file, u"handling.cfg"_s);
+    pick(u"Combo1"_s, u"LANDSTAL"_s);
+
+    pick(u"Combo1"_s, vehicle);
+
+    QCOMPARE(m_messages.texts(), QStringList{message});
+    QCOMPARE(m_messages.shown[0].informative, why);
+    QCOMPARE(slotText(99), vehicle);
+    QCOMPARE(slotText(0), u"empty"_s);
+    QVERIFY(!control<QWidget>(u"engine"_s)->isEnabled());
+    QVERIFY(!control<QWidget>(u"TabStrip1"_s)->isEnabled());
+    auto *zusatz = control<QAction>(u"zusatzdaten"_s);
+    QVERIFY(zusatz->isEnabled());
+    zusatz->trigger();
+    auto *dialog = m_window->findChild<QWidget *>(u"Zusatz"_s);
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    QVERIFY(dialog->findChild<QWidget *>(u"flug"_s)->isVisible());
+    QVERIFY(!dialog->findChild<QWidget *>(u"boot"_s)->isVisible());
+    auto *thrust = dialog->findChild<QLineEdit *>(u"Flug(1)"_s);
+    const QByteArray line = "$ " + vehicle.toLatin1() + ' ';
+    const qsizetype at = file.indexOf(line) + line.size();
+    const qsizetype end = file.indexOf(' ', at);
+    QCOMPARE(thrust->text().toLatin1(), file.mid(at, end - at));
+    thrust->setFocus();
+    thrust->selectAll();
+    QTest::keyClicks(thrust, u"0.3125"_s);
+    QVERIFY(m_window->isWindowModified());
+
+    m_messages.shown.clear();
+    clickSave();
+    QCOMPARE(m_messages.texts(), QStringList{u"handling.cfg wurde erfolgreich gespeichert!"_s});
+    QByteArray expected = file;
+    expected.replace(at, end - at, "0.3125");
+    QCOMPARE(savedFile(), expected);
+    QCOMPARE(slotText(99), vehicle);
+    QCOMPARE(thrust->text(), u"0.3125"_s);
+    QVERIFY(!m_window->isWindowModified());
+}

@@ -116,7 +116,17 @@ void TestMtuningDialog::layoutAndCaptions()
     QVERIFY(m_dialog->isVisible());
     QCOMPARE(m_dialog->windowTitle(), u"Multituning"_s);
     QVERIFY(m_dialog->windowFlags() & Qt::Tool);
-    QCOMPARE(m_dialog->size(), QSize(466, 258));
+    QCOMPARE(m_dialog->size(), QSize(466, 298));
+    // What the batch writes besides the six values is said, whole, inside the window.
+    auto *fixed = m_dialog->findChild<QLabel *>(u"Label2"_s);
+    QCOMPARE(fixed->text(), u"Außerdem erhält jedes Auto: Antrieb „4-Rad“, Motortyp „Benzin“, "
+                            u"ABS „Ja“ und Preis 99999999."_s);
+    QCOMPARE(fixed->geometry(), twipsRect(240, 3360, 6375, 495));
+    QVERIFY(fixed->wordWrap());
+    QVERIFY(fixed->heightForWidth(fixed->width()) <= fixed->height());
+    QVERIFY(m_dialog->rect().contains(fixed->geometry()));
+    QCOMPARE(m_dialog->findChild<QPushButton *>(u"Command1"_s)->geometry(),
+             twipsRect(1320, 3960, 1815, 375));
     QCOMPARE(m_dialog->findChild<QLabel *>(u"label(3)"_s)->text(), u"Neues Zentrum der Masse Z "_s);
     QCOMPARE(m_dialog->findChild<QLabel *>(u"label(5)"_s)->text(), u"Neuer Grip Multiplikator"_s);
     QCOMPARE(m_dialog->findChild<QLabel *>(u"label(4)"_s)->text(), u"Neue Bremsstärke"_s);

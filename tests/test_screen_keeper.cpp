@@ -59,7 +59,7 @@ void TestScreenKeeper::everyWindowLiesOnTheScreen_data()
     QTest::newRow("main") << u"main"_s << QRect();
     QTest::newRow("öffnen") << u"öffnen"_s << twipsRect(2760, 3750, 5370, 3900);
     QTest::newRow("infodialog") << u"infodialog"_s << twipsRect(2760, 3750, 4080, 4605);
-    QTest::newRow("Mtuning") << u"Mtuning"_s << twipsRect(6285, 6135, 6990, 3870);
+    QTest::newRow("Mtuning") << u"Mtuning"_s << twipsRect(6285, 6135, 6990, 4470);
 }
 
 void TestScreenKeeper::everyWindowLiesOnTheScreen()

@@ -65,6 +65,12 @@ void TestValueCounts::foreignValueCounts_data()
     QTest::newRow("byte order mark")
         << u"\u00EF\u00BB\u00BF"_s + line(u"LANDSTAL"_s, 32) << QList<int>{};
     QTest::newRow("indented lines") << u"  "_s + line(u"LANDSTAL"_s, 31) << QList<int>{31};
+    // A comment behind the values is no value: the game stops reading there.
+    QTest::newRow("this game's file, notes behind the values")
+        << fixture(u"commented.cfg"_s) << QList<int>{};
+    QTest::newRow("comment glued to the last value")
+        << header + line(u"LANDSTAL"_s, 32).replace(u"\r\n"_s, u";v2\r\n"_s) << QList<int>{};
+    QTest::newRow("the next game's file") << fixture(u"next-game.cfg"_s) << QList<int>{35};
 }
 
 void TestValueCounts::foreignValueCounts()
@@ -81,6 +87,9 @@ void TestValueCounts::note_data()
     QTest::newRow("this game's file") << fixture(u"handling-complete.cfg"_s) << QString();
     QTest::newRow("one value short")
         << fixture(u"previous-game.cfg"_s) << u"Gefunden: Zeilen mit 31 statt 32 Werten."_s;
+    QTest::newRow("notes behind the values") << fixture(u"commented.cfg"_s) << QString();
+    QTest::newRow("three values more")
+        << fixture(u"next-game.cfg"_s) << u"Gefunden: Zeilen mit 35 statt 32 Werten."_s;
     QTest::newRow("three kinds") << line(u"LANDSTAL"_s, 35) + line(u"IDAHO"_s, 31)
                                         + line(u"PONY"_s, 30)
                                  << u"Gefunden: Zeilen mit 30, 31 oder 35 statt 32 Werten."_s;

@@ -50,6 +50,31 @@ fields::Number numberOf(const Row &row)
     return field ? field->number : fields::Number::None;
 }
 
+// What the batch writes into every vehicle besides the six values, from its own table: a code
+// as the entry its list shows.
+QString fixedValuesNote()
+{
+    QStringList written;
+    for (const multituning::BatchStep &step : multituning::batch) {
+        if (step.value != multituning::Fixed)
+            continue;
+        const fields::Field *field = fields::fieldForSlot(step.slot);
+        if (!field)
+            continue;
+        QString shown = step.fixedText.toString();
+        if (field->choiceList != fields::NoChoiceList) {
+            const auto &list = fields::choiceLists[static_cast<std::size_t>(field->choiceList)];
+            if (const auto position = fields::positionForCode(field->choiceList, step.fixedText))
+                shown = QStringLiteral("„%1“")
+                            .arg(list.entries[static_cast<std::size_t>(*position)].text);
+        }
+        written.append(field->caption.toString() + u' ' + shown);
+    }
+    const QString last = written.takeLast();
+    return QStringLiteral("Außerdem erhält jedes Auto: %1 und %2.")
+        .arg(written.join(QStringLiteral(", ")), last);
+}
+
 } // namespace
 
 MtuningDialog::MtuningDialog(HandlingEditor &editor, SettingsStore &settings, Messages &messages,
@@ -66,8 +91,9 @@ MtuningDialog::MtuningDialog(HandlingEditor &editor, SettingsStore &settings, Me
     useProgramFont(this);
     setWindowIcon(programIcon());
     setAttribute(Qt::WA_DeleteOnClose);
-    // The client area opens at a fixed place on the screen, not centred.
-    setGeometry(twipsRect(6285, 6135, 6990, 3870));
+    // The client area opens at a fixed place on the screen, not centred; it is taller than it
+    // once was by the note of what the batch writes besides the six values.
+    setGeometry(twipsRect(6285, 6135, 6990, 4470));
     setFixedSize(size());
     // That place lies beyond a small or highly scaled screen.
     ScreenKeeper::keep(*this);
@@ -100,12 +126,17 @@ MtuningDialog::MtuningDialog(HandlingEditor &editor, SettingsStore &settings, Me
         m_boxes[row.box] = box;
     }
 
+    auto *fixed = new QLabel(fixedValuesNote(), this);
+    fixed->setObjectName(QStringLiteral("Label2"));
+    fixed->setGeometry(twipsRect(240, 3360, 6375, 495));
+    fixed->setWordWrap(true);
+
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("Command1"));
-    ok->setGeometry(twipsRect(1320, 3360, 1815, 375));
+    ok->setGeometry(twipsRect(1320, 3960, 1815, 375));
     auto *cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
     cancel->setObjectName(QStringLiteral("Command2"));
-    cancel->setGeometry(twipsRect(3480, 3360, 1815, 375));
+    cancel->setGeometry(twipsRect(3480, 3960, 1815, 375));
     // Enter and Escape must not act on the buttons.
     for (QPushButton *button : {ok, cancel}) {
         button->setAutoDefault(false);
