@@ -258,9 +258,11 @@ Result run(const QString &sourcePath)
     QString plainText;
     const Task plainWrites{[&] { plainText = QString::fromLatin1(realisticBytes); },
                            [&] { plainWrite(plainText, realisticTargets); }};
+    // Each vehicle's mass one digit longer: a save writes only the values that changed.
     const auto writeAll = [&] {
         for (const QString &name : names) {
             editor.getCarSuper(name, 33);
+            editor.setSlot(slots::Mass, editor.slot(slots::Mass) + u'5');
             editor.writeBack();
         }
     };

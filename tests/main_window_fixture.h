@@ -135,11 +135,7 @@ protected:
         auto *combo = control<QComboBox>(comboName);
         QVERIFY(combo);
         QVERIFY2(position >= 0 && position < combo->count(), qPrintable(comboName));
-        if (auto *frame = qobject_cast<QGroupBox *>(combo->parentWidget());
-            frame && !frame->isVisible()) {
-            clickTab(frame->title());
-            QTRY_VERIFY(combo->isVisible());
-        }
+        showFrameOf(combo);
         combo->showPopup();
         QAbstractItemView *view = combo->view();
         QTRY_VERIFY(view->isVisible());
@@ -169,39 +165,42 @@ protected:
         pick(comboName, position);
     }
 
-    // Types text over what a field holds, as the user does: its tab first if it is not shown.
-    void typeInto(const QString &boxName, const QString &text)
+    // The tab of the frame that a control lies in, clicked if the frame is not shown.
+    void showFrameOf(QWidget *control)
     {
-        auto *box = control<QLineEdit>(boxName);
-        QVERIFY(box);
-        if (auto *frame = qobject_cast<QGroupBox *>(box->parentWidget());
+        if (auto *frame = qobject_cast<QGroupBox *>(control->parentWidget());
             frame && !frame->isVisible()) {
             clickTab(frame->title());
-            QTRY_VERIFY(box->isVisible());
+            QTRY_VERIFY(control->isVisible());
         }
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(box, Qt::Key_Backspace);
-        QTest::keyClicks(box, text);
-        QCOMPARE(box->text(), text);
     }
 
-    // Types text over what a choice list's field holds, as the user does: its tab first.
-    void typeIntoChoice(const QString &comboName, const QString &text)
+    // Types text over what a field holds, as the user does.
+    static void typeOver(QLineEdit *field, const QString &text)
     {
-        auto *combo = control<QComboBox>(comboName);
-        QVERIFY(combo);
-        if (auto *frame = qobject_cast<QGroupBox *>(combo->parentWidget());
-            frame && !frame->isVisible()) {
-            clickTab(frame->title());
-            QTRY_VERIFY(combo->isVisible());
-        }
-        QLineEdit *field = combo->lineEdit();
         field->setFocus();
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, text);
         QCOMPARE(field->text(), text);
+    }
+
+    // Types text over what a field holds: its tab first if it is not shown.
+    void typeInto(const QString &boxName, const QString &text)
+    {
+        auto *box = control<QLineEdit>(boxName);
+        QVERIFY(box);
+        showFrameOf(box);
+        typeOver(box, text);
+    }
+
+    // The same for a choice list's field.
+    void typeIntoChoice(const QString &comboName, const QString &text)
+    {
+        auto *combo = control<QComboBox>(comboName);
+        QVERIFY(combo);
+        showFrameOf(combo);
+        typeOver(combo->lineEdit(), text);
     }
 
     // A dialog that the main window owns while it stays disabled: its caption and place, a fixed

@@ -2,6 +2,7 @@
 #include "document/car_locator.h"
 #include "document/car_record.h"
 #include "document/document_buffer.h"
+#include "document/extra_line_writer.h"
 #include "document/extra_lines.h"
 #include "document/field_table.h"
 #include "document/handling_editor.h"
@@ -180,6 +181,8 @@ private Q_SLOTS:
     void everyVehicleOfTabbedFile();
     void replaceOnlyInsideTheText_data();
     void replaceOnlyInsideTheText();
+    void joinedEditsWriteWhatTheEditsWrite_data();
+    void joinedEditsWriteWhatTheEditsWrite();
     void textChangedBehindTheEditorIsLocatedAfresh();
 };
 
@@ -340,12 +343,10 @@ void TestCarLineWriter::saveWithNothingChangedKeepsTheFile_data()
     QTest::addColumn<int>("extraKind"); // the kind whose first value is edited, or -1
     QTest::newRow("car, tabbed") << u"handling-tabbed.cfg"_s << u"COMET"_s << -1;
     QTest::newRow("car, complete") << u"handling-complete.cfg"_s << u"LANDSTAL"_s << -1;
-    QTest::newRow("boat data only") << u"handling-complete.cfg"_s << u"PREDATOR"_s
-                                    << extra::Boat;
-    QTest::newRow("flying data only") << u"handling-complete.cfg"_s << u"SEAPLANE"_s
-                                      << extra::Flying;
-    QTest::newRow("bike data only, tabbed")
-        << u"handling-tabbed.cfg"_s << u"BIKE"_s << extra::Bike;
+    QTest::newRow("boat data only") << u"handling-complete.cfg"_s << u"PREDATOR"_s << extra::Boat;
+    QTest::newRow("flying data only")
+        << u"handling-complete.cfg"_s << u"SEAPLANE"_s << extra::Flying;
+    QTest::newRow("bike data only, tabbed") << u"handling-tabbed.cfg"_s << u"BIKE"_s << extra::Bike;
 }
 
 // Nothing else changes: a save with nothing changed writes the file byte for byte as it was,
@@ -369,8 +370,8 @@ void TestCarLineWriter::saveWithNothingChangedKeepsTheFile()
         qsizetype lineStart = 0;
         while (lineStart < expected.size()) {
             const qsizetype lineEnd = expected.indexOf('\n', lineStart);
-            const QStringList tokens = test::tokensOf(
-                QString::fromLatin1(expected.mid(lineStart, lineEnd - lineStart)));
+            const QStringList tokens =
+                test::tokensOf(QString::fromLatin1(expected.mid(lineStart, lineEnd - lineStart)));
             if (tokens.value(0) == marker && tokens.value(1) == vehicle)
                 break;
             lineStart = lineEnd + 1;
@@ -1512,8 +1513,8 @@ void TestCarLineWriter::replaceOnlyInsideTheText_data()
     QTest::addColumn<QString>("written"); // empty: the text stays as it was
     // "AB 1 2\r\n"
     QTest::newRow("a value") << qsizetype(3) << qsizetype(1) << u"AB x 2\r\n"_s;
-    QTest::newRow("nothing, in front of a value") << qsizetype(3) << qsizetype(0)
-                                                   << u"AB x1 2\r\n"_s;
+    QTest::newRow("nothing, in front of a value")
+        << qsizetype(3) << qsizetype(0) << u"AB x1 2\r\n"_s;
     QTest::newRow("to the end") << qsizetype(5) << qsizetype(3) << u"AB 1 x"_s;
     QTest::newRow("at the end") << qsizetype(8) << qsizetype(0) << u"AB 1 2\r\nx"_s;
     QTest::newRow("end past the text") << qsizetype(5) << qsizetype(4) << QString();
@@ -1533,12 +1534,46 @@ void TestCarLineWriter::replaceOnlyInsideTheText()
     DocumentBuffer buffer;
     QVERIFY(buffer.loadFile(dir.filePath(u"handling.cfg"_s)));
 
-    const std::optional<qsizetype> growth = CarLineWriter::replace(buffer, {offset, length, u"x"_s});
+    const std::optional<qsizetype> growth =
+        CarLineWriter::replace(buffer, {offset, length, u"x"_s});
 
     QCOMPARE(growth.has_value(), !written.isEmpty());
     QCOMPARE(buffer.text(), written.isEmpty() ? u"AB 1 2\r\n"_s : written);
     if (growth)
         QCOMPARE(*growth, written.size() - qsizetype(8));
+}
+
+void TestCarLineWriter::joinedEditsWriteWhatTheEditsWrite_data()
+{
+    QTest::addColumn<Edits>("values"); // by place, as the line "AB 1\t22  333 4444\r\n" has them
+    QTest::addColumn<QString>("written");
+    QTest::newRow("nothing") << Edits{} << u"AB 1\t22  333 4444\r\n"_s;
+    QTest::newRow("one, longer") << Edits{{1, u"2222"_s}} << u"AB 1\t2222  333 4444\r\n"_s;
+    QTest::newRow("first and last, shorter and longer")
+        << Edits{{0, u"x"_s}, {3, u"55555"_s}} << u"AB x\t22  333 55555\r\n"_s;
+    QTest::newRow("every one") << Edits{{0, u"a"_s}, {1, u"b"_s}, {2, u"c"_s}, {3, u"d"_s}}
+                               << u"AB a\tb  c d\r\n"_s;
+}
+
+// One replacement for the line, which moves the rest of the text once, writes exactly what its
+// edits write one by one.
+void TestCarLineWriter::joinedEditsWriteWhatTheEditsWrite()
+{
+    QFETCH(Edits, values);
+    QFETCH(QString, written);
+    const QString text = u"AB 1\t22  333 4444\r\n"_s;
+    const QList<syntax::TokenSpan> places{{3, 1}, {5, 2}, {9, 3}, {13, 4}};
+    QStringList wanted{u"1"_s, u"22"_s, u"333"_s, u"4444"_s};
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        wanted[it.key()] = it.value();
+    const QList<TextEdit> edits = CarLineWriter::valueEdits(text, places, wanted);
+
+    const std::optional<TextEdit> joined = CarLineWriter::joined(text, edits);
+
+    QCOMPARE(ExtraLineWriter::applied(text, edits), written);
+    QCOMPARE(joined.has_value(), !values.isEmpty());
+    if (joined)
+        QCOMPARE(ExtraLineWriter::applied(text, {*joined}), written);
 }
 
 // The slip that once wrote a mixture: a line inserted in front of a located vehicle after its

@@ -627,8 +627,8 @@ void TestCarLocator::failedLocationChangesNothing_data()
     QTest::newRow("one value short, then a stray carriage return")
         << QStringLiteral("stray_cr.cfg") << QStringLiteral("IDAHO") << 31;
     // The next game's lines hold three values more.
-    QTest::newRow("three values more") << QStringLiteral("three_more.cfg")
-                                       << QStringLiteral("IDAHO") << 35;
+    QTest::newRow("three values more")
+        << QStringLiteral("three_more.cfg") << QStringLiteral("IDAHO") << 35;
     QTest::newRow("a value more behind the last, then a comment")
         << QStringLiteral("one_more_comment.cfg") << QStringLiteral("IDAHO") << 33;
 }

@@ -422,9 +422,9 @@ void TestCommandLine::loadsAsTheOpenDialogsOk()
         QCOMPARE(statusPanel(), path);
         QCOMPARE(m_store->getSetting(settings::GtaPath), directory);
         // The fields follow once a vehicle is shown.
-        QCOMPARE(editingControlsOn(), (QStringList{u"Combo1"_s, u"Text1"_s, u"btn_search"_s,
-                                                   u"Command2"_s, u"presettings"_s,
-                                                   u"multituning"_s}));
+        QCOMPARE(editingControlsOn(),
+                 (QStringList{u"Combo1"_s, u"Text1"_s, u"btn_search"_s, u"Command2"_s,
+                              u"presettings"_s, u"multituning"_s}));
     } else {
         // The window stays as it started.
         QCOMPARE(m_messages.shown.size(), 1);

@@ -116,6 +116,10 @@ void TestFieldTable::readsAsTheGame_data()
     QTest::newRow("integer exponent") << u"2e2"_s << integer << false << u"2"_s;
     QTest::newRow("flags in hexadecimal") << u"C00B"_s << integer << false << u"0"_s;
     QTest::newRow("drive letter") << u"F"_s << int(fields::Number::None) << true << u"F"_s;
+    // White space that stays inside a value is skipped in front of the number, as C does.
+    QTest::newRow("form feeds in front") << u"\f\f0.50"_s << decimal << true << u"\f\f0.50"_s;
+    QTest::newRow("vertical tab in front") << u"\v-1"_s << integer << true << u"\v-1"_s;
+    QTest::newRow("form feed behind") << u"0.5\f"_s << decimal << false << u"0.5"_s;
 }
 
 void TestFieldTable::readsAsTheGame()

@@ -591,9 +591,9 @@ void TestHandlingEditor::questionNamesWhoseChangesAreUnsaved_data()
     const QString both = u"Die Änderungen an LANDSTAL und IDAHO speichern?"_s;
     QTest::newRow("failed save, close") << false << false << Way::Close << landstalQuestion;
     QTest::newRow("failed save, load") << false << false << Way::Load << landstalQuestion;
-    QTest::newRow("failed save, IDAHO edited too, close")
-        << false << true << Way::Close << both;
-    QTest::newRow("changed on disk, Nein, close") << true << false << Way::Close << landstalQuestion;
+    QTest::newRow("failed save, IDAHO edited too, close") << false << true << Way::Close << both;
+    QTest::newRow("changed on disk, Nein, close")
+        << true << false << Way::Close << landstalQuestion;
     QTest::newRow("changed on disk, Nein, IDAHO edited too, load")
         << true << true << Way::Load << both;
 }
@@ -614,7 +614,8 @@ void TestHandlingEditor::questionNamesWhoseChangesAreUnsaved()
         QVERIFY(test::writeBytes(work(u"handling.cfg"_s), m_fixture + "; fremd\r\n"));
         m_messages.answers = {false};
     } else {
-        setWriteFault([](WriteStep step, const QString &) { return step == WriteStep::Commit ? EIO : 0; });
+        setWriteFault(
+            [](WriteStep step, const QString &) { return step == WriteStep::Commit ? EIO : 0; });
     }
     clickSave();
     QVERIFY(m_messages.count(successText) == 0);

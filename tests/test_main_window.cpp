@@ -565,8 +565,8 @@ void TestMainWindow::fileLoadSwitchesEditingOn()
         QVERIFY2(control<QWidget>(QLatin1String(name))->isEnabled(), name);
     QVERIFY(control<QMenu>(QStringLiteral("presettings"))->menuAction()->isEnabled());
     QVERIFY(control<QAction>(QStringLiteral("multituning"))->isEnabled());
-    const QStringList fieldControls{u"TabStrip1"_s, u"engine"_s, u"aufhängung"_s, u"bremsen"_s,
-                                    u"allgemein"_s, u"dimensionen"_s};
+    const QStringList fieldControls{u"TabStrip1"_s, u"engine"_s,    u"aufhängung"_s,
+                                    u"bremsen"_s,   u"allgemein"_s, u"dimensionen"_s};
     for (const QString &name : fieldControls)
         QVERIFY2(!control<QWidget>(name)->isEnabled(), qPrintable(name));
     for (const char *preset : {"turbo", "unkaputtbar", "unsinkable", "noroof"})
@@ -719,8 +719,8 @@ void TestMainWindow::typingIntoAChoiceList()
     QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
     QCOMPARE(m_messages.asked.size(), 1);
     const QString saved = u"„%1“ (%2)"_s.arg(box->itemText(shown), before);
-    QVERIFY2(m_messages.asked[0].contains(u"„%1“ ist kein Eintrag der Liste, gespeichert wird %2"_s
-                                              .arg(typed, saved)),
+    QVERIFY2(m_messages.asked[0].contains(
+                 u"„%1“ ist kein Eintrag der Liste, gespeichert wird %2"_s.arg(typed, saved)),
              qPrintable(m_messages.asked[0]));
     QVERIFY(!QFileInfo::exists(work(u"handling.cfg"_s)));
     QVERIFY(m_window->isWindowModified());
@@ -948,7 +948,8 @@ void TestMainWindow::presetSetsTheChoiceLists()
     pick(QStringLiteral("Combo1"), u"STINGER"_s);
     QCOMPARE(control<QComboBox>(QStringLiteral("combo_antrieb"))->currentText(),
              QStringLiteral("Front"));
-    QCOMPARE(control<QComboBox>(QStringLiteral("combo_abs"))->currentText(), QStringLiteral("Nein"));
+    QCOMPARE(control<QComboBox>(QStringLiteral("combo_abs"))->currentText(),
+             QStringLiteral("Nein"));
 
     control<QAction>(QStringLiteral("turbo"))->trigger();
 
@@ -1033,8 +1034,7 @@ void TestMainWindow::loadShowsNothingOfTheFileBefore()
     loadIntoWindow(next, name);
 
     verifyNothingShown();
-    QCOMPARE(control<QComboBox>(u"Combo1"_s)->count(),
-             m_window->editor().vehicleList().size());
+    QCOMPARE(control<QComboBox>(u"Combo1"_s)->count(), m_window->editor().vehicleList().size());
     // Nothing to save into yet, and nothing saved.
     m_messages.shown.clear();
     clickSave();
@@ -1109,7 +1109,8 @@ void TestMainWindow::anotherGamesFileIsNeverWritten()
     QVERIFY(dialog);
     QTest::mouseClick(dialog->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
     QCOMPARE(m_messages.shown.size(), 1);
-    QVERIFY(m_messages.shown[0].text.startsWith(u"Diese Datei sieht nicht wie eine handling.cfg"_s));
+    QVERIFY(
+        m_messages.shown[0].text.startsWith(u"Diese Datei sieht nicht wie eine handling.cfg"_s));
     QCOMPARE(m_messages.shown[0].informative, u"Gefunden: Zeilen mit 35 statt 32 Werten."_s);
 
     QVERIFY(!QFileInfo::exists(work(u"handling.cfg"_s)));
@@ -1127,8 +1128,8 @@ void TestMainWindow::vehicleOfExtraLinesOnly_data()
         << u"„RCCOPTER“ hat keine eigene Zeile in der Datei, nur Flugdaten; die lassen sich "
            u"unter „Zusatzdaten“ bearbeiten."_s;
     QTest::newRow("a line of 18 values")
-        << QByteArray("COASTMAV 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18\r\n")
-        << u"COASTMAV"_s << u"Konnte Auto nicht finden!"_s
+        << QByteArray("COASTMAV 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18\r\n") << u"COASTMAV"_s
+        << u"Konnte Auto nicht finden!"_s
         << u"Die Zeile von „COASTMAV“ hat 18 statt 32 Werte. Die Flugdaten lassen sich unter "
            u"„Zusatzdaten“ bearbeiten."_s;
 }

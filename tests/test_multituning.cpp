@@ -98,8 +98,8 @@ void TestMultituning::batch_data()
                                                 << u"LANDSTAL"_s << QStringList() << u"LANDSTAL"_s;
     QTest::newRow("all vehicles, last picked") << u"handling-complete.cfg"_s << standardValues
                                                << u"BLOODRB"_s << QStringList() << u"BLOODRB"_s;
-    QTest::newRow("all vehicles, nothing picked") << u"handling-complete.cfg"_s << standardValues
-                                                  << QString() << QStringList() << QString();
+    QTest::newRow("all vehicles, nothing picked")
+        << u"handling-complete.cfg"_s << standardValues << QString() << QStringList() << QString();
     QTest::newRow("decimal commas")
         << u"handling-complete.cfg"_s
         << QStringList{u"2,5"_s, u"500"_s, u"70,0"_s, u"0,5"_s, u"-1,4"_s, u"20,0"_s}
@@ -120,11 +120,11 @@ void TestMultituning::batch_data()
         << u"handling-tabbed.cfg"_s << standardValues << u"TRAIN"_s
         << QStringList{u"TRAIN"_s, u"DODO"_s} << QString();
     // Notes behind the values are no values: the lines are this game's, written in place.
-    QTest::newRow("comments behind the values") << u"commented.cfg"_s << standardValues
-                                                << u"IDAHO"_s << QStringList() << u"IDAHO"_s;
+    QTest::newRow("comments behind the values")
+        << u"commented.cfg"_s << standardValues << u"IDAHO"_s << QStringList() << u"IDAHO"_s;
     // A boat shown is shown again, with the values the batch never gives it.
-    QTest::newRow("a boat shown") << u"handling-complete.cfg"_s << standardValues
-                                  << u"PREDATOR"_s << QStringList() << u"PREDATOR"_s;
+    QTest::newRow("a boat shown") << u"handling-complete.cfg"_s << standardValues << u"PREDATOR"_s
+                                  << QStringList() << u"PREDATOR"_s;
 }
 
 void TestMultituning::batch()

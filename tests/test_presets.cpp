@@ -47,8 +47,8 @@ const presets::Preset *presetNamed(QStringView name)
 }
 
 // The entries that the choice lists show for the codes of turbo: "4-Rad", "Benzin", "Ja".
-const QMap<int, int> turboEntries = {{fields::DriveList, 2}, {fields::EngineList, 0},
-                                     {fields::AbsList, 0}};
+const QMap<int, int> turboEntries = {
+    {fields::DriveList, 2}, {fields::EngineList, 0}, {fields::AbsList, 0}};
 
 // Everything a preset must leave alone, and the slots it may change.
 struct Snapshot

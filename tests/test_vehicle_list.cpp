@@ -27,11 +27,11 @@ void TestVehicleList::othersOfTheFile_data()
     // helicopters that stand only on their flying lines.
     QTest::newRow("the game's file")
         << test::readBytes(test::dataPath(u"handling-complete.cfg"_s))
-        << QStringList{u"BUS"_s,      u"HELI"_s,    u"MAN"_s,      u"VICECHEE"_s, u"BIKE"_s,
-                       u"MOPED"_s,    u"DIRTBIKE"_s, u"ANGEL"_s,   u"FREEWAY"_s,  u"PREDATOR"_s,
-                       u"SPEEDER"_s,  u"REEFER"_s,   u"RIO"_s,     u"SQUALO"_s,   u"TROPIC"_s,
-                       u"COASTGRD"_s, u"DINGHY"_s,   u"MARQUIS"_s, u"CUPBOAT"_s,  u"SEAPLANE"_s,
-                       u"SPARROW"_s,  u"SEASPAR"_s,  u"MAVERICK"_s, u"POLMAV"_s,  u"HUNTER"_s,
+        << QStringList{u"BUS"_s,      u"HELI"_s,     u"MAN"_s,      u"VICECHEE"_s, u"BIKE"_s,
+                       u"MOPED"_s,    u"DIRTBIKE"_s, u"ANGEL"_s,    u"FREEWAY"_s,  u"PREDATOR"_s,
+                       u"SPEEDER"_s,  u"REEFER"_s,   u"RIO"_s,      u"SQUALO"_s,   u"TROPIC"_s,
+                       u"COASTGRD"_s, u"DINGHY"_s,   u"MARQUIS"_s,  u"CUPBOAT"_s,  u"SEAPLANE"_s,
+                       u"SPARROW"_s,  u"SEASPAR"_s,  u"MAVERICK"_s, u"POLMAV"_s,   u"HUNTER"_s,
                        u"RCBARON"_s,  u"RCGOBLIN"_s, u"COASTMAV"_s, u"RCCOPTER"_s};
     QTest::newRow("a mod's vehicles, indented or tabbed, once each")
         << QByteArray("MYCAR 1 2\r\n  \tOTHER\t1\r\nLANDSTAL 1 2\r\nMYCAR 3 4\r\nmini 5\r\n")

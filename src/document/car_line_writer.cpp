@@ -31,6 +31,27 @@ QList<TextEdit> CarLineWriter::edits(QStringView text, std::span<const syntax::T
     return valueEdits(text, places, values);
 }
 
+std::optional<TextEdit> CarLineWriter::joined(QStringView text, const QList<TextEdit> &edits)
+{
+    if (edits.isEmpty())
+        return std::nullopt;
+    // Last in the text first: the first edit ends the joined one, the last one starts it.
+    const qsizetype start = edits.constLast().offset;
+    const qsizetype end = edits.constFirst().offset + edits.constFirst().length;
+    TextEdit result{start, end - start, QString()};
+    qsizetype length = 0;
+    for (const TextEdit &edit : edits)
+        length += edit.text.size() - edit.length;
+    result.text.reserve(result.length + length);
+    qsizetype at = start;
+    for (auto edit = edits.crbegin(); edit != edits.crend(); ++edit) {
+        result.text += text.sliced(at, edit->offset - at);
+        result.text += edit->text;
+        at = edit->offset + edit->length;
+    }
+    return result;
+}
+
 int CarLineWriter::firstInvalidSlot(const CarRecord &record)
 {
     for (int k = 0; k < CarRecord::ValueCount; ++k) {

@@ -28,6 +28,10 @@ public:
     // The edits that write slots 0 to 31 of record into the places of its 32 values.
     static QList<TextEdit> edits(QStringView text, std::span<const syntax::TokenSpan> places,
                                  const CarRecord &record);
+    // The edits of one line as one, which leaves the text between them as it stands: the text
+    // then moves once for the line, not once for each value. Edits as valueEdits() gives them;
+    // nothing for none.
+    static std::optional<TextEdit> joined(QStringView text, const QList<TextEdit> &edits);
     // The first of slots 0 to 31 whose text would not read back as one value, or -1.
     static int firstInvalidSlot(const CarRecord &record);
     // One replacement: how much longer the text became, or nothing, with the text unchanged, for

@@ -27,7 +27,7 @@ struct CarLocation
     int tokenCount = 0;
     std::array<QStringView, 33> tokens;
     std::array<syntax::TokenSpan, 33> spans; // where each token lies in the text
-    qsizetype position = 0; // p, where carname was found; 0 if it was not
+    qsizetype position = 0;                  // p, where carname was found; 0 if it was not
     // Once located: start p + L - 1, L without the blanks after the name; end the position of
     // the character that completed the last token, one past the end of the text for a last line
     // without a line break.

@@ -51,7 +51,8 @@ QString joinedNames(QStringList names)
         return names.join(QStringLiteral(", ")) + QStringLiteral(" und %1 weiteren").arg(others);
     }
     const QString last = names.takeLast();
-    return names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" und ") + last;
+    return names.isEmpty() ? last
+                           : names.join(QStringLiteral(", ")) + QStringLiteral(" und ") + last;
 }
 
 bool hasAnyLine(const ExtraLineLocator::Starts &starts)
@@ -113,7 +114,8 @@ void HandlingEditor::followCode(int slot)
         if (choiceListAt(list).codeSlot != slot)
             continue;
         m_typedChoices[static_cast<std::size_t>(list)].reset();
-        const int position = fields::positionForCode(list, m_record.slot(slot)).value_or(NoPosition);
+        const int position =
+            fields::positionForCode(list, m_record.slot(slot)).value_or(NoPosition);
         m_choicePositions[static_cast<std::size_t>(list)] = position;
         Q_EMIT choicePositionChanged(list, position);
     }
@@ -257,8 +259,8 @@ void HandlingEditor::typeChoice(int list, const QString &text)
     base = started;
     auto &typed = m_typedChoices[static_cast<std::size_t>(list)];
     // The code that the file holds, typed again, is no change.
-    const bool asRead = choicePosition(list) == NoPosition
-                        && text == m_record.slot(choiceListAt(list).codeSlot);
+    const bool asRead =
+        choicePosition(list) == NoPosition && text == m_record.slot(choiceListAt(list).codeSlot);
     if (asRead)
         typed.reset();
     else
@@ -420,17 +422,17 @@ void HandlingEditor::reportFailure(const QString &name, const CarLocation &locat
             why = QStringLiteral("„%1“ hat keine eigene Zeile in der Datei, nur %2; die lassen "
                                  "sich unter „Zusatzdaten“ bearbeiten.")
                       .arg(name, kinds);
-        m_messages.show(QStringLiteral("Auto konnte nicht gefunden werden!"),
-                        MessageIcon::Critical, why);
+        m_messages.show(QStringLiteral("Auto konnte nicht gefunden werden!"), MessageIcon::Critical,
+                        why);
         return;
     }
-    QString why = location.beyondLimit
-                      ? QStringLiteral("Die Zeile von „%1“ liegt zu weit hinten in der Datei.")
-                            .arg(name)
-                      : QStringLiteral("Die Zeile von „%1“ hat %2 statt %3 Werte.")
-                            .arg(name)
-                            .arg(location.valueCount)
-                            .arg(CarRecord::ValueCount);
+    QString why =
+        location.beyondLimit
+            ? QStringLiteral("Die Zeile von „%1“ liegt zu weit hinten in der Datei.").arg(name)
+            : QStringLiteral("Die Zeile von „%1“ hat %2 statt %3 Werte.")
+                  .arg(name)
+                  .arg(location.valueCount)
+                  .arg(CarRecord::ValueCount);
     if (extraLines)
         why += QStringLiteral(" Die %1 lassen sich unter „Zusatzdaten“ bearbeiten.").arg(kinds);
     m_messages.show(QStringLiteral("Konnte Auto nicht finden!"), MessageIcon::Critical, why);
@@ -508,7 +510,8 @@ void HandlingEditor::takeLocation(const CarLocation &location)
     }
     // The values are the vehicle as located now: only the text may still be unsaved.
     m_changedSlots = 0;
-    setVehicleIndex(static_cast<int>(m_vehicleList.indexOf(m_record.slot(CarRecord::IdentifierSlot))));
+    setVehicleIndex(
+        static_cast<int>(m_vehicleList.indexOf(m_record.slot(CarRecord::IdentifierSlot))));
     Q_EMIT shownChanged();
     setModified(m_file.hasUnsavedText());
 }
@@ -649,8 +652,13 @@ void HandlingEditor::buildCarLine(Saving saving)
     // Only the values that changed, each in its own place, from the end of the text backwards,
     // so that no edit moves the place of another.
     const QStringView text = buffer().text();
-    QList<TextEdit> edits = line ? CarLineWriter::edits(text, m_valueSpans, m_record)
-                                 : QList<TextEdit>();
+    // The line's edits as one, so that the rest of the text moves once for the line.
+    QList<TextEdit> edits;
+    if (line) {
+        if (const std::optional<TextEdit> joined =
+                CarLineWriter::joined(text, CarLineWriter::edits(text, m_valueSpans, m_record)))
+            edits.append(*joined);
+    }
     if (withExtraLines)
         edits.append(m_extra.edits(text));
     std::stable_sort(edits.begin(), edits.end(),

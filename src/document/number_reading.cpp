@@ -15,6 +15,10 @@ qsizetype readableLength(QStringView text, fields::Number kind)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
+    // C's readers skip white space in front of the number; of it only a form feed or a vertical
+    // tab can stand inside a value, the rest separates values.
+    while (i < n && (text[i] == u'\f' || text[i] == u'\v'))
+        ++i;
     if (i < n && (text[i] == u'+' || text[i] == u'-'))
         ++i;
     qsizetype digits = 0;

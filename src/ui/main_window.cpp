@@ -538,7 +538,8 @@ void MainWindow::markSlot(int slot)
 {
     const fields::Field *field = fields::fieldForSlot(slot);
     // A choice list has a mark of its own, which follows its code.
-    if (!field || field->choiceList != fields::NoChoiceList || field->number == fields::Number::None)
+    if (!field || field->choiceList != fields::NoChoiceList
+        || field->number == fields::Number::None)
         return;
     markMisread(m_slotBoxes[slot], m_editor->slot(slot), field->number);
 }

@@ -65,8 +65,8 @@ QString fixedValuesNote()
         if (field->choiceList != fields::NoChoiceList) {
             const auto &list = fields::choiceLists[static_cast<std::size_t>(field->choiceList)];
             if (const auto position = fields::positionForCode(field->choiceList, step.fixedText))
-                shown = QStringLiteral("„%1“")
-                            .arg(list.entries[static_cast<std::size_t>(*position)].text);
+                shown = QStringLiteral("„%1“").arg(
+                    list.entries[static_cast<std::size_t>(*position)].text);
         }
         written.append(field->caption.toString() + u' ' + shown);
     }

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QList>
 #include <QMap>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <array>
@@ -27,6 +28,8 @@
 
 namespace tarvik {
 namespace {
+
+using namespace Qt::Literals::StringLiterals;
 
 constexpr int ValueCount = 32;
 constexpr int IdentifierSlot = 99;
@@ -151,6 +154,7 @@ struct Expected
     qsizetype afterIdentifier = 0;
     qsizetype separator = 0; // the character that ends the 32nd value
     std::array<QString, ValueCount> values;
+    QList<std::pair<qsizetype, qsizetype>> places; // of the 32 values
 };
 
 // Where tokens lie: start and end.
@@ -171,6 +175,13 @@ qsizetype lineEndOf(QStringView text, qsizetype lineStart)
     while (i < n && text[i] != u'\n' && (text[i] != u'\r' || (i + 1 < n && text[i + 1] == u'\n')))
         ++i;
     return i;
+}
+
+// Where a line's values end: at its end, or where a comment begins.
+qsizetype valuesEndOf(QStringView text, qsizetype lineStart, qsizetype lineEnd)
+{
+    const qsizetype comment = text.sliced(lineStart, lineEnd - lineStart).indexOf(u';');
+    return comment < 0 ? lineEnd : lineStart + comment;
 }
 
 // The first limit tokens of a line.
@@ -195,16 +206,20 @@ Expected expectedLocation(QStringView text, QStringView identifier)
     Expected result;
     for (qsizetype lineStart = firstLineStart(text); lineStart < n;) {
         const qsizetype lineEnd = lineEndOf(text, lineStart);
-        const Places tokens = tokensOf(text, lineStart, lineEnd, 33);
-        if (!tokens.isEmpty()
-            && text.sliced(tokens[0].first, tokens[0].second - tokens[0].first) == identifier) {
-            // The end of the text ends the last value as a line break does.
-            if (tokens.size() < 33)
+        // The identifier is the line's first token as it stands, a ';' in it included; the values
+        // are those in front of the comment, and a line of another number is no vehicle's.
+        const Places first = tokensOf(text, lineStart, lineEnd, 1);
+        if (!first.isEmpty()
+            && text.sliced(first[0].first, first[0].second - first[0].first) == identifier) {
+            const Places tokens = tokensOf(text, first[0].second,
+                                           valuesEndOf(text, first[0].second, lineEnd), lineEnd);
+            if (tokens.size() != ValueCount)
                 return result;
-            result.afterIdentifier = tokens[0].second;
-            result.separator = tokens[32].second;
+            result.afterIdentifier = first[0].second;
+            result.separator = tokens[ValueCount - 1].second;
+            result.places = tokens;
             for (int k = 0; k < ValueCount; ++k) {
-                const auto &t = tokens[k + 1];
+                const auto &t = tokens[k];
                 result.values[static_cast<std::size_t>(k)] =
                     text.sliced(t.first, t.second - t.first).toString();
             }
@@ -228,7 +243,8 @@ ExtraPlaces expectedExtraLines(QStringView text, QStringView identifier)
     ExtraPlaces result;
     for (qsizetype lineStart = firstLineStart(text); lineStart < text.size();) {
         const qsizetype lineEnd = lineEndOf(text, lineStart);
-        const Places tokens = tokensOf(text, lineStart, lineEnd, text.size());
+        const Places tokens =
+            tokensOf(text, lineStart, valuesEndOf(text, lineStart, lineEnd), text.size());
         if (tokens.size() >= 2 && tokens[0].second - tokens[0].first == 1
             && text.sliced(tokens[1].first, tokens[1].second - tokens[1].first) == identifier) {
             for (std::size_t kind = 0; kind < result.size(); ++kind) {
@@ -309,11 +325,11 @@ struct Session
 
     bool unsavedValues() const
     {
-        if (!editor.rangeFits())
-            return false;
-        for (int k = 0; k < ValueCount; ++k) {
-            if (editor.slot(k) != lastLocated[static_cast<std::size_t>(k)])
-                return true;
+        if (editor.rangeFits()) {
+            for (int k = 0; k < ValueCount; ++k) {
+                if (editor.slot(k) != lastLocated[static_cast<std::size_t>(k)])
+                    return true;
+            }
         }
         return !extraEdits.isEmpty();
     }
@@ -346,11 +362,42 @@ void checkLocate(Session &s, const QString &name, const Snapshot &before,
     const QString where = QString::fromLatin1(when) + QLatin1Char(' ') + name;
     const bool located = expected.kind == Expected::Located
                          || (expected.kind == Expected::Either && shown.isEmpty());
+    const QStringView text = s.editor.buffer().text();
+    const ExtraPlaces lines = expectedExtraLines(text, name);
     if (!located) {
         if (shown.size() != 1 || shown[0].icon != MessageIcon::Critical)
             fail("a failed locate did not say so in one critical message", where);
-        if (after != before)
-            fail("6: a failed locate changed slots or range", where);
+        const bool extraLines = std::any_of(lines.cbegin(), lines.cend(),
+                                            [](const auto &line) { return line.has_value(); });
+        if (!extraLines) {
+            if (after != before)
+                fail("6: a failed locate changed slots or range", where);
+            return;
+        }
+        // A vehicle without a line to edit still has its extra lines: they are shown, under its
+        // name, and nothing of the vehicle before.
+        Snapshot extraOnly = before;
+        const CarRecord start;
+        for (int k = 0; k < ValueCount; ++k)
+            extraOnly.slots[static_cast<std::size_t>(k)] = start.slot(k);
+        extraOnly.slots[ValueCount] = name;
+        extraOnly.choices.fill(HandlingEditor::NoPosition);
+        extraOnly.range.reset();
+        extraOnly.fits = false;
+        for (std::size_t kind = 0; kind < lines.size(); ++kind) {
+            extraOnly.extraValues[kind].reset();
+            if (!lines[kind])
+                continue;
+            QStringList values;
+            for (const auto &[from, to] : *lines[kind])
+                values.append(text.sliced(from, to - from).toString());
+            extraOnly.extraValues[kind] = values;
+        }
+        if (after != extraOnly)
+            fail("a vehicle of extra lines alone is not shown by them", where);
+        s.located.clear();
+        s.extraOf = name;
+        s.extraEdits.clear();
         return;
     }
     if (!shown.isEmpty())
@@ -372,8 +419,6 @@ void checkLocate(Session &s, const QString &name, const Snapshot &before,
     if (after.slots[ValueCount] != name)
         fail("slot 99 is not the identifier",
              where + QStringLiteral(": ") + printable(after.slots[ValueCount]));
-    const QStringView text = s.editor.buffer().text();
-    const ExtraPlaces lines = expectedExtraLines(text, name);
     for (std::size_t kind = 0; kind < lines.size(); ++kind) {
         QStringList values;
         if (lines[kind]) {
@@ -405,6 +450,16 @@ void checkLocate(Session &s, const QString &name, const Snapshot &before,
         fail("a location left values unsaved", where);
 }
 
+// List, fields and status name the same vehicle, or none.
+void checkListNamesTheVehicle(const Session &s)
+{
+    const QString shown = s.editor.shownName();
+    const int expected = shown.isEmpty() ? HandlingEditor::NoPosition
+                                         : static_cast<int>(s.editor.vehicleList().indexOf(shown));
+    if (s.editor.vehicleIndex() != expected || (!shown.isEmpty() && expected < 0))
+        fail("the list does not name the vehicle shown", shown);
+}
+
 void locate(Session &s, bool byName, int index)
 {
     const QString name = fields::vehicles[static_cast<std::size_t>(index)].toString();
@@ -414,9 +469,8 @@ void locate(Session &s, bool byName, int index)
         s.editor.getCarSuper(name, 33);
     else
         s.editor.pickVehicle(index);
-    if (!byName && s.editor.vehicleIndex() != index)
-        fail("a pick did not select the vehicle");
     checkLocate(s, name, before, s.messages.shown.mid(shown), byName ? "search" : "pick");
+    checkListNamesTheVehicle(s);
 }
 
 constexpr std::array<QStringView, 18> goodValues{
@@ -570,7 +624,7 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
     s.messages.answer = disk != Disk::AnswerNo;
 
     int invalid = -1;
-    for (int k = 0; k < ValueCount && invalid < 0; ++k) {
+    for (int k = 0; k < ValueCount && invalid < 0 && state.fits; ++k) {
         if (!isOneValue(state.slots[static_cast<std::size_t>(k)]))
             invalid = k;
     }
@@ -579,11 +633,13 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
         if (!isOneValue(*it))
             extraInvalid = it.key();
     }
-    const bool proceeds = state.fits && invalid < 0 && !extraInvalid;
+    // A vehicle shown by its extra lines alone has only those to save.
+    const bool extraOnly = !state.fits && s.located.isEmpty() && !s.extraOf.isEmpty();
+    const bool proceeds = (state.fits ? invalid < 0 : extraOnly) && !extraInvalid;
     QStringList misread; // as the question lists them
     for (const fields::Field &field : fields::table) {
         const QString &value = state.slots[static_cast<std::size_t>(field.slot)];
-        if (proceeds && !gameReadsWhole(value, field.number))
+        if (proceeds && state.fits && !gameReadsWhole(value, field.number))
             misread.append(field.caption.toString() + QStringLiteral(": „") + value
                            + QStringLiteral("“"));
     }
@@ -614,28 +670,39 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
 
     qsizetype start = 0;
     qsizetype end = 0;
-    QString line;
+    qsizetype lineGrowth = 0;
     QString expected;
     if (proceeds) {
-        if (!state.range)
-            fail("a save proceeds without a range");
-        start = state.range->start;
-        end = state.range->end;
-        if (start < 0 || start > end - 1 || end - 1 > before.size())
-            fail("the range does not lie in the text",
-                 QStringLiteral("%1..%2").arg(start).arg(end));
-        for (int k = 0; k < ValueCount; ++k)
-            line += QStringLiteral("  ") + state.slots[static_cast<std::size_t>(k)];
-        // The edited extra values in their places, then the line, from the end of the text
-        // backwards.
+        // Each value that differs from the file's, in its place, and the edited extra values in
+        // theirs, from the end of the text backwards: every separator stays.
         struct Replacement
         {
             qsizetype start;
             qsizetype length;
             QString text;
         };
-        QList<Replacement> replacements{{start, end - 1 - start, line}};
-        const ExtraPlaces lines = expectedExtraLines(before, s.located);
+        QList<Replacement> replacements;
+        if (state.fits) {
+            if (!state.range)
+                fail("a save proceeds without a range");
+            start = state.range->start;
+            end = state.range->end;
+            if (start < 0 || start > end - 1 || end - 1 > before.size())
+                fail("the range does not lie in the text",
+                     QStringLiteral("%1..%2").arg(start).arg(end));
+            const Expected file = expectedLocation(before, s.located);
+            if (file.places.size() != ValueCount)
+                fail("a save proceeds for a line that is no vehicle's", s.located);
+            for (int k = 0; k < ValueCount; ++k) {
+                const QString &value = state.slots[static_cast<std::size_t>(k)];
+                const auto &[from, to] = file.places[k];
+                if (value != before.sliced(from, to - from)) {
+                    replacements.append({from, to - from, value});
+                    lineGrowth += value.size() - (to - from);
+                }
+            }
+        }
+        const ExtraPlaces lines = expectedExtraLines(before, s.extraOf);
         for (auto it = s.extraEdits.cbegin(); it != s.extraEdits.cend(); ++it) {
             const auto &[from, to] =
                 (*lines[static_cast<std::size_t>(it.key().first)])[it.key().second];
@@ -686,7 +753,7 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
     if (s.messages.count(Question::Misread, askedBefore) != (misread.isEmpty() ? 0 : 1))
         fail(misread.isEmpty() ? "a question about values the game reads whole"
                                : "values the game misreads were saved without a question",
-             misread.join(u'\n'));
+             misread.isEmpty() ? printable(s.messages.asked.constLast()) : misread.join(u'\n'));
     for (const QString &listed : misread) {
         if (!s.messages.asked[askedBefore + (viaUnsaved ? 1 : 0)].contains(listed))
             fail("the question does not list a misread value", listed);
@@ -709,11 +776,11 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
 
     if (!proceeds) {
         if (after != before || nowOnDisk != onDisk)
-            fail(state.fits ? "4: a refused value changed buffer or file"
-                            : "a save without a located range changed buffer or file");
+            fail(state.fits || extraOnly ? "4: a refused value changed buffer or file"
+                                         : "a save without a located range changed buffer or file");
         if (snapshotOf(editor) != state)
             fail("a save that wrote nothing changed slots or range");
-        if (!state.fits) {
+        if (!state.fits && !extraOnly) {
             // The user is told to pick a vehicle first, and that is all.
             if (shown.size() != 1 || shown[0].text != u"Sie müssen zuerst ein Auto auswählen!"
                 || shown[0].icon != MessageIcon::Information) {
@@ -748,20 +815,24 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
         return Outcome::Refused;
     }
 
-    const QString tail = before.sliced(end - 1);
     // With extra values written, the whole text below tells what changed.
-    if (s.extraEdits.isEmpty()
-        && (after.size() < start + tail.size() || after.first(start) != before.first(start)
-            || after.last(tail.size()) != tail)) {
-        fail("1: the save changed text outside the vehicle's values",
-             QStringLiteral("range %1..%2").arg(start).arg(end));
+    if (state.fits && s.extraEdits.isEmpty()) {
+        const QString tail = before.sliced(end - 1);
+        if (after.size() < start + tail.size() || after.first(start) != before.first(start)
+            || after.last(tail.size()) != tail) {
+            fail("1: the save changed text outside the vehicle's values",
+                 QStringLiteral("range %1..%2").arg(start).arg(end));
+        }
     }
     if (after != expected)
         fail("the saved line is not the values in their place", printable(after.sliced(start)));
 
-    const CarLocation readBack = CarLocator::locate(after, s.located, 33);
-    const bool nearLimit = start + line.size() + 2 >= CarLocator::ScanLimit;
-    if (readBack.outcome == CarLocation::Outcome::Located) {
+    const CarLocation readBack =
+        state.fits ? CarLocator::locate(after, s.located, 33) : CarLocation();
+    const bool nearLimit = end + lineGrowth + 2 >= CarLocator::ScanLimit;
+    if (!state.fits) {
+        // Nothing of a line to read back.
+    } else if (readBack.outcome == CarLocation::Outcome::Located) {
         for (int k = 0; k < ValueCount; ++k) {
             if (readBack.tokens[static_cast<std::size_t>(k + 1)]
                 != state.slots[static_cast<std::size_t>(k)]) {
@@ -801,10 +872,9 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
         fail("7: \"Nein\" wrote the file");
     }
 
-    // The editor shows the vehicle picked in the list again where the file has it, or else the
-    // one just written, without a word either way.
-    const int pick = editor.vehicleIndex();
-    const QString written = s.located;
+    // The editor shows the vehicle just written again, whatever the list showed, without a word;
+    // one of extra lines alone with those lines read afresh.
+    const QString written = extraOnly ? s.extraOf : s.located;
     s.written = written;
     Snapshot relocateFrom = state;
     relocateFrom.fits = false;
@@ -814,18 +884,29 @@ Outcome save(Session &s, Disk disk, std::uint8_t limitSeed, bool viaQuestion = f
     s.extraEdits.clear();
     if (shown.size() > saveMessages)
         fail("the re-read after a save showed a message", shown[saveMessages].text);
-    QStringList candidates;
-    if (pick != HandlingEditor::NoPosition)
-        candidates.append(fields::vehicles[static_cast<std::size_t>(pick)].toString());
-    candidates.append(written);
     const Snapshot reRead = snapshotOf(editor);
-    for (const QString &name : candidates) {
-        const Expected wanted = expectedLocation(after, name);
-        if (wanted.kind == Expected::Fails
-            || (wanted.kind == Expected::Either
-                && (!reRead.fits || reRead.slots[ValueCount] != name)))
-            continue;
-        checkLocate(s, name, relocateFrom, {}, "after the save");
+    if (extraOnly) {
+        const ExtraPlaces lines = expectedExtraLines(after, written);
+        for (std::size_t kind = 0; kind < lines.size(); ++kind) {
+            if (!lines[kind])
+                continue;
+            QStringList values;
+            for (const auto &[from, to] : *lines[kind])
+                values.append(after.sliced(from, to - from));
+            relocateFrom.extraValues[kind] = values;
+        }
+        if (reRead != relocateFrom)
+            fail("a vehicle of extra lines alone is not shown again after its save", written);
+        s.extraOf = written;
+        return Outcome::Written;
+    }
+    const Expected wanted = expectedLocation(after, written);
+    if (wanted.kind == Expected::Located
+        || (wanted.kind == Expected::Either && reRead.fits
+            && reRead.slots[ValueCount] == written)) {
+        checkLocate(s, written, relocateFrom, {}, "after the save");
+        if (editor.vehicleIndex() != editor.vehicleList().indexOf(written))
+            fail("the list does not name the vehicle just written", written);
         return Outcome::Written;
     }
     if (reRead != relocateFrom)
@@ -866,6 +947,62 @@ void settle(Session &s, std::uint8_t b)
         || s.original() != original || s.messages.shown.size() != shownBefore)
         fail("9: \"Nein\" or \"Abbrechen\" wrote or changed something");
     s.checkDirectory("after a question");
+}
+
+// A vehicle of the file's own part of the list, which the fixed part lacks: a boat, a bike, an
+// aircraft or one of extra lines alone; then its first extra value edited and saved.
+void pickFromTheFilesOwn(Session &s, std::uint8_t b, std::uint8_t value)
+{
+    const QStringList &list = s.editor.vehicleList();
+    const auto fixed = static_cast<qsizetype>(fields::vehicles.size());
+    const QStringView text = s.editor.buffer().text();
+    // After the fixed ones, every other name of the file once, in its order: the first token of a
+    // line with values, or the second behind a marker.
+    QStringList others;
+    for (qsizetype lineStart = firstLineStart(text); lineStart < text.size();) {
+        const qsizetype lineEnd = lineEndOf(text, lineStart);
+        const Places tokens = tokensOf(text, lineStart, valuesEndOf(text, lineStart, lineEnd), 2);
+        const auto token = [&](int k) {
+            return text.sliced(tokens[k].first, tokens[k].second - tokens[k].first);
+        };
+        QString name;
+        if (tokens.size() == 2) {
+            const QStringView first = token(0);
+            const bool marker = first == u"%" || first == u"!" || first == u"$";
+            const bool glued =
+                !marker
+                && (first.startsWith(u'%') || first.startsWith(u'!') || first.startsWith(u'$'));
+            if (marker)
+                name = token(1).toString();
+            else if (!glued)
+                name = first.toString();
+        }
+        if (!name.isEmpty() && !others.contains(name)
+            && std::find(fields::vehicles.begin(), fields::vehicles.end(), name)
+                   == fields::vehicles.end())
+            others.append(name);
+        lineStart = lineEnd + 1;
+    }
+    if (list.sliced(fixed) != others)
+        fail("the list is not the file's vehicles", printable(list.sliced(fixed).join(u' ')));
+    if (list.size() == fixed)
+        return;
+    const int index = static_cast<int>(fixed + b % (list.size() - fixed));
+    const QString name = list[index];
+    const Snapshot before = snapshotOf(s.editor);
+    const qsizetype shown = s.messages.shown.size();
+    s.editor.pickVehicle(index);
+    checkLocate(s, name, before, s.messages.shown.mid(shown), "pick of the file's own");
+    checkListNamesTheVehicle(s);
+    if (s.extraOf != name)
+        return;
+    for (int kind = 0; kind < extra::KindCount; ++kind) {
+        if (s.editor.extra().has(kind)) {
+            setExtraValue(s, kind, 0, goodValue(value));
+            break;
+        }
+    }
+    save(s, Disk::AnswerYes, value);
 }
 
 QByteArray padding(std::uint8_t seed)
@@ -1001,6 +1138,15 @@ void run(const std::uint8_t *data, std::size_t size)
     Outcome outcome = save(s, disk, seed, answers & 0x08);
     s.messages.misreadAnswer = true;
     s.messages.copyAnswer = true;
+    // Read last, so that older inputs keep their meaning.
+    const std::uint8_t ownPick = c.next();
+    const std::uint8_t ownValue = c.next();
+    const auto pickOwn = qScopeGuard([&] {
+        if (ownPick & 1) {
+            s.messages.answer = true;
+            pickFromTheFilesOwn(s, ownPick >> 1, ownValue);
+        }
+    });
     if (outcome == Outcome::Refused) {
         for (int k = 0; k < ValueCount; ++k) {
             if (!isOneValue(s.editor.slot(k)))
