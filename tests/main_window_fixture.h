@@ -7,6 +7,7 @@
 #include "ui/twips.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace tarvik::test {
@@ -46,6 +48,28 @@ inline void verifyProgramFont(const QWidget *widget)
 #endif
     QCOMPARE(widget->font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(widget->font().pointSize(), 8);
+}
+
+// What a screen reader is told a control is called. A drop-down list's name on Linux is its text,
+// by Qt's design: there the reader names it after the label it is labelled by.
+inline void verifyScreenReaderName(QWidget *widget, const QString &name)
+{
+    QVERIFY(widget);
+    QCOMPARE(widget->accessibleName(), name);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(accessible);
+#ifndef Q_OS_WIN
+    if (qobject_cast<QComboBox *>(widget)) {
+        const auto labels = accessible->relations(QAccessible::Label);
+        QVERIFY2(std::any_of(labels.cbegin(), labels.cend(),
+                             [&](const auto &relation) {
+                                 return relation.first->text(QAccessible::Name) == name;
+                             }),
+                 qPrintable(name));
+        return;
+    }
+#endif
+    QCOMPARE(accessible->text(QAccessible::Name), name);
 }
 
 // Whether a label's text fits its width in the font it is drawn in: the program's own, MS Sans

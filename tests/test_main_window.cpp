@@ -466,16 +466,15 @@ void TestMainWindow::controlsNamedForScreenReaders_data()
     QTest::addColumn<QString>("accessibleName");
     QTest::newRow("the search box") << u"Text1"_s << u"Suche nach"_s;
     QTest::newRow("the logo") << u"Image1"_s << u"GTA Vice City Logo"_s;
+    QTest::newRow("the vehicle list") << u"Combo1"_s << u"Fahrzeug"_s;
+    QTest::newRow("the progress bar") << u"ProgressBar1"_s << u"Fortschritt"_s;
 }
 
 void TestMainWindow::controlsNamedForScreenReaders()
 {
     QFETCH(QString, name);
     QFETCH(QString, accessibleName);
-    auto *widget = control<QWidget>(name);
-    QVERIFY(widget);
-    QCOMPARE(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name),
-             accessibleName);
+    test::verifyScreenReaderName(control<QWidget>(name), accessibleName);
 }
 
 void TestMainWindow::tabOrderFollowsTheScreen_data()

@@ -386,14 +386,7 @@ void TestOpenDialog::controlsNamedForScreenReaders()
     QFETCH(QString, name);
     QFETCH(QString, accessibleName);
     clickLoad();
-    auto *widget = m_dialog->findChild<QWidget *>(name);
-    QVERIFY(widget);
-    QCOMPARE(widget->accessibleName(), accessibleName);
-    // A drop-down list's name on Linux is its text, by Qt's design.
-    if (!qobject_cast<QComboBox *>(widget)) {
-        QCOMPARE(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name),
-                 accessibleName);
-    }
+    test::verifyScreenReaderName(m_dialog->findChild<QWidget *>(name), accessibleName);
 }
 
 void TestOpenDialog::controlsAtTheirPlaces()
@@ -744,6 +737,11 @@ void TestOpenDialog::directoryListGoesDownAndUp()
     auto *where = directories->findChild<QLabel *>();
     QVERIFY(where);
     QCOMPARE(where->toolTip(), QDir::toNativeSeparators(work(QStringLiteral("unter"))));
+    // A screen reader is told which folder the list shows.
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(directories);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Verzeichnis"));
+    QCOMPARE(accessible->text(QAccessible::Description),
+             QDir::toNativeSeparators(work(QStringLiteral("unter"))));
     // Going elsewhere does not clear what the box echoed.
     QCOMPARE(m_dialog->findChild<QLineEdit *>(QStringLiteral("Text1"))->text(),
              QStringLiteral("mein.cfg"));

@@ -12,6 +12,7 @@
 #include "program_font.h"
 #include "program_icon.h"
 #include "screen_keeper.h"
+#include "screen_reader_name.h"
 #include "status_panel.h"
 #include "tuning/presets.h"
 #include "twips.h"
@@ -134,6 +135,7 @@ void MainWindow::buildSearchAndFileControls()
 
     m_vehicles = new ChoiceBox(QStringLiteral("Combo1"), m_client);
     m_vehicles->setGeometry(twipsRect(layout::VehicleList));
+    nameForScreenReaders(*m_vehicles, QStringLiteral("Fahrzeug"));
     connect(m_vehicles, &QComboBox::activated, this, &MainWindow::vehiclePicked);
     connect(m_vehicles->lineEdit(), &QLineEdit::textEdited, this,
             [this](const QString &text) { m_vehiclesText = text; });
@@ -271,6 +273,7 @@ void MainWindow::buildBars()
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
+    m_progress->setAccessibleName(QStringLiteral("Fortschritt"));
     look::useSystemColours(m_progress);
 
     m_statusBar = new QStatusBar(m_client);

@@ -6,6 +6,7 @@
 #include "game_folder.h"
 #include "look.h"
 #include "open_file.h"
+#include "screen_reader_name.h"
 #include "settings/settings_store.h"
 #include "twips.h"
 
@@ -57,7 +58,7 @@ void OpenDialog::buildControls()
     label->setBuddy(m_fileName);
 
     // What a screen reader calls the lists, which have no caption on the screen.
-    m_drive->setAccessibleName(QStringLiteral("Laufwerk"));
+    nameForScreenReaders(*m_drive, QStringLiteral("Laufwerk"));
     m_directories->setAccessibleName(QStringLiteral("Verzeichnis"));
     m_files->setAccessibleName(QStringLiteral("Dateien"));
     m_fileName->setAccessibleName(label->text());
