@@ -27,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTime>
@@ -79,6 +80,7 @@ MainWindow::MainWindow(Messages &messages, SettingsStore &settings, QWidget *par
 
     buildWindow();
     buildMenus();
+    buildKeys();
     bindEditor();
     startUp();
 
@@ -333,6 +335,34 @@ void MainWindow::buildMenus()
     QAction *about = info->addAction(QStringLiteral("über Tarvik"));
     about->setObjectName(QStringLiteral("tarvik_info"));
     connect(about, &QAction::triggered, this, &MainWindow::showAboutDialog);
+}
+
+void MainWindow::buildKeys()
+{
+    // The keys act as the controls do, and not while those are off.
+    connect(m_searchText, &QLineEdit::returnPressed, m_search, &QPushButton::click);
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, m_saveButton,
+            &QPushButton::click);
+    // From every control of the window, as in every window with tabs: the fields do not lie on
+    // the tab strip, which would take these keys only from its own bar.
+    const std::array<std::pair<QKeyCombination, int>, 4> tabKeys{{
+        {Qt::CTRL | Qt::Key_Tab, 1},
+        {Qt::CTRL | Qt::Key_PageDown, 1},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1},
+        {Qt::CTRL | Qt::Key_PageUp, -1},
+    }};
+    for (const auto &[key, step] : tabKeys) {
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this,
+                [this, step = step] { stepTab(step); });
+    }
+}
+
+void MainWindow::stepTab(int step)
+{
+    if (!m_tabStrip->isEnabled())
+        return;
+    const int count = m_tabStrip->count();
+    m_tabStrip->setCurrentIndex((m_tabStrip->currentIndex() + step + count) % count);
 }
 
 void MainWindow::bindEditor()
