@@ -6,8 +6,10 @@
 #include "ui/main_window.h"
 #include "ui/twips.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -135,6 +137,36 @@ protected:
         QVERIFY(writeBytes(work(name), content));
         QVERIFY2(m_window->openFile(QDir::toNativeSeparators(work()), name),
                  qPrintable(m_messages.texts().join(u'\n')));
+    }
+
+    // A window opened as the user opens it, once it is shown: "main" itself, or "öffnen",
+    // "infodialog", "Mtuning" or "Zusatz" (of the vehicle located last) by their button or menu
+    // entry.
+    QWidget *openWindow(const QString &name)
+    {
+        if (name == u"öffnen")
+            control<QAbstractButton>(QStringLiteral("Command1"))->click();
+        else if (name == u"infodialog")
+            control<QAction>(QStringLiteral("tarvik_info"))->trigger();
+        else if (name == u"Mtuning")
+            control<QAction>(QStringLiteral("multituning"))->trigger();
+        else if (name == u"Zusatz")
+            control<QAction>(QStringLiteral("zusatzdaten"))->trigger();
+        QWidget *window = nullptr;
+        for (QWidget *candidate : QApplication::topLevelWidgets()) {
+            if (candidate->objectName() == name && candidate->isVisible())
+                window = candidate;
+        }
+        if (!window || !QTest::qWaitForWindowExposed(window))
+            qWarning("no window %s", qPrintable(name));
+        return window;
+    }
+
+    // A search through the search box, as the user makes it.
+    void search(const QString &vehicle)
+    {
+        control<QLineEdit>(QStringLiteral("Text1"))->setText(vehicle);
+        control<QAbstractButton>(QStringLiteral("btn_search"))->click();
     }
 
     // A click on the tab with this caption.

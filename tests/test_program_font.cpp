@@ -110,26 +110,12 @@ void TestProgramFont::themeFontsLoseToTheProgramFont()
     }
     createWindow();
     loadIntoWindow(test::readBytes(test::dataPath(u"handling-complete.cfg"_s)), u"handling.cfg"_s);
-    control<QLineEdit>(u"Text1"_s)->setText(u"SEAPLANE"_s);
-    control<QPushButton>(u"btn_search"_s)->click();
-    if (window == u"öffnen")
-        control<QPushButton>(u"Command1"_s)->click();
-    else if (window == u"infodialog")
-        control<QAction>(u"tarvik_info"_s)->trigger();
-    else if (window == u"Mtuning")
-        control<QAction>(u"multituning"_s)->trigger();
-    else if (window == u"Zusatz")
-        control<QAction>(u"zusatzdaten"_s)->trigger();
+    search(u"SEAPLANE"_s);
+    QWidget *shown = openWindow(window);
+    QVERIFY(shown);
     if (!themeFirst)
         applyDesktopTheme();
     QCoreApplication::processEvents();
-
-    QWidget *shown = nullptr;
-    for (QWidget *candidate : QApplication::topLevelWidgets()) {
-        if (candidate->objectName() == window && candidate->isVisible())
-            shown = candidate;
-    }
-    QVERIFY(shown);
     verifyOwnFonts(shown);
     // Each text whole: on its line, or on the lines a wrapping label has room for.
     for (const QLabel *label : shown->findChildren<QLabel *>()) {

@@ -3,6 +3,7 @@
 #include "about_dialog.h"
 #include "choice_box.h"
 #include "document/handling_editor.h"
+#include "edit_window.h"
 #include "look.h"
 #include "main_window_layout.h"
 #include "mtuning_dialog.h"
@@ -90,11 +91,10 @@ MainWindow::MainWindow(Messages &messages, SettingsStore &settings, QWidget *par
     connect(m_timer, &QTimer::timeout, this, &MainWindow::clockTick);
     m_timer->start();
 
-    adjustSize();
-    setFixedSize(size());
+    // Its fixed size, or what a small or highly scaled screen has room for, the rest scrolling.
+    ScreenKeeper::keepScrolling(*this, *m_client);
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
-    ScreenKeeper::keep(*this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -581,6 +581,7 @@ void MainWindow::showZusatzDialog()
 {
     if (!m_zusatz) {
         m_zusatz = new ZusatzDialog(*m_editor, this);
+        makeEditWindow(*m_zusatz, *m_saveButton);
         m_zusatz->show();
     }
     m_zusatz->raise();
