@@ -62,12 +62,13 @@ ScreenKeeper::ScreenKeeper(QWidget &window, QScrollArea *area, const QWidget *ow
     : QObject(&window)
     , m_window(window)
     , m_area(area)
+    , m_page(area ? area->widget() : nullptr)
     , m_owner(owner)
     , m_frame(frameOf(window))
 {
     window.installEventFilter(this);
-    if (m_area)
-        m_area->widget()->installEventFilter(this);
+    if (area)
+        area->widget()->installEventFilter(this);
 }
 
 void ScreenKeeper::keep(QWidget &window)
@@ -194,7 +195,7 @@ bool ScreenKeeper::eventFilter(QObject *watched, QEvent *event)
                && m_window.isVisible() && frameOf(m_window) != m_frame) {
         // A frame the window system told only now, or another one.
         keepOnScreen(true);
-    } else if (m_area && watched == m_area->widget() && event->type() == QEvent::Resize) {
+    } else if (watched == m_page && type == QEvent::Resize) {
         keepOnScreen(false);
     }
     return QObject::eventFilter(watched, event);

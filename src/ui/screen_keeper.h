@@ -54,6 +54,8 @@ private:
 
     QWidget &m_window;
     QScrollArea *m_area;
+    // Compared only: the area's widget, which is gone before the keeper is.
+    const QWidget *m_page;
     QPointer<const QWidget> m_owner;
     QMargins m_frame; // as the window system last told it
 };
