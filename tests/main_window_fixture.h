@@ -6,7 +6,10 @@
 #include "ui/main_window.h"
 #include "ui/twips.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -22,6 +25,7 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -47,6 +51,28 @@ inline void verifyProgramFont(const QWidget *widget)
 #endif
     QCOMPARE(widget->font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(widget->font().pointSize(), 8);
+}
+
+// What a screen reader is told a control is called. A drop-down list's name on Linux is its text,
+// by Qt's design: there the reader names it after the label it is labelled by.
+inline void verifyScreenReaderName(QWidget *widget, const QString &name)
+{
+    QVERIFY(widget);
+    QCOMPARE(widget->accessibleName(), name);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(accessible);
+#ifndef Q_OS_WIN
+    if (qobject_cast<QComboBox *>(widget)) {
+        const auto labels = accessible->relations(QAccessible::Label);
+        QVERIFY2(std::any_of(labels.cbegin(), labels.cend(),
+                             [&](const auto &relation) {
+                                 return relation.first->text(QAccessible::Name) == name;
+                             }),
+                 qPrintable(name));
+        return;
+    }
+#endif
+    QCOMPARE(accessible->text(QAccessible::Name), name);
 }
 
 // Whether a label's text fits its width in the font it is drawn in: the program's own, MS Sans
@@ -112,6 +138,36 @@ protected:
         QVERIFY(writeBytes(work(name), content));
         QVERIFY2(m_window->openFile(QDir::toNativeSeparators(work()), name),
                  qPrintable(m_messages.texts().join(u'\n')));
+    }
+
+    // A window opened as the user opens it, once it is shown: "main" itself, or "öffnen",
+    // "infodialog", "Mtuning" or "Zusatz" (of the vehicle located last) by their button or menu
+    // entry.
+    QWidget *openWindow(const QString &name)
+    {
+        if (name == u"öffnen")
+            control<QAbstractButton>(QStringLiteral("Command1"))->click();
+        else if (name == u"infodialog")
+            control<QAction>(QStringLiteral("tarvik_info"))->trigger();
+        else if (name == u"Mtuning")
+            control<QAction>(QStringLiteral("multituning"))->trigger();
+        else if (name == u"Zusatz")
+            control<QAction>(QStringLiteral("zusatzdaten"))->trigger();
+        QWidget *window = nullptr;
+        for (QWidget *candidate : QApplication::topLevelWidgets()) {
+            if (candidate->objectName() == name && candidate->isVisible())
+                window = candidate;
+        }
+        if (!window || !QTest::qWaitForWindowExposed(window))
+            qWarning("no window %s", qPrintable(name));
+        return window;
+    }
+
+    // A search through the search box, as the user makes it.
+    void search(const QString &vehicle)
+    {
+        control<QLineEdit>(QStringLiteral("Text1"))->setText(vehicle);
+        control<QAbstractButton>(QStringLiteral("btn_search"))->click();
     }
 
     // A click on the tab with this caption.

@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "document/handling_editor.h"
 #include "main_window_fixture.h"
 #include "settings/settings_store.h"
@@ -5,6 +6,7 @@
 #include "ui/main_window.h"
 #include "ui/twips.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -105,13 +107,17 @@ void TestAboutDialog::pictures()
 void TestAboutDialog::dialogWindow()
 {
     openAbout();
-    verifyOwnedDialog(m_dialog, QStringLiteral("Info (über Lumetra)"),
+    verifyOwnedDialog(m_dialog, QStringLiteral("Info (über Tarvik)"),
                       twipsRect(2760, 3750, 4080, 4605));
 
     auto *image = m_dialog->findChild<QLabel *>(QStringLiteral("Image1"));
     QVERIFY(image);
     QCOMPARE(image->geometry(), QRect(twipsPoint(0, 120), QSize(271, 248)));
     QCOMPARE(image->accessibleName(), QStringLiteral("Mitwirkende"));
+    // What a screen reader tells of the picture.
+    QAccessibleInterface *picture = QAccessible::queryAccessibleInterface(image);
+    QCOMPARE(picture->text(QAccessible::Name), QStringLiteral("Mitwirkende"));
+    QVERIFY(picture->text(QAccessible::Description).contains(QStringLiteral("Wellenquellen")));
     QCOMPARE(shownPicture(),
              QImage(QStringLiteral(":/pictures/102.bmp")).convertToFormat(shownPicture().format()));
     auto *ok = m_dialog->findChild<QPushButton *>(QStringLiteral("OKButton"));
@@ -120,27 +126,43 @@ void TestAboutDialog::dialogWindow()
     QCOMPARE(ok->geometry(), twipsRect(1440, 4200, 1215, 375));
     QCOMPARE(m_dialog->focusWidget(), ok);
 
-    const QImage picture = m_dialog->grab().toImage();
-    QCOMPARE(picture.pixelColor(picture.width() - 2, picture.height() - 2), QColor(Qt::black));
+    const QImage shown = m_dialog->grab().toImage();
+    QCOMPARE(shown.pixelColor(shown.width() - 2, shown.height() - 2), QColor(Qt::black));
+
+    // The version, as --version prints it, in one line between the picture and OK.
+    auto *version = m_dialog->findChild<QLabel *>(QStringLiteral("Label1"));
+    QVERIFY(version);
+    QCOMPARE(version->text() + u'\n',
+             parseCommandLine({QStringLiteral("tarvik"), QStringLiteral("--version")}).output);
+    QVERIFY(!version->wordWrap());
+    QVERIFY(version->isVisible());
+    QVERIFY(m_dialog->rect().contains(version->geometry()));
+    QVERIFY(version->geometry().top() >= image->geometry().bottom());
+    QVERIFY(version->geometry().bottom() < ok->geometry().top());
+    test::verifyTextFits(version);
+    QCOMPARE(version->palette().color(QPalette::WindowText), QColor(Qt::white));
 }
 
 void TestAboutDialog::closingEnablesTheMainWindow_data()
 {
-    QTest::addColumn<bool>("byCloseBox");
-    QTest::newRow("OK") << false;
-    QTest::newRow("close box") << true;
+    QTest::addColumn<QString>("way");
+    QTest::newRow("OK") << QStringLiteral("OK");
+    QTest::newRow("close box") << QStringLiteral("close box");
+    QTest::newRow("Escape, as OK") << QStringLiteral("Escape");
 }
 
 void TestAboutDialog::closingEnablesTheMainWindow()
 {
-    QFETCH(bool, byCloseBox);
+    QFETCH(QString, way);
     openAbout();
     QVERIFY(!m_window->isEnabled());
-    if (byCloseBox)
+    auto *ok = m_dialog->findChild<QPushButton *>(QStringLiteral("OKButton"));
+    if (way == u"close box")
         clickCloseBox(m_dialog);
+    else if (way == u"Escape")
+        QTest::keyClick(ok, Qt::Key_Escape);
     else
-        QTest::mouseClick(m_dialog->findChild<QPushButton *>(QStringLiteral("OKButton")),
-                          Qt::LeftButton);
+        QTest::mouseClick(ok, Qt::LeftButton);
     QTRY_VERIFY(m_dialog.isNull());
     QVERIFY(m_window->isEnabled());
     QVERIFY(m_window->isVisible());

@@ -46,6 +46,38 @@ QSize inkOf(const QString &text, const QFont &font, qreal ratio)
     return bottom < 0 ? QSize() : QSize(right - left + 1, bottom - top + 1);
 }
 
+// Why the program draws no outlined MS Sans Serif here; the empty text where it does.
+QString whyNoOutlinedFont()
+{
+#ifdef Q_OS_WIN
+    return u"Windows has MS Sans Serif's successors; the program outlines no font there."_s;
+#else
+    return QFontInfo(programFont()).family() == u"MS Sans Serif"
+               ? QString()
+               : u"no MS Sans Serif on this system"_s;
+#endif
+}
+
+// Text drawn at 100 %, as one string or each character by itself at the advance the font gives it.
+QImage drawn(const QString &text, const QFont &font, bool apart)
+{
+    QImage image(160, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    if (!apart) {
+        painter.drawText(QPointF(10, 20), text);
+        return image;
+    }
+    qreal x = 10;
+    for (const QChar character : text) {
+        painter.drawText(QPointF(x, 20), QString(character));
+        x += painter.fontMetrics().horizontalAdvance(character);
+    }
+    return image;
+}
+
 } // namespace
 
 class TestBitmapFont : public QObject
@@ -58,6 +90,8 @@ private Q_SLOTS:
     void damagedFontReadsWithoutHarm();
     void programFontGrowsWithTheScreen_data();
     void programFontGrowsWithTheScreen();
+    void whatIsTypedIsDrawn_data();
+    void whatIsTypedIsDrawn();
 };
 
 void TestBitmapFont::notABitmapFontGivesNothing_data()
@@ -112,18 +146,40 @@ void TestBitmapFont::programFontGrowsWithTheScreen_data()
 void TestBitmapFont::programFontGrowsWithTheScreen()
 {
     QFETCH(qreal, ratio);
-#ifdef Q_OS_WIN
-    QSKIP("Windows has MS Sans Serif's successors; the program outlines no font there.");
-#endif
+    const QString why = whyNoOutlinedFont();
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
     const QFont font = programFont();
-    if (QFontInfo(font).family() != u"MS Sans Serif")
-        QSKIP("no MS Sans Serif on this system");
     QVERIFY(QFontDatabase::isSmoothlyScalable(u"MS Sans Serif"_s));
     // MS Sans Serif's I at 8 pt: one pixel wide and nine high, in logical pixels; drawn as
     // bitmaps it would keep that size in device pixels.
     const QSize ink = inkOf(u"I"_s, font, ratio);
     QCOMPARE(ink.height(), qRound(9 * ratio));
     QVERIFY2(std::abs(ink.width() - qRound(ratio)) <= 1, qPrintable(QString::number(ink.width())));
+}
+
+void TestBitmapFont::whatIsTypedIsDrawn_data()
+{
+    QTest::addColumn<QString>("text");
+    // Two the bitmap font would join into one glyph, "™" and "…"; the vehicle list starts with
+    // the second.
+    QTest::newRow("TM") << u"TM"_s;
+    QTest::newRow("three dots") << u"..."_s;
+    QTest::newRow("the vehicle list's start text") << u"bitte wähle ein Auto..."_s;
+}
+
+void TestBitmapFont::whatIsTypedIsDrawn()
+{
+    QFETCH(QString, text);
+    const QString why = whyNoOutlinedFont();
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+    const QFont font = programFont();
+    const QImage whole = drawn(text, font, false);
+    QImage blank(whole.size(), whole.format());
+    blank.fill(Qt::white);
+    QVERIFY(whole != blank);
+    QCOMPARE(whole, drawn(text, font, true));
 }
 
 QTEST_MAIN(TestBitmapFont)

@@ -123,6 +123,9 @@ private Q_SLOTS:
     void locationShowsTheEntryOverTypedText();
     void typedValueIsSaved_data();
     void typedValueIsSaved();
+    void tabKeysSwitchTabs_data();
+    void tabKeysSwitchTabs();
+    void keysAreOffWithTheirControls();
     void saveBeforeAnyLocationWritesNothing();
     void turboThenSave();
     void presetsCombineAndRepeat();
@@ -487,16 +490,15 @@ void TestMainWindow::controlsNamedForScreenReaders_data()
     QTest::addColumn<QString>("accessibleName");
     QTest::newRow("the search box") << u"Text1"_s << u"Suche nach"_s;
     QTest::newRow("the logo") << u"Image1"_s << u"GTA Vice City Logo"_s;
+    QTest::newRow("the vehicle list") << u"Combo1"_s << u"Fahrzeug"_s;
+    QTest::newRow("the progress bar") << u"ProgressBar1"_s << u"Fortschritt"_s;
 }
 
 void TestMainWindow::controlsNamedForScreenReaders()
 {
     QFETCH(QString, name);
     QFETCH(QString, accessibleName);
-    auto *widget = control<QWidget>(name);
-    QVERIFY(widget);
-    QCOMPARE(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name),
-             accessibleName);
+    test::verifyScreenReaderName(control<QWidget>(name), accessibleName);
 }
 
 void TestMainWindow::tabOrderFollowsTheScreen_data()
@@ -839,30 +841,45 @@ void TestMainWindow::locationShowsTheEntryOverTypedText()
 
 void TestMainWindow::typedValueIsSaved_data()
 {
-    QTest::addColumn<bool>("searched");
-    QTest::newRow("picked in the list") << false;
-    QTest::newRow("found by the search box") << true;
+    QTest::addColumn<QString>("found"); // how IDAHO is found
+    QTest::addColumn<bool>("byKey");    // saved by Ctrl+S instead of a click
+    QTest::newRow("picked in the list") << u"list"_s << false;
+    QTest::newRow("found by the search box") << u"button"_s << false;
+    QTest::newRow("found by Enter in the search box") << u"Enter"_s << false;
+    QTest::newRow("picked in the list, saved by Ctrl+S") << u"list"_s << true;
 }
 
 void TestMainWindow::typedValueIsSaved()
 {
-    QFETCH(bool, searched);
+    QFETCH(QString, found);
+    QFETCH(bool, byKey);
     load(smallFile());
-    if (searched) {
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    if (found == u"list") {
+        pick(QStringLiteral("Combo1"), 1);
+    } else {
         auto *box = control<QLineEdit>(QStringLiteral("Text1"));
+        box->setFocus();
         box->clear();
         QTest::keyClicks(box, QStringLiteral("idaho"));
-        QTest::mouseClick(control<QPushButton>(QStringLiteral("btn_search")), Qt::LeftButton);
-    } else {
-        pick(QStringLiteral("Combo1"), 1);
+        if (found == u"Enter")
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            QTest::mouseClick(control<QPushButton>(QStringLiteral("btn_search")), Qt::LeftButton);
     }
+    QCOMPARE(slotText(99), QStringLiteral("IDAHO"));
     control<QTabWidget>(QStringLiteral("TabStrip1"))->tabBar()->setCurrentIndex(3);
     auto *mass = control<QLineEdit>(QStringLiteral("Text(0)"));
+    mass->setFocus();
     mass->selectAll();
     QTest::keyClicks(mass, QStringLiteral("1234,5"));
     // The test file holds letters where numbers belong: the save asks, and "Ja" saves as typed.
     m_messages.answers = {true};
-    QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
+    if (byKey)
+        QTest::keyClick(mass, Qt::Key_S, Qt::ControlModifier);
+    else
+        QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
 
     QCOMPARE(m_messages.asked.size(), 1);
     QVERIFY2(m_messages.asked[0].contains(u"\nMasse: „1234,5“ liest das Spiel als 1234\n"_s),
@@ -877,6 +894,76 @@ void TestMainWindow::typedValueIsSaved()
     // The re-read shows the saved vehicle again.
     QCOMPARE(slotText(0), QStringLiteral("1234,5"));
     QCOMPARE(test::readBytes(work(QStringLiteral("mein.cfg"))), smallFile());
+}
+
+void TestMainWindow::tabKeysSwitchTabs_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    const Qt::KeyboardModifiers control = Qt::ControlModifier;
+    const Qt::KeyboardModifiers controlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << control << 0 << 1;
+    QTest::newRow("Ctrl+Tab on the last tab") << int(Qt::Key_Tab) << control << 4 << 0;
+    QTest::newRow("Ctrl+Shift+Tab") << int(Qt::Key_Tab) << controlShift << 2 << 1;
+    // What X11 and Windows send for Shift+Tab.
+    QTest::newRow("Ctrl+Shift+Backtab") << int(Qt::Key_Backtab) << controlShift << 2 << 1;
+    QTest::newRow("Ctrl+Shift+Tab on the first tab") << int(Qt::Key_Tab) << controlShift << 0 << 4;
+    QTest::newRow("Ctrl+PgDn") << int(Qt::Key_PageDown) << control << 3 << 4;
+    QTest::newRow("Ctrl+PgUp") << int(Qt::Key_PageUp) << control << 3 << 2;
+}
+
+// From a field of the frame on show, as the user edits: the frame follows the tab.
+void TestMainWindow::tabKeysSwitchTabs()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    load(smallFile());
+    pick(QStringLiteral("Combo1"), 0);
+    auto *tabs = control<QTabWidget>(u"TabStrip1"_s);
+    tabs->setCurrentIndex(from);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QLineEdit *field = nullptr;
+    for (QLineEdit *box : m_window->findChildren<QLineEdit *>()) {
+        if (!field && box->isVisible() && box->parentWidget()->inherits("QGroupBox"))
+            field = box;
+    }
+    QVERIFY(field);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key(key), modifiers);
+    QCOMPARE(tabs->currentIndex(), to);
+    QVERIFY(
+        control<QGroupBox>(fields::tabs[static_cast<std::size_t>(to)].key.toString())->isVisible());
+    QCOMPARE(slotText(0), u"LA0"_s);
+}
+
+// Each key only where its control takes a click: before a load, and while a search found nothing.
+void TestMainWindow::keysAreOffWithTheirControls()
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    auto *tabs = control<QTabWidget>(u"TabStrip1"_s);
+    auto *loadButton = control<QPushButton>(u"Command1"_s);
+    loadButton->setFocus();
+    QTest::keyClick(loadButton, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(loadButton, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(tabs->currentIndex(), 0);
+    QVERIFY(m_messages.shown.isEmpty());
+
+    load(smallFile());
+    auto *box = control<QLineEdit>(u"Text1"_s);
+    box->setFocus();
+    box->clear();
+    QTest::keyClicks(box, u"nosuchcar"_s);
+    QTest::keyClick(box, Qt::Key_Enter);
+    QCOMPARE(m_messages.texts(), QStringList{u"Auto konnte nicht gefunden werden!"_s});
+    QTest::keyClick(box, Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(tabs->currentIndex(), 0);
+    QVERIFY(!QFile::exists(work(u"handling.cfg"_s)));
 }
 
 void TestMainWindow::saveBeforeAnyLocationWritesNothing()

@@ -251,18 +251,21 @@ void TestMtuningDialog::okStoresRunsTheBatchAndCloses()
 
 void TestMtuningDialog::leavingStoresNothing_data()
 {
-    QTest::addColumn<bool>("closeBox");
-    QTest::newRow("Abbrechen") << false;
-    QTest::newRow("close box") << true;
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Abbrechen") << u"Abbrechen"_s;
+    QTest::newRow("close box") << u"close box"_s;
+    QTest::newRow("Escape, as Abbrechen") << u"Escape"_s;
 }
 
 void TestMtuningDialog::leavingStoresNothing()
 {
-    QFETCH(bool, closeBox);
+    QFETCH(QString, way);
     QVERIFY(open());
     typeRows({u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s});
-    if (closeBox)
-        m_dialog->close();
+    if (way == u"close box")
+        test::clickCloseBox(m_dialog);
+    else if (way == u"Escape")
+        QTest::keyClick(box(2), Qt::Key_Escape);
     else
         QTest::mouseClick(m_dialog->findChild<QPushButton *>(u"Command2"_s), Qt::LeftButton);
     QTRY_VERIFY(!m_dialog);
@@ -335,11 +338,11 @@ void TestMtuningDialog::valueTheGameMisreadsIsAskedAbout()
 void TestMtuningDialog::keysLeaveItOpen_data()
 {
     QTest::addColumn<int>("key");
-    QTest::newRow("Escape") << int(Qt::Key_Escape);
-    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
 }
 
-// Only the buttons and the close box leave the dialog or start the batch.
+// Only the buttons, Escape and the close box leave the dialog, and only OK starts the batch.
 void TestMtuningDialog::keysLeaveItOpen()
 {
     QFETCH(int, key);

@@ -36,6 +36,7 @@
 
 using namespace tarvik;
 using test::clickCloseBox;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -93,7 +94,12 @@ private Q_SLOTS:
     void controlsAtTheirPlaces();
     void controlsNamedForScreenReaders_data();
     void controlsNamedForScreenReaders();
-    void typedNameDoesNotChooseTheFile();
+    void typedNameOrPathIsTaken_data();
+    void typedNameOrPathIsTaken();
+    void typedUnreadableFolderIsRefused();
+    void doubleClickOnAFileLoadsIt();
+    void arrowKeysSelectAndEnterLoads_data();
+    void arrowKeysSelectAndEnterLoads();
     void pathOutsideLatin1_data();
     void pathOutsideLatin1();
     void leavingWithoutOkChangesNothing_data();
@@ -390,14 +396,7 @@ void TestOpenDialog::controlsNamedForScreenReaders()
     QFETCH(QString, name);
     QFETCH(QString, accessibleName);
     clickLoad();
-    auto *widget = m_dialog->findChild<QWidget *>(name);
-    QVERIFY(widget);
-    QCOMPARE(widget->accessibleName(), accessibleName);
-    // A drop-down list's name on Linux is its text, by Qt's design.
-    if (!qobject_cast<QComboBox *>(widget)) {
-        QCOMPARE(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name),
-                 accessibleName);
-    }
+    test::verifyScreenReaderName(m_dialog->findChild<QWidget *>(name), accessibleName);
 }
 
 void TestOpenDialog::controlsAtTheirPlaces()
@@ -419,21 +418,177 @@ void TestOpenDialog::controlsAtTheirPlaces()
         QCOMPARE(box->text(), caption);
 }
 
-void TestOpenDialog::typedNameDoesNotChooseTheFile()
+void TestOpenDialog::typedNameOrPathIsTaken_data()
 {
-    QVERIFY(test::writeBytes(work(QStringLiteral("anderer.cfg")), "ANDERER\r\n"));
-    const QByteArray mine = test::readBytes(work(QStringLiteral("mein.cfg")));
+    // What is typed, in the platform's form: relative to the folder shown, or absolute below
+    // "<work>". What OK then loads, or the folder it shows instead, below the work directory.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byEnter"); // Enter in the box instead of OK
+    QTest::addColumn<QString>("loaded");
+    QTest::addColumn<QString>("folder"); // shown afterwards, where nothing is loaded
+    QTest::addColumn<bool>("missing");   // told that the path does not exist
+    QTest::newRow("another file's name")
+        << u"anderer.cfg"_s << false << u"anderer.cfg"_s << QString() << false;
+    QTest::newRow("a name, by Enter")
+        << u"anderer.cfg"_s << true << u"anderer.cfg"_s << QString() << false;
+    QTest::newRow("a relative path")
+        << u"unter/unten.cfg"_s << false << u"unter/unten.cfg"_s << QString() << false;
+    QTest::newRow("an absolute path")
+        << u"<work>/unter/unten.cfg"_s << true << u"unter/unten.cfg"_s << QString() << false;
+    QTest::newRow("a file of another name pattern")
+        << u"notizen.txt"_s << false << u"notizen.txt"_s << QString() << false;
+    QTest::newRow("a folder") << u"unter"_s << false << QString() << u"unter"_s << false;
+    QTest::newRow("an absolute folder, by Enter")
+        << u"<work>/unter"_s << true << QString() << u"unter"_s << false;
+    QTest::newRow("a name that does not exist")
+        << u"fehlt.cfg"_s << false << QString() << QString() << true;
+    QTest::newRow("a folder that does not exist")
+        << u"<work>/weg/handling.cfg"_s << true << QString() << QString() << true;
+}
+
+// As in every file dialog: what the user types into "Datei:" is what OK opens.
+void TestOpenDialog::typedNameOrPathIsTaken()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, byEnter);
+    QFETCH(QString, loaded);
+    QFETCH(QString, folder);
+    QFETCH(bool, missing);
+    QVERIFY(test::writeBytes(work(u"anderer.cfg"_s), "ANDERER\r\n"));
+    QVERIFY(test::writeBytes(work(u"notizen.txt"_s), "NOTIZEN\r\n"));
+    QVERIFY(QDir(work()).mkdir(u"unter"_s));
+    QVERIFY(test::writeBytes(work(u"unter/unten.cfg"_s), "UNTEN\r\n"));
     clickLoad();
     goTo(work());
-    clickFile(QStringLiteral("mein.cfg"));
-    auto *name = m_dialog->findChild<QLineEdit *>(QStringLiteral("Text1"));
+    clickFile(u"mein.cfg"_s);
+    auto *name = m_dialog->findChild<QLineEdit *>(u"Text1"_s);
     name->setFocus();
     name->selectAll();
-    QTest::keyClicks(name, QStringLiteral("anderer.cfg"));
+    const QString text = QDir::toNativeSeparators(QString(typed).replace(u"<work>"_s, work()));
+    QTest::keyClicks(name, text);
+    if (byEnter)
+        QTest::keyClick(name, Qt::Key_Return);
+    else
+        clickOk();
+
+    if (!loaded.isEmpty()) {
+        QTRY_VERIFY(m_dialog.isNull());
+        QCOMPARE(m_window->editor().buffer().bytes(), test::readBytes(work(loaded)));
+        QCOMPARE(statusPanel(), QDir::toNativeSeparators(work(loaded)));
+        QCOMPARE(stored(), QDir::toNativeSeparators(QFileInfo(work(loaded)).path()));
+        QVERIFY(m_messages.shown.isEmpty());
+        return;
+    }
+    // The dialog stays, and nothing is loaded, stored or asked.
+    QVERIFY(m_dialog && m_dialog->isVisible());
+    QVERIFY(!m_window->editor().file().isLoaded());
+    QCOMPARE(stored(), QString());
+    QVERIFY(m_messages.asked.isEmpty());
+    auto *files = m_dialog->findChild<QListView *>(u"File1"_s);
+    if (missing) {
+        const QString path = QDir::toNativeSeparators(
+            QDir::cleanPath(QDir::isAbsolutePath(QDir::fromNativeSeparators(text))
+                                ? QDir::fromNativeSeparators(text)
+                                : work(QDir::fromNativeSeparators(text))));
+        QCOMPARE(m_messages.texts(),
+                 QStringList{u"Die Datei oder der Ordner „%1“ wurde nicht gefunden."_s.arg(path)});
+        QCOMPARE(m_messages.shown[0].icon, MessageIcon::Critical);
+        QCOMPARE(name->text(), text);
+        QCOMPARE(files->property("path").toString(), work());
+        return;
+    }
+    QVERIFY(m_messages.shown.isEmpty());
+    QCOMPARE(m_dialog->findChild<QListView *>(u"Dir1"_s)->property("path").toString(),
+             work(folder));
+    QCOMPARE(files->property("path").toString(), work(folder));
+    QTRY_COMPARE(rowsOf(files), QStringList{u"unten.cfg"_s});
+    QCOMPARE(name->text(), QString());
+}
+
+void TestOpenDialog::typedUnreadableFolderIsRefused()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows file attributes cannot take read access away from a folder.");
+#else
+    QVERIFY(QDir(work()).mkdir(u"gesperrt"_s));
+    QVERIFY(QFile::setPermissions(work(u"gesperrt"_s), QFileDevice::Permissions()));
+    const auto restore = qScopeGuard([this] {
+        QFile::setPermissions(work(u"gesperrt"_s), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                       | QFileDevice::ExeOwner);
+    });
+    if (QDir(work(u"gesperrt"_s)).isReadable())
+        QSKIP("This user can read files and folders without read permission.");
+    clickLoad();
+    goTo(work());
+    auto *name = m_dialog->findChild<QLineEdit *>(u"Text1"_s);
+    QTest::keyClicks(name, u"gesperrt"_s);
     clickOk();
+    QCOMPARE(m_messages.texts(), QStringList{u"Der Ordner „%1“ kann nicht gelesen werden."_s.arg(
+                                     QDir::toNativeSeparators(work(u"gesperrt"_s)))});
+    QVERIFY(m_dialog && m_dialog->isVisible());
+    QCOMPARE(m_dialog->findChild<QListView *>(u"Dir1"_s)->property("path").toString(), work());
+#endif
+}
+
+void TestOpenDialog::doubleClickOnAFileLoadsIt()
+{
+    clickLoad();
+    goTo(work());
+    auto *files = m_dialog->findChild<QListView *>(u"File1"_s);
+    QTRY_VERIFY(rowNamed(files, u"mein.cfg"_s).isValid());
+    const QPoint at = files->visualRect(rowNamed(files, u"mein.cfg"_s)).center();
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, at);
     QTRY_VERIFY(m_dialog.isNull());
-    QCOMPARE(m_window->editor().buffer().text().toLatin1(), mine);
-    QCOMPARE(statusPanel(), QDir::toNativeSeparators(work(QStringLiteral("mein.cfg"))));
+    QCOMPARE(m_window->editor().buffer().bytes(), test::readBytes(work(u"mein.cfg"_s)));
+    QCOMPARE(stored(), QDir::toNativeSeparators(work()));
+}
+
+void TestOpenDialog::arrowKeysSelectAndEnterLoads_data()
+{
+    // Keys pressed once the list has the focus, by Tab as the user gives it: it shows its focus
+    // frame on the first file then, and selects nothing.
+    QTest::addColumn<QStringList>("others"); // files beside mein.cfg, which sorts first
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("chosen"); // "": none, and Enter loads nothing
+    QTest::newRow("one file, Down") << QStringList() << QList<int>{Qt::Key_Down} << u"mein.cfg"_s;
+    QTest::newRow("one file, Up") << QStringList() << QList<int>{Qt::Key_Up} << u"mein.cfg"_s;
+    QTest::newRow("two files, Down")
+        << QStringList{u"zweite.cfg"_s} << QList<int>{Qt::Key_Down} << u"zweite.cfg"_s;
+    QTest::newRow("two files, Down, Down, Up")
+        << QStringList{u"zweite.cfg"_s} << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}
+        << u"mein.cfg"_s;
+    // Enter takes the file in the focus frame, as a double-click does.
+    QTest::newRow("Enter alone") << QStringList{u"zweite.cfg"_s} << QList<int>() << u"mein.cfg"_s;
+}
+
+void TestOpenDialog::arrowKeysSelectAndEnterLoads()
+{
+    QFETCH(QStringList, others);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, chosen);
+    for (const QString &other : std::as_const(others))
+        QVERIFY(test::writeBytes(work(other), other.toLatin1() + "\r\n"));
+    clickLoad();
+    goTo(work());
+    auto *files = m_dialog->findChild<QListView *>(u"File1"_s);
+    QTRY_COMPARE(rowsOf(files).size(), others.size() + 1);
+    m_dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog));
+    m_dialog->findChild<QWidget *>(u"Dir1"_s)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), files);
+    auto *name = m_dialog->findChild<QLineEdit *>(u"Text1"_s);
+    for (int key : std::as_const(keys))
+        QTest::keyClick(files, Qt::Key(key));
+    if (!keys.isEmpty()) {
+        QCOMPARE(files->property("selectedFileName").toString(), chosen);
+        QCOMPARE(name->text(), chosen);
+    }
+    QTest::keyClick(files, Qt::Key_Return);
+    QTRY_VERIFY(m_dialog.isNull());
+    QCOMPARE(m_window->editor().buffer().bytes(), test::readBytes(work(chosen)));
+    QVERIFY(m_messages.shown.isEmpty());
 }
 
 void TestOpenDialog::pathOutsideLatin1_data()
@@ -544,11 +699,8 @@ void TestOpenDialog::failedLoadChangesNothing()
         clickFile(QStringLiteral("mein.cfg"));
         QVERIFY(QFile::remove(work(QStringLiteral("mein.cfg"))));
         named += QStringLiteral("mein.cfg");
-    } else {
-        // What stands in the box is no choice.
-        QTest::keyClicks(m_dialog->findChild<QLineEdit *>(QStringLiteral("Text1")),
-                         QStringLiteral("mein.cfg"));
     }
+    // An empty box and no file selected: OK names the folder, which cannot be loaded.
     clickOk();
 
     QCOMPARE(m_messages.shown.size(), 1);
@@ -752,6 +904,11 @@ void TestOpenDialog::directoryListGoesDownAndUp()
     auto *where = directories->findChild<QLabel *>();
     QVERIFY(where);
     QCOMPARE(where->toolTip(), QDir::toNativeSeparators(work(QStringLiteral("unter"))));
+    // A screen reader is told which folder the list shows.
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(directories);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Verzeichnis"));
+    QCOMPARE(accessible->text(QAccessible::Description),
+             QDir::toNativeSeparators(work(QStringLiteral("unter"))));
     // Going elsewhere does not clear what the box echoed.
     QCOMPARE(m_dialog->findChild<QLineEdit *>(QStringLiteral("Text1"))->text(),
              QStringLiteral("mein.cfg"));

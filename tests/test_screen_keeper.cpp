@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace tarvik;
@@ -22,6 +24,10 @@ private Q_SLOTS:
 
     void placedInside_data();
     void placedInside();
+    void placedBeside_data();
+    void placedBeside();
+    void fittedSize_data();
+    void fittedSize();
     void everyWindowLiesOnTheScreen_data();
     void everyWindowLiesOnTheScreen();
 };
@@ -51,45 +57,118 @@ void TestScreenKeeper::placedInside()
     QCOMPARE(ScreenKeeper::placedInside(frame, QRect(100, 50, 1000, 600)), expected);
 }
 
+void TestScreenKeeper::placedBeside_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("owner");
+    QTest::addColumn<QRect>("expected");
+    // The area: 1000 × 600 from (100, 50).
+    QTest::newRow("room on the right")
+        << QRect(0, 0, 300, 200) << QRect(300, 100, 400, 300) << QRect(700, 100, 300, 200);
+    QTest::newRow("room on the left only")
+        << QRect(0, 0, 300, 200) << QRect(500, 100, 400, 300) << QRect(200, 100, 300, 200);
+    QTest::newRow("room on neither side: over the owner's right part")
+        << QRect(0, 0, 400, 200) << QRect(300, 100, 500, 300) << QRect(700, 100, 400, 200);
+    QTest::newRow("the owner low on the area")
+        << QRect(0, 0, 300, 400) << QRect(200, 400, 400, 200) << QRect(600, 250, 300, 400);
+    QTest::newRow("wider than the area")
+        << QRect(0, 0, 1200, 200) << QRect(300, 100, 400, 300) << QRect(100, 100, 1200, 200);
+}
+
+void TestScreenKeeper::placedBeside()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QRect, owner);
+    QFETCH(QRect, expected);
+    QCOMPARE(ScreenKeeper::placedBeside(frame, owner, QRect(100, 50, 1000, 600)), expected);
+}
+
+void TestScreenKeeper::fittedSize_data()
+{
+    QTest::addColumn<QSize>("wanted");
+    QTest::addColumn<QSize>("expected");
+    // Room for 600 × 400, with scroll bars 15 across and 16 high.
+    QTest::newRow("fits") << QSize(600, 400) << QSize(600, 400);
+    QTest::newRow("too high") << QSize(500, 700) << QSize(515, 400);
+    QTest::newRow("too wide") << QSize(900, 300) << QSize(600, 316);
+    QTest::newRow("too high, and too wide with its bar") << QSize(590, 700) << QSize(600, 400);
+    QTest::newRow("too wide, and too high with its bar") << QSize(900, 390) << QSize(600, 400);
+    QTest::newRow("too large") << QSize(900, 700) << QSize(600, 400);
+}
+
+void TestScreenKeeper::fittedSize()
+{
+    QFETCH(QSize, wanted);
+    QFETCH(QSize, expected);
+    QCOMPARE(ScreenKeeper::fittedSize(wanted, QSize(600, 400), QSize(15, 16)), expected);
+}
+
 void TestScreenKeeper::everyWindowLiesOnTheScreen_data()
 {
-    // Each window with the place it is given, in twips of the screen; the main window is centred.
+    // Each window with the place it is given, in twips of the screen; the main window is centred,
+    // Zusatzdaten placed beside it.
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("vehicle"); // located before the window opens
     QTest::addColumn<QRect>("place");
-    QTest::newRow("main") << u"main"_s << QRect();
-    QTest::newRow("öffnen") << u"öffnen"_s << twipsRect(2760, 3750, 5370, 3900);
-    QTest::newRow("infodialog") << u"infodialog"_s << twipsRect(2760, 3750, 4080, 4605);
-    QTest::newRow("Mtuning") << u"Mtuning"_s << twipsRect(6285, 6135, 6990, 4470);
+    QTest::newRow("main") << u"main"_s << u"LANDSTAL"_s << QRect();
+    QTest::newRow("öffnen") << u"öffnen"_s << u"LANDSTAL"_s << twipsRect(2760, 3750, 5370, 3900);
+    QTest::newRow("infodialog") << u"infodialog"_s << u"LANDSTAL"_s
+                                << twipsRect(2760, 3750, 4080, 4605);
+    QTest::newRow("Mtuning") << u"Mtuning"_s << u"LANDSTAL"_s << twipsRect(6285, 6135, 6990, 4470);
+    // The largest of each: boat and flying data, the longest boat line, the bike line.
+    QTest::newRow("Zusatzdaten of SEAPLANE") << u"Zusatz"_s << u"SEAPLANE"_s << QRect();
+    QTest::newRow("Zusatzdaten of PREDATOR") << u"Zusatz"_s << u"PREDATOR"_s << QRect();
+    QTest::newRow("Zusatzdaten of BIKE") << u"Zusatz"_s << u"BIKE"_s << QRect();
 }
 
 void TestScreenKeeper::everyWindowLiesOnTheScreen()
 {
     QFETCH(QString, name);
+    QFETCH(QString, vehicle);
     QFETCH(QRect, place);
-    loadIntoWindow(test::readBytes(test::dataPath(u"handling-tabbed.cfg"_s)), u"handling.cfg"_s);
-    if (name == u"öffnen")
-        control<QPushButton>(u"Command1"_s)->click();
-    else if (name == u"infodialog")
-        control<QAction>(u"tarvik_info"_s)->trigger();
-    else if (name == u"Mtuning")
-        control<QAction>(u"multituning"_s)->trigger();
-    QWidget *window = nullptr;
-    for (QWidget *candidate : QApplication::topLevelWidgets()) {
-        if (candidate->objectName() == name && candidate->isVisible())
-            window = candidate;
-    }
+    loadIntoWindow(test::readBytes(test::dataPath(u"handling-complete.cfg"_s)), u"handling.cfg"_s);
+    search(vehicle);
+    QWidget *window = openWindow(name);
     QVERIFY(window);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
 
     const QRect area = window->screen()->availableGeometry();
     const QRect frame = window->frameGeometry();
-    QVERIFY2(area.contains(frame), qPrintable(u"%1: %2,%3 %4×%5 on %6×%7"_s.arg(name)
-                                                  .arg(frame.x())
-                                                  .arg(frame.y())
-                                                  .arg(frame.width())
-                                                  .arg(frame.height())
-                                                  .arg(area.width())
-                                                  .arg(area.height())));
+    const QString where = u"%1: %2,%3 %4×%5 on %6×%7"_s.arg(name)
+                              .arg(frame.x())
+                              .arg(frame.y())
+                              .arg(frame.width())
+                              .arg(frame.height())
+                              .arg(area.width())
+                              .arg(area.height());
+    QVERIFY2(area.contains(frame), qPrintable(where));
+
+    // Every control within reach: shown, or a scroll away; a window with a scroll bar fills the
+    // area in that direction, so it scrolls no more than it must.
+    if (auto *scroll = window->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QWidget *page = scroll->widget();
+        QCOMPARE(scroll->viewport()->width() + scroll->horizontalScrollBar()->maximum(),
+                 page->width());
+        QCOMPARE(scroll->viewport()->height() + scroll->verticalScrollBar()->maximum(),
+                 page->height());
+        if (scroll->verticalScrollBar()->isVisible())
+            QCOMPARE(frame.height(), area.height());
+        if (scroll->horizontalScrollBar()->isVisible())
+            QCOMPARE(frame.width(), area.width());
+    }
+
+    if (name == u"Zusatz") {
+        // Beside the main window where the screen has room for it there; otherwise not over
+        // "save changes" where the screen is wide enough.
+        const QRect main = m_window->frameGeometry();
+        auto *save = control<QWidget>(u"Command2"_s);
+        const QRect saveButton(save->mapToGlobal(QPoint(0, 0)), save->size());
+        if (main.left() - area.left() >= frame.width()
+            || area.right() - main.right() >= frame.width())
+            QVERIFY2(!frame.intersects(main), qPrintable(where));
+        else if (area.right() - saveButton.right() >= frame.width())
+            QVERIFY2(!frame.intersects(saveButton), qPrintable(where));
+    }
     if (place.isNull())
         return;
     // Where the place fits, the window keeps it; where not, it lies against the edge it crossed.

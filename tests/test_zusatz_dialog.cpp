@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace tarvik;
@@ -69,13 +70,10 @@ private Q_SLOTS:
     void misreadValueIsMarkedAndAskedAbout_data();
     void misreadValueIsMarkedAndAskedAbout();
     void showingAgainOnlyRaises();
+    void keysOfAnEditWindow_data();
+    void keysOfAnEditWindow();
 
 private:
-    void search(const QString &name)
-    {
-        control<QLineEdit>(u"Text1"_s)->setText(name);
-        control<QPushButton>(u"btn_search"_s)->click();
-    }
     QAction *menuEntry() const { return control<QAction>(u"zusatzdaten"_s); }
     QWidget *open()
     {
@@ -403,6 +401,50 @@ void TestZusatzDialog::showingAgainOnlyRaises()
     QVERIFY(open());
     test::clickCloseBox(m_window.get());
     QTRY_VERIFY(!m_dialog || !m_dialog->isVisible());
+}
+
+void TestZusatzDialog::keysOfAnEditWindow_data()
+{
+    QTest::addColumn<bool>("escape"); // else Ctrl+S
+    QTest::newRow("Escape closes and keeps the edit") << true;
+    QTest::newRow("Ctrl+S saves the edit") << false;
+}
+
+// What was typed is an unsaved edit of the main window, not a draft of the dialog's own: Escape
+// closes the dialog and keeps it, Ctrl+S saves it as "save changes" does. The tool tip says so.
+void TestZusatzDialog::keysOfAnEditWindow()
+{
+    QFETCH(bool, escape);
+    search(u"PREDATOR"_s);
+    QVERIFY(open());
+    m_dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog));
+    auto *label = m_dialog->findChild<QLabel *>(u"Label1"_s);
+    QHelpEvent help(QEvent::ToolTip, label->rect().center(), label->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(label, &help);
+    QTRY_VERIFY(QToolTip::text().contains(u"ungespeicherte Änderungen im Hauptfenster"_s));
+    QVERIFY(QToolTip::text().contains(u"„save changes“ (Strg+S)"_s));
+    QVERIFY(QToolTip::text().contains(u"Escape schließt dieses Fenster und behält sie"_s));
+
+    QLineEdit *thrust = box(extra::Boat, 0);
+    thrust->setFocus();
+    thrust->selectAll();
+    QTest::keyClicks(thrust, u"0.850"_s);
+    QByteArray expected = m_file;
+    if (escape) {
+        QTest::keyClick(thrust, Qt::Key_Escape);
+        QTRY_VERIFY(!m_dialog);
+        QVERIFY(m_window->isWindowModified());
+        QCOMPARE(m_window->editor().extraValue(extra::Boat, 0), u"0.850"_s);
+        QVERIFY(m_messages.shown.isEmpty());
+    } else {
+        QTest::keyClick(thrust, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(m_messages.texts(), QStringList{successText});
+        QVERIFY(m_dialog && m_dialog->isVisible());
+        QVERIFY(!m_window->isWindowModified());
+        expected.replace("% PREDATOR 0.790 ", "% PREDATOR 0.850 ");
+    }
+    QCOMPARE(test::readBytes(work(u"handling.cfg"_s)), expected);
 }
 
 QTEST_MAIN(TestZusatzDialog)

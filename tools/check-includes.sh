@@ -13,7 +13,7 @@ declare -A allowed=(
     [document]="files"
     [tuning]="document settings files"
     [app]="files"
-    [ui]="tuning document settings files"
+    [ui]="app tuning document settings files"
     [windows]=""
 )
 main_may="app ui tuning document settings files"

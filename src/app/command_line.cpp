@@ -138,7 +138,7 @@ CommandLine parseCommandLine(const QStringList &arguments, const QList<QByteArra
     }
     if (parser.isSet(known[1])) {
         result.exitCode = 0;
-        result.output = u"%1 %2\n"_s.arg(program::Name, program::Version);
+        result.output = program::versionLine() + u'\n';
         return result;
     }
 

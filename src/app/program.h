@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 
 // What the program calls itself: its name and version, and the one id that its desktop entry,
@@ -9,5 +10,11 @@ namespace tarvik::program {
 inline constexpr QStringView Name = u"Tarvik";
 inline constexpr QStringView Version = u"" TARVIK_VERSION;
 inline constexpr QStringView Id = u"" TARVIK_APP_ID;
+
+// What --version prints and the about dialog shows.
+inline QString versionLine()
+{
+    return Name.toString() + u' ' + Version.toString();
+}
 
 } // namespace tarvik::program

@@ -1,5 +1,7 @@
 #include "about_dialog.h"
 
+#include "app/program.h"
+#include "look.h"
 #include "twips.h"
 
 #include <QLabel>
@@ -9,24 +11,34 @@
 namespace tarvik {
 
 AboutDialog::AboutDialog(QWidget &owner)
-    : OwnedDialog(owner, QStringLiteral("infodialog"), QStringLiteral("Info (über Lumetra)"),
+    : OwnedDialog(owner, QStringLiteral("infodialog"), QStringLiteral("Info (über Tarvik)"),
                   twipsRect(2760, 3750, 4080, 4605))
 {
     auto *image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
     image->setGeometry(twipsRect(0, 120, 3975, 3975));
     image->setAccessibleName(QStringLiteral("Mitwirkende"));
+    image->setAccessibleDescription(QStringLiteral(
+        "Die Ringe zweier Wellenquellen, die sich überlagern, rosa und türkis auf dunklem Grund"));
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("OKButton"));
     ok->setGeometry(twipsRect(1440, 4200, 1215, 375));
     ok->setFocus();
     connect(ok, &QPushButton::clicked, this, &QWidget::close);
+    setEscapeButton(ok);
 
     // The picture is not stretched: the control takes its size.
     const QPixmap picture(QStringLiteral(":/pictures/102.bmp"));
     image->setPixmap(picture);
     image->resize(picture.deviceIndependentSize().toSize());
+
+    // Between the picture and OK, as --version prints it.
+    auto *version = new QLabel(program::versionLine(), this);
+    version->setObjectName(QStringLiteral("Label1"));
+    version->setGeometry(twipsRect(0, 3855, 4080, 255));
+    version->setAlignment(Qt::AlignCenter);
+    look::paintLabelOnBackground(version);
 }
 
 } // namespace tarvik

@@ -1,5 +1,6 @@
 #include "bitmap_font.h"
 
+#include <QList>
 #include <QMap>
 #include <QtEndian>
 
@@ -357,10 +358,12 @@ QByteArray outlinedBitmapFont(const QByteArray &font, int strikeHeight, int pixe
         putU16(newOs2, 76, scaled(os2.s16(76)));
         written.insert("OS/2", newOs2);
     }
+    // Without its bitmaps the font is an outline font. Without the layout tables each character
+    // is drawn as its own glyph: the bitmap font's substitutes "TM" by "™" and "..." by "…", and
+    // its positions are in units the outlines no longer have.
+    const QList<QByteArray> leftOut{"EBLC", "EBDT", "EBSC", "GSUB", "GPOS", "GDEF"};
     for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
-        // Without its bitmaps the font is an outline font.
-        if (it.key() != "EBLC" && it.key() != "EBDT" && it.key() != "EBSC"
-            && !written.contains(it.key()))
+        if (!leftOut.contains(it.key()) && !written.contains(it.key()))
             written.insert(it.key(), it.value().toByteArray());
     }
 

@@ -82,6 +82,8 @@ void DirectoryList::showWhere()
 {
     const QString native = QDir::toNativeSeparators(paths::shownPath(m_path));
     m_where->setToolTip(native);
+    // What a screen reader tells of the list: the folder it shows.
+    setAccessibleDescription(native);
     m_where->setText(
         m_where->fontMetrics().elidedText(native, Qt::ElideLeft, m_where->width() - 6));
 }

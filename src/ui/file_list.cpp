@@ -3,6 +3,10 @@
 #include "files/path_helpers.h"
 
 #include <QFileSystemModel>
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <array>
 
 namespace tarvik {
 
@@ -11,6 +15,26 @@ FileList::FileList(QWidget *parent)
 {
     setEditTriggers(NoEditTriggers);
     setSelectionMode(SingleSelection);
+    // A double-click, or Enter on the row with the focus frame, which need not be selected yet.
+    connect(this, &QListView::activated, this, [this](const QModelIndex &index) {
+        selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+        if (!selectedFileName().isEmpty())
+            Q_EMIT fileChosen();
+    });
+}
+
+void FileList::keyPressEvent(QKeyEvent *event)
+{
+    QListView::keyPressEvent(event);
+    // The list shows its focus frame on the first row once it has the focus, without selecting
+    // it: an arrow key that cannot move past that row selects it.
+    static constexpr std::array<int, 6> moves{Qt::Key_Up,  Qt::Key_Down,   Qt::Key_Home,
+                                              Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown};
+    const QModelIndex current = currentIndex();
+    if (event->modifiers() == Qt::NoModifier
+        && std::find(moves.cbegin(), moves.cend(), event->key()) != moves.cend()
+        && current.isValid() && !selectionModel()->isSelected(current))
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
 }
 
 void FileList::setPath(const QString &path)

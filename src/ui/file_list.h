@@ -4,7 +4,8 @@
 
 namespace tarvik {
 
-// The file list: the files of one directory that match "*.cfg".
+// The file list: the files of one directory that match "*.cfg". A file is chosen as in every
+// file dialog: by a double-click or by Enter, and the arrow keys select as they move.
 class FileList : public QListView
 {
     Q_OBJECT
@@ -21,6 +22,11 @@ public:
 
 Q_SIGNALS:
     void fileSelected(const QString &name);
+    // The selected file, chosen as OK would choose it.
+    void fileChosen();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QString m_path;

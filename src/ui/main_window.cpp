@@ -3,6 +3,7 @@
 #include "about_dialog.h"
 #include "choice_box.h"
 #include "document/handling_editor.h"
+#include "edit_window.h"
 #include "look.h"
 #include "main_window_layout.h"
 #include "mtuning_dialog.h"
@@ -12,6 +13,7 @@
 #include "program_font.h"
 #include "program_icon.h"
 #include "screen_keeper.h"
+#include "screen_reader_name.h"
 #include "status_panel.h"
 #include "tuning/presets.h"
 #include "twips.h"
@@ -26,6 +28,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTime>
@@ -78,6 +81,7 @@ MainWindow::MainWindow(Messages &messages, SettingsStore &settings, QWidget *par
 
     buildWindow();
     buildMenus();
+    buildKeys();
     bindEditor();
     startUp();
 
@@ -87,11 +91,10 @@ MainWindow::MainWindow(Messages &messages, SettingsStore &settings, QWidget *par
     connect(m_timer, &QTimer::timeout, this, &MainWindow::clockTick);
     m_timer->start();
 
-    adjustSize();
-    setFixedSize(size());
+    // Its fixed size, or what a small or highly scaled screen has room for, the rest scrolling.
+    ScreenKeeper::keepScrolling(*this, *m_client);
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
-    ScreenKeeper::keep(*this);
 }
 
 MainWindow::~MainWindow()
@@ -139,6 +142,7 @@ void MainWindow::buildSearchAndFileControls()
 
     m_vehicles = new ChoiceBox(QStringLiteral("Combo1"), m_client);
     m_vehicles->setGeometry(twipsRect(layout::VehicleList));
+    nameForScreenReaders(*m_vehicles, QStringLiteral("Fahrzeug"));
     connect(m_vehicles, &QComboBox::activated, this, &MainWindow::vehiclePicked);
     connect(m_vehicles->lineEdit(), &QLineEdit::textEdited, this,
             [this](const QString &text) { m_vehiclesText = text; });
@@ -287,6 +291,7 @@ void MainWindow::buildBars()
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
+    m_progress->setAccessibleName(QStringLiteral("Fortschritt"));
     look::useSystemColours(m_progress);
 
     m_statusBar = new QStatusBar(m_client);
@@ -346,6 +351,34 @@ void MainWindow::buildMenus()
     QAction *about = info->addAction(QStringLiteral("über Tarvik"));
     about->setObjectName(QStringLiteral("tarvik_info"));
     connect(about, &QAction::triggered, this, &MainWindow::showAboutDialog);
+}
+
+void MainWindow::buildKeys()
+{
+    // The keys act as the controls do, and not while those are off.
+    connect(m_searchText, &QLineEdit::returnPressed, m_search, &QPushButton::click);
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, m_saveButton,
+            &QPushButton::click);
+    // From every control of the window, as in every window with tabs: the fields do not lie on
+    // the tab strip, which would take these keys only from its own bar.
+    const std::array<std::pair<QKeyCombination, int>, 4> tabKeys{{
+        {Qt::CTRL | Qt::Key_Tab, 1},
+        {Qt::CTRL | Qt::Key_PageDown, 1},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1},
+        {Qt::CTRL | Qt::Key_PageUp, -1},
+    }};
+    for (const auto &[key, step] : tabKeys) {
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this,
+                [this, step = step] { stepTab(step); });
+    }
+}
+
+void MainWindow::stepTab(int step)
+{
+    if (!m_tabStrip->isEnabled())
+        return;
+    const int count = m_tabStrip->count();
+    m_tabStrip->setCurrentIndex((m_tabStrip->currentIndex() + step + count) % count);
 }
 
 void MainWindow::bindEditor()
@@ -602,6 +635,7 @@ void MainWindow::showZusatzDialog()
 {
     if (!m_zusatz) {
         m_zusatz = new ZusatzDialog(*m_editor, this);
+        makeEditWindow(*m_zusatz, *m_saveButton);
         m_zusatz->show();
     }
     m_zusatz->raise();

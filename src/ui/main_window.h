@@ -58,6 +58,9 @@ private:
     void buildHiddenBoxes();
     void buildBars();
     void buildMenus();
+    void buildKeys();
+    // The next tab, or the one before, round the strip; nothing while the strip is off.
+    void stepTab(int step);
     void orderTabStops();
     void startUp();
     // What follows a load, from the open dialog or from openFile().

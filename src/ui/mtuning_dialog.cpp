@@ -137,7 +137,7 @@ MtuningDialog::MtuningDialog(HandlingEditor &editor, SettingsStore &settings, Me
     auto *cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
     cancel->setObjectName(QStringLiteral("Command2"));
     cancel->setGeometry(twipsRect(3480, 3960, 1815, 375));
-    // Enter and Escape must not act on the buttons.
+    // Enter must not act on the buttons; Escape is "Abbrechen" (keyPressEvent).
     for (QPushButton *button : {ok, cancel}) {
         button->setAutoDefault(false);
         button->setDefault(false);
@@ -212,8 +212,10 @@ void MtuningDialog::start()
 
 void MtuningDialog::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
+    // As "Abbrechen", not QDialog's reject(): the dialog closes and is deleted, storing nothing.
+    if (event->matches(QKeySequence::Cancel)) {
         event->accept();
+        close();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -2,15 +2,18 @@
 
 #include "directory_list.h"
 #include "file_list.h"
+#include "files/messages.h"
 #include "files/path_helpers.h"
 #include "game_folder.h"
 #include "look.h"
 #include "open_file.h"
+#include "screen_reader_name.h"
 #include "settings/settings_store.h"
 #include "twips.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,7 +60,7 @@ void OpenDialog::buildControls()
     label->setBuddy(m_fileName);
 
     // What a screen reader calls the lists, which have no caption on the screen.
-    m_drive->setAccessibleName(QStringLiteral("Laufwerk"));
+    nameForScreenReaders(*m_drive, QStringLiteral("Laufwerk"));
     m_directories->setAccessibleName(QStringLiteral("Verzeichnis"));
     m_files->setAccessibleName(QStringLiteral("Dateien"));
     m_fileName->setAccessibleName(label->text());
@@ -92,6 +95,9 @@ void OpenDialog::buildControls()
     connect(m_drive, &QComboBox::currentIndexChanged, this, &OpenDialog::driveChanged);
     connect(m_directories, &DirectoryList::pathChanged, m_files, &FileList::setPath);
     connect(m_files, &FileList::fileSelected, m_fileName, &QLineEdit::setText);
+    connect(m_files, &FileList::fileChosen, this, &OpenDialog::okClicked);
+    // As in every file dialog; the buttons themselves stay deaf to Enter.
+    connect(m_fileName, &QLineEdit::returnPressed, this, &OpenDialog::okClicked);
     connect(m_ok, &QPushButton::clicked, this, &OpenDialog::okClicked);
     connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
 }
@@ -122,11 +128,49 @@ void OpenDialog::driveChanged()
 
 void OpenDialog::okClicked()
 {
-    // The file list alone says what to load; Text1 only echoes the last file selected.
-    if (openHandlingFile(m_editor, m_settings, m_messages,
-                         QDir::toNativeSeparators(m_files->path()), m_files->selectedFileName(),
+    // What Text1 shows unless the user typed it is the echo of the last file selected: the file
+    // list says what to load.
+    if (m_fileName->isModified() && !m_fileName->text().isEmpty()) {
+        openTyped(m_fileName->text());
+        return;
+    }
+    load(QDir::toNativeSeparators(m_files->path()), m_files->selectedFileName());
+}
+
+void OpenDialog::load(const QString &directory, const QString &fileName)
+{
+    if (openHandlingFile(m_editor, m_settings, m_messages, directory, fileName,
                          [this](const QString &path) { Q_EMIT fileLoaded(path); }))
         close();
+}
+
+void OpenDialog::openTyped(const QString &typed)
+{
+    // A name or a relative path counts from the folder shown.
+    const QString written = QDir::fromNativeSeparators(typed);
+    const QString path = QDir::isAbsolutePath(written)
+                             ? QDir::cleanPath(written)
+                             : QDir::cleanPath(m_files->path() + u'/' + written);
+    const QFileInfo target(path);
+    const QString shown = QDir::toNativeSeparators(paths::shownPath(path));
+    if (!target.exists()) {
+        // Nothing is asked and nothing changes: the user mends the name.
+        m_messages.show(
+            QStringLiteral("Die Datei oder der Ordner „%1“ wurde nicht gefunden.").arg(shown),
+            MessageIcon::Critical);
+        return;
+    }
+    if (target.isDir()) {
+        if (!paths::canList(path)) {
+            m_messages.show(QStringLiteral("Der Ordner „%1“ kann nicht gelesen werden.").arg(shown),
+                            MessageIcon::Critical);
+            return;
+        }
+        m_directories->setPath(path);
+        m_fileName->clear();
+        return;
+    }
+    load(QDir::toNativeSeparators(target.absolutePath()), target.fileName());
 }
 
 } // namespace tarvik

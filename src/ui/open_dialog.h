@@ -32,6 +32,10 @@ private:
     void loadStep();
     void driveChanged();
     void okClicked();
+    // A name or path typed into Text1: a folder is shown, a file loaded.
+    void openTyped(const QString &typed);
+    // Closes the dialog once the file is loaded; otherwise it stays, after the reason was shown.
+    void load(const QString &directory, const QString &fileName);
 
     HandlingEditor &m_editor;
     SettingsStore &m_settings;

@@ -5,6 +5,7 @@
 #include "program_icon.h"
 #include "screen_keeper.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -46,9 +47,11 @@ void OwnedDialog::closeEvent(QCloseEvent *event)
 
 void OwnedDialog::keyPressEvent(QKeyEvent *event)
 {
-    // There is no cancel button: Escape is no way out.
+    // Not QDialog's own handling, which goes through reject().
     if (event->matches(QKeySequence::Cancel)) {
         event->accept();
+        if (m_escapeButton)
+            m_escapeButton->click();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+class QAbstractButton;
+
 namespace tarvik {
 
 // A black dialog with a fixed border at a fixed place, kept above its owner without being its
@@ -20,9 +22,15 @@ Q_SIGNALS:
     void closed();
 
 protected:
+    // The button that Escape presses; without one Escape is no way out.
+    void setEscapeButton(QAbstractButton *button) { m_escapeButton = button; }
+
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QAbstractButton *m_escapeButton = nullptr;
 };
 
 } // namespace tarvik

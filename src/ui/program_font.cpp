@@ -83,6 +83,9 @@ QFont programFont()
     // Whole pixels only: a glyph of squares placed between two pixels would blur.
     font.setHintingPreference(QFont::PreferFullHinting);
 #endif
+    // Every property set, the ones left at their defaults too: a control takes each of them from
+    // its window, none from the font a desktop theme gives its kind of control.
+    font.setResolveMask(QFont::AllPropertiesResolved);
     return font;
 }
 
@@ -90,13 +93,15 @@ void useProgramFont(QWidget *widget)
 {
     const QFont font = programFont();
     // A font of bitmaps only, where the twin could not be drawn as outlines, keeps its pixel size
-    // under a scaled painter when it is the application's: it goes on each window instead.
-    if (QFontDatabase::isScalable(font.families().constFirst())) {
-        if (QApplication::font() != font)
-            QApplication::setFont(font);
-    } else if (widget) {
+    // under a scaled painter when it is the application's; the windows have it anyway.
+    if (QFontDatabase::isScalable(font.families().constFirst()) && QApplication::font() != font)
+        QApplication::setFont(font);
+    // A desktop theme has fonts of its own for labels, buttons, menus and the like, which Qt
+    // gives those controls over the application's font, and it may replace the application's
+    // font once the program runs (qt6ct does, KDE when the user picks another). A font set on the
+    // window itself wins over both in every control of the window.
+    if (widget)
         widget->setFont(font);
-    }
 }
 
 QWidget *withProgramFont(QWidget *parent)

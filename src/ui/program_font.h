@@ -11,9 +11,10 @@ namespace tarvik {
 // match it has.
 QFont programFont();
 
-// Makes the program font the application's, if it is not yet: every window, menu and message box
-// takes it from there, and no other font is ever loaded. A font of bitmaps only is set on the
-// given window, menu or message box instead, as windows do not inherit their owner's font.
+// Makes the program font the application's, if it is not yet, for what Qt shows by itself (a
+// context menu, a tool tip), and sets it on the given window, menu or message box: its controls
+// keep it whatever fonts a desktop theme sets. Windows do not inherit their owner's font, so each
+// calls this for itself.
 void useProgramFont(QWidget *widget);
 
 // For a window's constructor, which passes its parent through it to its base: a widget takes the

@@ -11,10 +11,8 @@
 #include "twips.h"
 
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -60,9 +58,10 @@ ZusatzDialog::ZusatzDialog(HandlingEditor &editor, QWidget *parent)
     setWindowIcon(programIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     look::paintBackground(this);
-    ScreenKeeper::keep(*this);
 
-    m_label = new QLabel(this);
+    // Everything lies on the page, which scrolls where the screen is too small for it.
+    m_page = new QWidget(this);
+    m_label = new QLabel(m_page);
     m_label->setObjectName(QStringLiteral("Label1"));
     look::paintLabelOnBackground(m_label);
 
@@ -79,13 +78,15 @@ ZusatzDialog::ZusatzDialog(HandlingEditor &editor, QWidget *parent)
                     markValue(kind, index);
             });
     showVehicle();
+    // Beside the main window, where its "save changes" stays in sight.
+    ScreenKeeper::keepScrolling(*this, *m_page, parent);
 }
 
 void ZusatzDialog::buildFrame(int kind)
 {
     const extra::Kind &table = kindAt(kind);
     Frame &frame = m_frames[static_cast<std::size_t>(kind)];
-    frame.frame = new QGroupBox(table.title.toString(), this);
+    frame.frame = new QGroupBox(table.title.toString(), m_page);
     frame.frame->setObjectName(table.frameName.toString());
     look::useSystemColours(frame.frame);
 
@@ -183,21 +184,8 @@ void ZusatzDialog::placeFrames()
     // Room for the note at least, when no frame is shown.
     const int width = std::max(left, Margin + FrameWidth + Margin);
     m_label->setGeometry(twipsRect(Margin, Margin, width - 2 * Margin, LabelHeight));
-    setFixedSize(twipsSize(width, bottom + Margin));
-    // A dialog that grows with the next vehicle must not grow off its screen.
-    if (isVisible() && screen())
-        move(ScreenKeeper::placedInside(frameGeometry(), screen()->availableGeometry()).topLeft());
-}
-
-void ZusatzDialog::keyPressEvent(QKeyEvent *event)
-{
-    // Escape closes it like the close box: the values typed stay in the editor either way.
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        close();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    // The dialog follows, on its screen.
+    m_page->setFixedSize(twipsSize(width, bottom + Margin));
 }
 
 } // namespace tarvik

@@ -23,9 +23,6 @@ class ZusatzDialog : public QDialog
 public:
     ZusatzDialog(HandlingEditor &editor, QWidget *parent);
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     struct Frame
     {
@@ -43,6 +40,7 @@ private:
     void markValue(int kind, int index);
 
     HandlingEditor &m_editor;
+    QWidget *m_page = nullptr;
     QLabel *m_label = nullptr;
     std::array<Frame, extra::KindCount> m_frames;
 };
