@@ -18,7 +18,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${TARVIK_WINDOWS_BUILD_DIR:-$root/build-windows}
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 triplet=x86_64-w64-mingw32
-jobs=$(nproc)
+jobs=${TARVIK_JOBS:-$(nproc)}
 host_qt_cmake=/usr/lib/x86_64-linux-gnu/cmake
 
 packages=(cmake ninja-build make qt6-base-dev qt6-base-dev-tools xz-utils
