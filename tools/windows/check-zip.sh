@@ -58,8 +58,11 @@ done
 exe=$(mktemp)
 trap 'rm -f "$exe"' EXIT
 member tarvik.exe >"$exe" || fail "the zip lacks tarvik.exe"
-resources=$("$objdump" -p "$exe" | sed -n '/Resource Directory/,$p')
-grep -Eq 'Type: 24$' <<<"$resources" || fail "tarvik.exe has no manifest resource:
+# objdump indents the entries of the type table by three spaces, those of each name table by five.
+resources=$("$objdump" -p "$exe" | sed -n '/^The .rsrc Resource Directory section:/,$p')
+awk '/^[0-9a-f]+   Entry: ID: / { type = $4 }
+    /^[0-9a-f]+     Entry: ID: / && type == "0x000018," && $4 == "0x000001," { found = 1 }
+    END { exit !found }' <<<"$resources" || fail "tarvik.exe has no manifest resource:
 $resources"
 manifest=$(LC_ALL=C tr -d '\r\n' <"$exe" | LC_ALL=C grep -ao '<assembly [^>]*>.*</assembly>' || true)
 for text in 'level="asInvoker"' 'uiAccess="false"' \
