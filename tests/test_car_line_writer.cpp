@@ -163,6 +163,7 @@ private Q_SLOTS:
     void failedSave_data();
     void failedSave();
     void saveWaitsForAProgramThatHoldsTheFile();
+    void unreadableTargetIsNoChange();
     void saveKeepsWhoMayUseTheFile_data();
     void saveKeepsWhoMayUseTheFile();
     void saveWritesThroughALink_data();
@@ -598,7 +599,9 @@ void TestCarLineWriter::failedSave_data()
     QTest::newRow("read-only directory")
         << Breakage::ReadOnlyDirectory
         << u"Das Original konnte nicht als handling.cfg.orig aufbewahrt werden: "_s + noPermission;
-    QTest::newRow("read-only handling.cfg") << Breakage::ReadOnlyHandling << noPermission;
+    // By its mode, or by Windows' read-only attribute.
+    QTest::newRow("read-only handling.cfg")
+        << Breakage::ReadOnlyHandling << u"Die Datei ist schreibgeschützt."_s;
 #ifdef Q_OS_WIN
     // Longer than every try together: a game or a scanner that does not let go.
     QTest::newRow("handling.cfg held by another program")
@@ -864,6 +867,52 @@ void TestCarLineWriter::saveWaitsForAProgramThatHoldsTheFile()
 #endif
 }
 
+// A handling.cfg that cannot be looked at, held open by a program that shares nothing or not
+// readable for the user, may have changed or not: the save says why it stops, at once, and asks
+// nothing. Once the file can be read again and is as it was, the save goes through unasked.
+void TestCarLineWriter::unreadableTargetIsNoChange()
+{
+    Session s;
+    QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
+    s.pick(u"LANDSTAL");
+    s.editor.setSlot(0, u"1234.5"_s);
+    const QString target = s.path(u"handling.cfg"_s);
+#ifdef Q_OS_WIN
+    test::HeldFile held(target, 60000, test::HeldFile::Sharing::Nothing);
+    QVERIFY(held.isHeld());
+    const QString reason = u"Die Datei wird gerade von einem anderen Programm benutzt."_s;
+#else
+    QVERIFY(QFile::setPermissions(target, QFile::WriteOwner));
+    const auto readable =
+        qScopeGuard([&] { QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner); });
+    if (QFile probe(target); probe.open(QIODevice::ReadOnly))
+        QSKIP("This user can read files without read permission.");
+    const QString reason = u"Keine Berechtigung für diese Datei oder diesen Ordner."_s;
+#endif
+
+    s.write();
+
+    QCOMPARE(s.messages.asked, QStringList());
+    QCOMPARE(s.messages.shown.size(), 1);
+    QCOMPARE(s.messages.shown.first().icon, MessageIcon::Critical);
+    QCOMPARE(s.messages.shown.first().text, failurePrefix + reason);
+#ifdef Q_OS_WIN
+    held.letGo();
+#else
+    QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
+#endif
+    // Nothing written, not even the kept original.
+    QCOMPARE(test::readBytes(target), s.original);
+    QCOMPARE(entriesOf(s.dir.path()), QStringList{u"handling.cfg"_s});
+    QCOMPARE(s.editor.slot(0), u"1234.5"_s);
+
+    s.messages.shown.clear();
+    s.write();
+    QCOMPARE(s.messages.asked, QStringList());
+    QCOMPARE(s.messages.texts(), QStringList{successText});
+    QVERIFY(s.saved().contains("LANDSTAL 1234.5 2.00"));
+}
+
 void TestCarLineWriter::saveKeepsWhoMayUseTheFile_data()
 {
     QTest::addColumn<int>("mode");
@@ -1126,7 +1175,15 @@ void TestCarLineWriter::saveThatRunsOutOfSpace()
 }
 
 // What another program does to the save target between the load and the save.
-enum class Change { None, Rewritten, RewrittenInPlace, Deleted, Created, RewrittenWhileSaving };
+enum class Change {
+    None,
+    Rewritten,
+    RewrittenInPlace,
+    WrittenAnewUnchanged,
+    Deleted,
+    Created,
+    RewrittenWhileSaving
+};
 
 void TestCarLineWriter::changedBehindOurBack_data()
 {
@@ -1141,6 +1198,9 @@ void TestCarLineWriter::changedBehindOurBack_data()
     QTest::newRow("rewritten, Ja") << own << Change::Rewritten << true;
     // Same size and the old time: only the content tells.
     QTest::newRow("rewritten in place, Nein") << own << Change::RewrittenInPlace << false;
+    // Another time, the same bytes: nothing that the save would cost.
+    QTest::newRow("written anew with the same bytes")
+        << own << Change::WrittenAnewUnchanged << false;
     // Between the first look and the rename: a slow disk or a share leaves that time.
     QTest::newRow("rewritten while the new file is synced, Nein")
         << own << Change::RewrittenWhileSaving << false;
@@ -1197,6 +1257,13 @@ void TestCarLineWriter::changedBehindOurBack()
         QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
         break;
     }
+    case Change::WrittenAnewUnchanged: {
+        QVERIFY(test::writeBytes(target, original));
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(modified.addSecs(-3600), QFileDevice::FileModificationTime));
+        break;
+    }
     case Change::Deleted:
         QVERIFY(QFile::remove(target));
         break;
@@ -1213,7 +1280,7 @@ void TestCarLineWriter::changedBehindOurBack()
 
     s.write();
 
-    const bool asks = change != Change::None;
+    const bool asks = change != Change::None && change != Change::WrittenAnewUnchanged;
     const QString question = u"handling.cfg wurde seit dem Laden von einem anderen Programm "
                              u"geändert. Trotzdem speichern?\n"_s
                              + QDir::toNativeSeparators(target);

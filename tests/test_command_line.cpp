@@ -19,6 +19,12 @@
 #include <csignal>
 #include <sys/stat.h>
 #endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 using namespace tarvik;
@@ -56,6 +62,7 @@ private Q_SLOTS:
     void parse();
     void endsAtOnce_data();
     void endsAtOnce();
+    void helpReachesTheConsoleAsText();
     void startsTheWindow_data();
     void startsTheWindow();
     void findsTheFileByItsBytes_data();
@@ -192,9 +199,6 @@ void TestCommandLine::endsAtOnce_data()
 // The real program, without any display: none of these may need one.
 void TestCommandLine::endsAtOnce()
 {
-#ifdef Q_OS_WIN
-    QSKIP("A Windows GUI program has no standard output to read.");
-#endif
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QString, output);
@@ -212,8 +216,16 @@ void TestCommandLine::endsAtOnce()
     }
     process.start(QStringLiteral(TARVIK_EXECUTABLE), arguments);
     QVERIFY(process.waitForFinished(10000));
-    const QString out = QString::fromUtf8(process.readAllStandardOutput());
-    const QString err = QString::fromUtf8(process.readAllStandardError());
+#ifdef Q_OS_WIN
+    // Into a pipe in the system's 8-bit code page, and in lines as Windows ends them.
+    const auto text = [](const QByteArray &bytes) {
+        return QString::fromLocal8Bit(bytes).remove(u'\r');
+    };
+#else
+    const auto text = [](const QByteArray &bytes) { return QString::fromUtf8(bytes); };
+#endif
+    const QString out = text(process.readAllStandardOutput());
+    const QString err = text(process.readAllStandardError());
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), exitCode);
     if (output.isEmpty())
@@ -226,6 +238,43 @@ void TestCommandLine::endsAtOnce()
     else
         QVERIFY2(err.startsWith(errors), qPrintable(err));
     QVERIFY(QDir(home.path()).isEmpty());
+}
+
+// A console shows the help's letters as they are, whatever its code page: 850 here, as on a
+// German Windows, where the program's 8-bit text would come out as other letters.
+void TestCommandLine::helpReachesTheConsoleAsText()
+{
+#ifndef Q_OS_WIN
+    QSKIP("Only a Windows console has a code page of its own.");
+#else
+    const HANDLE console =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    const UINT codePage = GetConsoleOutputCP();
+    // Wine gives a program whose output goes to a pipe, as ctest's does, no console that works.
+    if (console == INVALID_HANDLE_VALUE || codePage == 0)
+        QSKIP("This test has no console to write to and read back.");
+    QVERIFY(SetConsoleOutputCP(850));
+    const auto restore = qScopeGuard([codePage] { SetConsoleOutputCP(codePage); });
+    std::FILE *stream = _fdopen(_open_osfhandle(intptr_t(console), _O_WRONLY | _O_TEXT), "w");
+    QVERIFY(stream);
+    const auto close = qScopeGuard([stream] { std::fclose(stream); });
+
+    const CommandLine help = parseCommandLine({u"tarvik"_s, u"--help"_s});
+    QCOMPARE(finish(help, stream, stream), 0);
+
+    // Read back from the screen: the line below the usage, counted up from where the help ended.
+    CONSOLE_SCREEN_BUFFER_INFO after;
+    QVERIFY(GetConsoleScreenBufferInfo(console, &after));
+    const auto lines = SHORT(help.output.count(u'\n'));
+    const QString expected = u"Tarvik, der Handling-Editor für GTA Vice City."_s;
+    std::wstring shown(std::size_t(expected.size()), L' ');
+    DWORD read = 0;
+    QVERIFY(ReadConsoleOutputCharacterW(console, shown.data(), DWORD(shown.size()),
+                                        COORD{0, SHORT(after.dwCursorPosition.Y - lines + 1)},
+                                        &read));
+    QCOMPARE(QString::fromStdWString(shown.substr(0, read)), expected);
+#endif
 }
 
 void TestCommandLine::startsTheWindow_data()

@@ -1,7 +1,10 @@
 #include "document/document_buffer.h"
 #include "files/system_error.h"
+#include "test_support.h"
 
 #include <QFile>
+#include <QSaveFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -46,6 +49,7 @@ private Q_SLOTS:
     void unknownErrorHasNoWords();
     void failedLoadSaysWhyInGerman_data();
     void failedLoadSaysWhyInGerman();
+    void readOnlyFileIsSaidSo();
 };
 
 void TestSystemError::systemErrors_data()
@@ -138,6 +142,24 @@ void TestSystemError::failedLoadSaysWhyInGerman()
     QString why;
     QVERIFY(!buffer.loadFile(path, &why));
     QCOMPARE(why, text);
+}
+
+// Not the user's want of permission: the file's own mode, or Windows' read-only attribute, which
+// Qt refuses before it asks the system.
+void TestSystemError::readOnlyFileIsSaidSo()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"handling.cfg"_s);
+    QVERIFY(test::writeBytes(path, "IDAHO 1\r\n"));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const auto writable =
+        qScopeGuard([&] { QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner); });
+    QSaveFile file(path);
+    errno = 0;
+    if (file.open(QIODevice::WriteOnly))
+        QSKIP("File permissions do not stop root from writing.");
+    QCOMPARE(germanFileError(file, errno), u"Die Datei ist schreibgeschützt."_s);
 }
 
 } // namespace tarvik

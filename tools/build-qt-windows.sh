@@ -12,7 +12,7 @@ exec 3>&1 1>&2
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cache=${TARVIK_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tarvik}
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
-jobs=$(nproc)
+jobs=${TARVIK_JOBS:-$(nproc)}
 host_qt_cmake=/usr/lib/x86_64-linux-gnu/cmake
 
 packages=(cmake ninja-build qt6-base-dev qt6-base-dev-tools xz-utils

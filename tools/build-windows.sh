@@ -18,7 +18,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${TARVIK_WINDOWS_BUILD_DIR:-$root/build-windows}
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 triplet=x86_64-w64-mingw32
-jobs=$(nproc)
+jobs=${TARVIK_JOBS:-$(nproc)}
 host_qt_cmake=/usr/lib/x86_64-linux-gnu/cmake
 
 packages=(cmake ninja-build make qt6-base-dev qt6-base-dev-tools xz-utils
@@ -94,8 +94,42 @@ package)
     fi
     cp "${runtime_dlls[@]}" "$stage/"
     find "$stage" -name '*.exe' -o -name '*.dll' | xargs "$triplet-strip" --strip-unneeded
-    # Notepad of every Windows version reads UTF-8 with a byte order mark and CR LF.
-    { printf '\xef\xbb\xbf'; sed 's/$/\r/' "$root/tools/windows/LIESMICH.txt"; } >"$stage/LIESMICH.txt"
+    # The licences of all that the zip holds, the texts as Debian's packages install them.
+    licences=$stage/Lizenzen
+    mkdir -p "$licences/Debian"
+    cp "$root/LICENSE" "$licences/Tarvik-MIT.txt"
+    cp /usr/share/common-licenses/LGPL-3 "$licences/LGPL-3.0.txt"
+    cp /usr/share/common-licenses/GPL-3 "$licences/GPL-3.0.txt"
+    cp /usr/share/common-licenses/LGPL-2.1 "$licences/LGPL-2.1.txt"
+    sed -n '/^GCC RUNTIME LIBRARY EXCEPTION$/,/requirements of the license of GCC\.$/p' \
+        /usr/share/doc/gcc-mingw-w64-base/copyright >"$licences/GCC-Runtime-Library-Exception-3.1.txt"
+    # winpthreads' own part of the MinGW-w64 copyright file, with the licence texts it names;
+    # its tests are not in the DLL.
+    awk 'BEGIN { RS = ""; ORS = "\n\n" }
+        /^Files:/ {
+            files = $0
+            sub(/\nCopyright:.*/, "", files)
+            if (files ~ /mingw-w64-libraries\/winpthreads\// && files !~ /tests_pthread/) {
+                print
+                if (match($0, /\nLicense: [^\n]+/))
+                    wanted[substr($0, RSTART + 10, RLENGTH - 10)] = 1
+            }
+            next
+        }
+        /^License: / { name = $0; sub(/\n.*/, "", name); sub(/^License: /, "", name) }
+        /^License: / && (name in wanted) { print }' \
+        /usr/share/doc/mingw-w64-x86-64-dev/copyright >"$licences/winpthreads.txt"
+    cp /usr/share/doc/libqt6core6/copyright "$licences/Debian/qt6-base.txt"
+    cp /usr/share/doc/gcc-mingw-w64-base/copyright "$licences/Debian/gcc-mingw-w64.txt"
+    cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$licences/Debian/mingw-w64.txt"
+    # Notepad of every Windows version reads UTF-8 with a byte order mark and CR LF. The Qt it
+    # names is the one built from Debian's source package of the host Qt.
+    qt_source_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
+    qt_version=${qt##*/qt-}
+    qt_version=${qt_version%-mingw-w64}
+    { printf '\xef\xbb\xbf'; sed -e "s/@QT_VERSION@/$qt_version/g" \
+        -e "s/@QT_SOURCE_VERSION@/$qt_source_version/g" -e 's/$/\r/' \
+        "$root/tools/windows/LIESMICH.txt"; } >"$stage/LIESMICH.txt"
 
     # The packed program must start from its own folder, with no DLL of the build's, and show
     # its window on a display of its own: still running when the timeout ends it. Wine's
@@ -112,6 +146,8 @@ package)
     fi
 
     (cd "$build/package" && rm -f "$build/$name.zip" && zip -qr -X "$build/$name.zip" "$name")
+    bash "$root/tools/windows/check-zip.sh" "$build/$name.zip" "$name" "$qt_version" \
+        "$triplet-objdump"
     echo "$build/$name.zip"
     ;;
 esac

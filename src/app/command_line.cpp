@@ -3,6 +3,7 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 
+#include <io.h>
 #include <shellapi.h>
 #endif
 
@@ -105,6 +106,56 @@ void locateFile(const QString &file, const QByteArray &native, CommandLine &resu
     result.fileName = info.fileName();
 }
 
+#ifdef Q_OS_WIN
+HANDLE handleOf(std::FILE *stream)
+{
+    const int descriptor = _fileno(stream);
+    return descriptor < 0 ? INVALID_HANDLE_VALUE
+                          : reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+}
+
+bool hasHandle(std::FILE *stream)
+{
+    const HANDLE handle = handleOf(stream);
+    // -2: the C library's mark for a stream that the window subsystem left without one.
+    return handle != INVALID_HANDLE_VALUE && handle != reinterpret_cast<HANDLE>(-2)
+           && handle != nullptr;
+}
+
+// A program of the window subsystem gets no console of its own: started from cmd.exe or
+// PowerShell, it writes into the one it was started from.
+void useParentConsole(std::FILE *output, std::FILE *errors)
+{
+    if ((hasHandle(output) && hasHandle(errors)) || !AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    for (std::FILE *stream : {output, errors}) {
+        if (!hasHandle(stream) && !std::freopen("CONOUT$", "w", stream)) {
+            // Stays without output, as without a console.
+        }
+    }
+}
+#endif
+
+// Writes text to stream and flushes it; false where that failed. A Windows console gets the
+// text as UTF-16, which it shows as it is whatever its code page: a German one has code page
+// 850, where the program's own 8-bit text would show other letters.
+bool writeText(std::FILE *stream, const QString &text)
+{
+#ifdef Q_OS_WIN
+    if (DWORD mode = 0; hasHandle(stream) && GetConsoleMode(handleOf(stream), &mode)) {
+        std::fflush(stream);
+        const QString lines = QString(text).replace(u"\n"_s, u"\r\n"_s);
+        DWORD written = 0;
+        return WriteConsoleW(handleOf(stream), lines.utf16(), DWORD(lines.size()), &written,
+                             nullptr)
+               && written == DWORD(lines.size());
+    }
+#endif
+    const QByteArray bytes = text.toLocal8Bit();
+    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size())
+           && std::fflush(stream) == 0 && !std::ferror(stream);
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const QStringList &arguments, const QList<QByteArray> &nativeArguments)
@@ -189,28 +240,24 @@ QList<QByteArray> nativeArguments(int argc, char *argv[])
 
 int finish(const CommandLine &commandLine, std::FILE *output, std::FILE *errors)
 {
-    const QByteArray out = commandLine.output.toLocal8Bit();
-    const QByteArray err = commandLine.errors.toLocal8Bit();
+#ifdef Q_OS_WIN
+    useParentConsole(output, errors);
+#endif
     errno = 0;
-    bool printed = std::fwrite(out.constData(), 1, size_t(out.size()), output) == size_t(out.size())
-                   && std::fflush(output) == 0 && !std::ferror(output);
+    bool printed = writeText(output, commandLine.output);
     int reason = errno;
 #ifdef Q_OS_WIN
     // A program of the window subsystem started without a console has no output to lose.
-    if (_fileno(output) < 0) {
+    if (!hasHandle(output)) {
         printed = true;
         reason = 0;
     }
 #endif
-    std::fwrite(err.constData(), 1, size_t(err.size()), errors);
+    writeText(errors, commandLine.errors);
     if (!printed) {
-        const QByteArray why =
-            u"tarvik: Die Ausgabe konnte nicht geschrieben werden (%1).\n"_s
-                .arg(QString::fromLocal8Bit(std::strerror(reason != 0 ? reason : EIO)))
-                .toLocal8Bit();
-        std::fwrite(why.constData(), 1, size_t(why.size()), errors);
+        writeText(errors, u"tarvik: Die Ausgabe konnte nicht geschrieben werden (%1).\n"_s.arg(
+                              QString::fromLocal8Bit(std::strerror(reason != 0 ? reason : EIO))));
     }
-    std::fflush(errors);
     // A run that should have printed and could not must not look like success to a script.
     const int code = commandLine.exitCode.value_or(0);
     return printed || code != 0 ? code : 1;

@@ -1,6 +1,7 @@
 #include "handling_file.h"
 
 #include "files/messages.h"
+#include "files/program_files.h"
 #include "files/save_file.h"
 #include "files/system_error.h"
 
@@ -39,7 +40,27 @@ bool HandlingFile::load(const QString &directory, const QString &fileName, QStri
     m_replaceConfirmed = false;
     m_unsavedText = false;
     m_savedState = FileState::of(savePath());
+    tellOfRedirectedCopy();
     return true;
+}
+
+void HandlingFile::tellOfRedirectedCopy() const
+{
+    const QString copy = virtualStoreCopyOf(savePath(), localAppDataFolder());
+    if (copy.isEmpty())
+        return;
+    m_messages.show(QStringLiteral("Windows hat für das Spiel eine eigene Kopie von handling.cfg "
+                                   "angelegt. Solange das Spiel nicht als Administrator läuft, "
+                                   "liest es diese Kopie:\n%1\nTarvik bearbeitet und speichert die "
+                                   "Datei im Spielordner:\n%2")
+                        .arg(copy, QDir::toNativeSeparators(savePath())),
+                    MessageIcon::Information);
+}
+
+QString HandlingFile::withWayOut(const QString &reason, const QString &filePath)
+{
+    const QString advice = programFilesAdvice(reason, filePath, programFilesFolders());
+    return advice.isEmpty() ? reason : reason + u'\n' + advice;
 }
 
 QString HandlingFile::savePath() const
@@ -94,7 +115,14 @@ bool HandlingFile::saveFile(const QString &filePath, const QByteArray &textToSav
     FileState agreed = m_savedState;
     const auto mayReplace = [&] {
         const FileState now = FileState::of(filePath);
-        if (now == agreed)
+        // A file that cannot be looked at is no change: the reason, and no question.
+        if (!now.unreadable.isEmpty()) {
+            m_messages.show(QStringLiteral("handling.cfg konnte nicht gespeichert werden!\n%1")
+                                .arg(now.unreadable),
+                            MessageIcon::Critical);
+            return false;
+        }
+        if (!now.changedSince(agreed))
             return true;
         if (!m_messages.ask(QStringLiteral("handling.cfg wurde seit dem Laden von einem anderen "
                                            "Programm geändert. Trotzdem speichern?\n%1")
@@ -111,7 +139,7 @@ bool HandlingFile::saveFile(const QString &filePath, const QByteArray &textToSav
             m_messages.show(QStringLiteral("handling.cfg konnte nicht gespeichert werden!\nDas "
                                            "Original konnte nicht als handling.cfg.orig "
                                            "aufbewahrt werden: %1")
-                                .arg(reason),
+                                .arg(withWayOut(reason, filePath)),
                             MessageIcon::Critical);
             return false;
         }
@@ -122,9 +150,9 @@ bool HandlingFile::saveFile(const QString &filePath, const QByteArray &textToSav
     if (result.kept)
         return false;
     if (!result.reason.isEmpty()) {
-        m_messages.show(
-            QStringLiteral("handling.cfg konnte nicht gespeichert werden!\n%1").arg(result.reason),
-            MessageIcon::Critical);
+        m_messages.show(QStringLiteral("handling.cfg konnte nicht gespeichert werden!\n%1")
+                            .arg(withWayOut(result.reason, filePath)),
+                        MessageIcon::Critical);
         return false;
     }
     if (target) {

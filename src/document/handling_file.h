@@ -46,6 +46,11 @@ private:
     // why it could not be written.
     static QString keepOriginal(const QString &filePath);
     bool replacesAnotherFile(const QString &filePath) const;
+    // At a load: where Windows keeps a redirected copy of handling.cfg for the game, which copy
+    // the game reads and which file this program writes.
+    void tellOfRedirectedCopy() const;
+    // A refusal in a Program Files folder, with the way out.
+    static QString withWayOut(const QString &reason, const QString &filePath);
 
     Messages &m_messages;
     DocumentBuffer m_buffer;

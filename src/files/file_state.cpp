@@ -1,8 +1,12 @@
 #include "file_state.h"
 
+#include "system_error.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace tarvik {
 
@@ -28,12 +32,28 @@ FileState FileState::of(const QString &path)
     if (!info.isFile() || !hashes(state.size))
         return state;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.unreadable = readFailure(file, errno);
         return state;
+    }
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (hash.addData(&file))
         state.hash = hash.result();
+    else
+        state.unreadable = readFailure(file, errno);
     return state;
+}
+
+bool FileState::changedSince(const FileState &earlier) const
+{
+    if (exists != earlier.exists)
+        return true;
+    if (!exists)
+        return false;
+    if (!hash.isEmpty() && !earlier.hash.isEmpty())
+        return hash != earlier.hash;
+    return size != earlier.size || modified != earlier.modified || hash != earlier.hash;
 }
 
 FileState FileState::ofContent(const QByteArray &bytes, const QDateTime &modified)

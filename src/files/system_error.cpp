@@ -23,6 +23,7 @@ struct Wording
 
 constexpr const char16_t *noPermission = u"Keine Berechtigung für diese Datei oder diesen Ordner.";
 constexpr const char16_t *readOnly = u"Der Datenträger ist schreibgeschützt.";
+constexpr const char16_t *readOnlyFile = u"Die Datei ist schreibgeschützt.";
 constexpr const char16_t *notFound = u"Die Datei oder der Ordner wurde nicht gefunden.";
 constexpr const char16_t *isDirectory = u"Das ist ein Ordner, keine Datei.";
 constexpr const char16_t *notDirectory = u"Ein Teil des Pfads ist kein Ordner.";
@@ -102,8 +103,14 @@ QString wordedByQt(const QFileDevice &file, int systemError)
     if (path.isDir())
         return QString::fromUtf16(isDirectory);
     if (path.exists() && !path.isWritable() && file.openMode() == QIODevice::NotOpen
-        && (file.error() == QFileDevice::WriteError || file.error() == QFileDevice::OpenError))
-        return QString::fromUtf16(noPermission);
+        && (file.error() == QFileDevice::WriteError || file.error() == QFileDevice::OpenError)) {
+        // A file that lets no one write it, by its mode or by Windows' read-only attribute.
+        constexpr QFileDevice::Permissions writable =
+            QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup
+            | QFileDevice::WriteOther;
+        return QString::fromUtf16(
+            path.isFile() && (path.permissions() & writable) == 0 ? readOnlyFile : noPermission);
+    }
 #ifndef Q_OS_WIN
     // A short write leaves no sentence at all; errno still says why. The C library's errno says
     // nothing of the system's own calls on Windows.
@@ -150,6 +157,12 @@ QString readFailure(const QFileDevice &file, int systemError)
 {
     const QString reason = germanFileError(file, systemError);
     return reason.isEmpty() ? QStringLiteral("Die Datei konnte nicht gelesen werden.") : reason;
+}
+
+bool isPermissionRefusal(const QString &reason)
+{
+    // Inside a sentence of its own the wording has lost its full stop.
+    return reason.contains(QStringView(noPermission).chopped(1));
 }
 
 } // namespace tarvik

@@ -23,5 +23,8 @@ QString germanErrno(int error);
 QString germanFileError(const QFileDevice &file, int systemError);
 // Why a file could not be read, always in words.
 QString readFailure(const QFileDevice &file, int systemError);
+// Whether a reason worded here, alone or inside a sentence, is the system's refusal for lack of
+// permission.
+bool isPermissionRefusal(const QString &reason);
 
 } // namespace tarvik
