@@ -153,6 +153,8 @@ protected:
             control<QAction>(QStringLiteral("multituning"))->trigger();
         else if (name == u"Zusatz")
             control<QAction>(QStringLiteral("zusatzdaten"))->trigger();
+        else if (name == u"Merkmale")
+            control<QAction>(QStringLiteral("merkmale"))->trigger();
         QWidget *window = nullptr;
         for (QWidget *candidate : QApplication::topLevelWidgets()) {
             if (candidate->objectName() == name && candidate->isVisible())

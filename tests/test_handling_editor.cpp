@@ -2,6 +2,7 @@
 // word, a wheel turned over a list, numbers the game reads otherwise, and a save that costs the
 // original file.
 
+#include "document/extra_lines.h"
 #include "document/handling_editor.h"
 #include "document/number_reading.h"
 #include "files/save_file.h"
@@ -71,6 +72,11 @@ private Q_SLOTS:
     void copyUnderAnotherNameAsksBeforeReplacing();
     void questionNamesWhoseChangesAreUnsaved_data();
     void questionNamesWhoseChangesAreUnsaved();
+    void originalPutsEveryValueBack_data();
+    void originalPutsEveryValueBack();
+    void originalIsOffWithoutTheVehicle_data();
+    void originalIsOffWithoutTheVehicle();
+    void fieldsShowTheOriginal();
 
 private:
     // The real-layout fixture as handling.cfg, LANDSTAL picked in the list.
@@ -417,9 +423,16 @@ void TestHandlingEditor::numbersAreCheckedAsTheGameReadsThem()
 
     const bool misread = !read.isEmpty();
     QCOMPARE(box->property("misread").toBool(), misread);
-    QCOMPARE(box->toolTip(),
-             misread ? u"Das Spiel liest hier %1.%2"_s.arg(read, advice) : QString());
-    QCOMPARE(box->styleSheet().isEmpty(), !misread);
+    // What the game reads, then what the original holds, for a value typed over it.
+    const QString original = QString::fromLatin1(valuesOf(m_fixture, "LANDSTAL").value(slot));
+    const QString originalLine = value == original ? QString() : u"Im Original: "_s + original;
+    QStringList tip;
+    if (misread)
+        tip.append(u"Das Spiel liest hier %1.%2"_s.arg(read, advice));
+    if (!originalLine.isEmpty())
+        tip.append(originalLine);
+    QCOMPARE(box->toolTip(), tip.join(u'\n'));
+    QCOMPARE(box->styleSheet().isEmpty(), !misread && originalLine.isEmpty());
 
     // "Nein" writes nothing; the second save is answered "Ja".
     m_messages.answers = {false, true};
@@ -450,6 +463,10 @@ void TestHandlingEditor::numbersAreCheckedAsTheGameReadsThem()
     QCOMPARE(box->property("misread").toBool(), misread);
     type(name, u"2"_s);
     QVERIFY(!box->property("misread").toBool());
+    QCOMPARE(box->toolTip(), u"Im Original: "_s + original);
+    // Typed back to the original, the field carries no mark at all.
+    type(name, original);
+    QVERIFY(!box->property("changed").toBool());
     QVERIFY(box->toolTip().isEmpty());
     QVERIFY(box->styleSheet().isEmpty());
 }
@@ -657,4 +674,134 @@ void TestHandlingEditor::questionNamesWhoseChangesAreUnsaved()
     QCOMPARE(valuesOf(saved(), "IDAHO").value(8),
              editIdaho ? QByteArray("1.8") : valuesOf(m_fixture, "IDAHO").value(8));
     QVERIFY(saved() != before);
+}
+
+void TestHandlingEditor::originalPutsEveryValueBack_data()
+{
+    QTest::addColumn<bool>("keptOriginal"); // a handling.cfg.orig beside the file
+    QTest::newRow("from handling.cfg.orig") << true;
+    QTest::newRow("from the file as it was loaded") << false;
+}
+
+// Every field, list, flag and extra value back to the original's, as unsaved edits that a save
+// writes: from handling.cfg.orig where it is, else from the file as it was loaded.
+void TestHandlingEditor::originalPutsEveryValueBack()
+{
+    QFETCH(bool, keptOriginal);
+    // The original's SEAPLANE differs from the file's in a value, the drive, the flags and the
+    // first boat value.
+    QByteArray original = m_fixture;
+    original.replace("SEAPLANE 5000.0 ", "SEAPLANE 4800.0 ")
+        .replace("% SEAPLANE 0.500 ", "% SEAPLANE 0.450 ");
+    if (keptOriginal)
+        QVERIFY(test::writeBytes(work(u"handling.cfg.orig"_s), original));
+    loadIntoWindow(m_fixture, u"handling.cfg"_s);
+    const QByteArray source = keptOriginal ? original : m_fixture;
+    search(u"SEAPLANE"_s);
+    auto *entry = control<QAction>(u"original"_s);
+    QVERIFY(entry->isEnabled());
+    QCOMPARE(entry->toolTip(),
+             keptOriginal ? u"Die Werte aus handling.cfg.orig"_s : u"Die Werte aus handling.cfg"_s);
+
+    // Edits of every kind: a field, a list, a preset, a flag, an extra value.
+    showTabOf(0);
+    type(u"Text(0)"_s, u"1234.5"_s);
+    pick(u"combo_antrieb"_s, u"Front"_s);
+    control<QAction>(u"unkaputtbar"_s)->trigger();
+    QWidget *merkmale = openWindow(u"Merkmale"_s);
+    QVERIFY(merkmale);
+    merkmale->findChild<QAbstractButton *>(u"Merkmal(20)"_s)->click();
+    QWidget *zusatz = openWindow(u"Zusatz"_s);
+    QVERIFY(zusatz);
+    typeOver(zusatz->findChild<QLineEdit *>(u"Boot(4)"_s), u"44.0"_s);
+    QVERIFY(m_window->isWindowModified());
+    const HandlingEditor &editor = m_window->editor();
+
+    entry->trigger();
+
+    const QList<QByteArray> values = valuesOf(source, "SEAPLANE");
+    for (int k = 0; k < 32; ++k)
+        QCOMPARE(editor.slot(k).toLatin1(), values[k]);
+    QCOMPARE(control<QComboBox>(u"combo_antrieb"_s)->currentText(), u"4-Rad"_s);
+    QVERIFY(!merkmale->findChild<QAbstractButton *>(u"Merkmal(20)"_s)->isChecked());
+    const QList<QByteArray> boat = valuesOf(source, "% SEAPLANE");
+    for (int index = 0; index < editor.extraEditableCount(extra::Boat); ++index)
+        QCOMPARE(editor.extraValue(extra::Boat, index).toLatin1(), boat.value(index + 1));
+    // Only what differs from the file is unsaved.
+    QCOMPARE(m_window->isWindowModified(), keptOriginal);
+
+    m_messages.answers = {true};
+    clickSave();
+    QCOMPARE(m_messages.texts().last(), successText);
+    QCOMPARE(saved(), source);
+    QVERIFY(!m_window->isWindowModified());
+}
+
+void TestHandlingEditor::originalIsOffWithoutTheVehicle_data()
+{
+    QTest::addColumn<QByteArray>("busLine"); // in the original, or none
+    QTest::addColumn<QString>("why");
+    QTest::newRow("not in the original")
+        << QByteArray() << u"In handling.cfg.orig steht kein BUS."_s;
+    QTest::newRow("a line of 31 values")
+        << QByteArray("BUS 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 "
+                      "28 29 30 31\r\n")
+        << u"In handling.cfg.orig hat die Zeile von BUS 31 statt 32 Werte."_s;
+}
+
+// The way back is off where the original has no line of the vehicle, and says why.
+void TestHandlingEditor::originalIsOffWithoutTheVehicle()
+{
+    QFETCH(QByteArray, busLine);
+    QFETCH(QString, why);
+    QByteArray original = m_fixture;
+    const qsizetype bus = original.indexOf("BUS ");
+    original.replace(bus, original.indexOf('\n', bus) + 1 - bus, busLine);
+    QVERIFY(test::writeBytes(work(u"handling.cfg.orig"_s), original));
+    loadIntoWindow(m_fixture, u"handling.cfg"_s);
+    auto *entry = control<QAction>(u"original"_s);
+    QVERIFY(!entry->isEnabled());
+
+    search(u"BUS"_s);
+    QVERIFY(!entry->isEnabled());
+    QCOMPARE(entry->toolTip(), why);
+    const QByteArray before = m_window->editor().buffer().bytes();
+    entry->trigger();
+    QCOMPARE(m_window->editor().buffer().bytes(), before);
+    QVERIFY(!m_window->isWindowModified());
+
+    search(u"LANDSTAL"_s);
+    QVERIFY(entry->isEnabled());
+}
+
+// A value that differs from the original says so in its tool tip, quietly marked; one equal to
+// it carries no mark, so the window looks as it always has.
+void TestHandlingEditor::fieldsShowTheOriginal()
+{
+    loadAndPickLandstal();
+    for (const fields::Field &field : fields::table) {
+        QWidget *box =
+            field.choiceList == fields::NoChoiceList
+                ? static_cast<QWidget *>(control<QLineEdit>(u"Text(%1)"_s.arg(field.slot)))
+                : control<QComboBox>(
+                    fields::choiceLists[std::size_t(field.choiceList)].name.toString());
+        QVERIFY(!box->property("changed").toBool());
+        QVERIFY(box->styleSheet().isEmpty());
+    }
+    showTabOf(0);
+    type(u"Text(0)"_s, u"1234.5"_s);
+    auto *mass = control<QLineEdit>(u"Text(0)"_s);
+    QCOMPARE(mass->toolTip(), u"Im Original: 1700.0"_s);
+    QVERIFY(mass->property("changed").toBool());
+    QVERIFY(!mass->styleSheet().isEmpty());
+    pick(u"combo_antrieb"_s, u"Front"_s);
+    QCOMPARE(control<QComboBox>(u"combo_antrieb"_s)->toolTip(), u"Im Original: 4-Rad (4)"_s);
+
+    // After the save the file holds them, but the original still differs.
+    clickSave();
+    QCOMPARE(mass->toolTip(), u"Im Original: 1700.0"_s);
+    // Back to the original's text, the mark goes.
+    type(u"Text(0)"_s, u"1700.0"_s);
+    QVERIFY(mass->toolTip().isEmpty());
+    QVERIFY(!mass->property("changed").toBool());
 }

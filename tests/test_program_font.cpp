@@ -85,7 +85,7 @@ void TestProgramFont::themeFontsLoseToTheProgramFont_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("themeFirst"); // the theme's fonts before the window, or after it
-    for (const char *window : {"main", "öffnen", "infodialog", "Mtuning", "Zusatz"}) {
+    for (const char *window : {"main", "öffnen", "infodialog", "Mtuning", "Zusatz", "Merkmale"}) {
         QTest::addRow("%s, theme before", window) << QString::fromUtf8(window) << true;
         QTest::addRow("%s, theme after", window) << QString::fromUtf8(window) << false;
     }

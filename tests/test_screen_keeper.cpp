@@ -117,6 +117,7 @@ void TestScreenKeeper::everyWindowLiesOnTheScreen_data()
     QTest::newRow("Mtuning") << u"Mtuning"_s << u"LANDSTAL"_s << twipsRect(6285, 6135, 6990, 4470);
     // The largest of each: boat and flying data, the longest boat line, the bike line.
     QTest::newRow("Zusatzdaten of SEAPLANE") << u"Zusatz"_s << u"SEAPLANE"_s << QRect();
+    QTest::newRow("Merkmale of LANDSTAL") << u"Merkmale"_s << u"LANDSTAL"_s << QRect();
     QTest::newRow("Zusatzdaten of PREDATOR") << u"Zusatz"_s << u"PREDATOR"_s << QRect();
     QTest::newRow("Zusatzdaten of BIKE") << u"Zusatz"_s << u"BIKE"_s << QRect();
 }
@@ -157,7 +158,7 @@ void TestScreenKeeper::everyWindowLiesOnTheScreen()
             QCOMPARE(frame.width(), area.width());
     }
 
-    if (name == u"Zusatz") {
+    if (name == u"Zusatz" || name == u"Merkmale") {
         // Beside the main window where the screen has room for it there; otherwise not over
         // "save changes" where the screen is wide enough.
         const QRect main = m_window->frameGeometry();

@@ -1,5 +1,6 @@
 #include "document/extra_lines.h"
 #include "document/handling_editor.h"
+#include "document/number_reading.h"
 #include "files/messages.h"
 #include "main_window_fixture.h"
 #include "test_support.h"
@@ -112,12 +113,14 @@ void TestZusatzDialog::menuEntryFollowsTheVehicle()
     QAction *entry = menuEntry();
     QVERIFY(entry);
     QCOMPARE(entry->text(), u"Zusatzdaten"_s);
-    // A top-level entry between "Multituning" and "Info".
+    // A top-level entry between "Multituning" and "Merkmale"; "Info" stays the last.
     const QList<QAction *> bar = m_window->menuBar()->actions();
     const qsizetype at = bar.indexOf(entry);
-    QVERIFY(at > 0 && at + 1 < bar.size());
+    QVERIFY(at > 0 && at + 2 < bar.size());
     QCOMPARE(bar[at - 1]->objectName(), u"multituning"_s);
-    QCOMPARE(bar[at + 1]->text(), u"Info"_s);
+    QCOMPARE(bar[at + 1]->objectName(), u"merkmale"_s);
+    QCOMPARE(bar[at + 2]->text(), u"Info"_s);
+    QCOMPARE(bar.size(), at + 3);
     QVERIFY(!entry->isEnabled());
 
     search(u"LANDSTAL"_s);
@@ -372,8 +375,11 @@ void TestZusatzDialog::misreadValueIsMarkedAndAskedAbout()
     yaw->selectAll();
     QTest::keyClicks(yaw, typed);
     QCOMPARE(yaw->property("misread").toBool(), misread);
-    QVERIFY(yaw->toolTip().startsWith(u"Yaw"_s));
-    QCOMPARE(yaw->toolTip() == u"Yaw"_s, !misread);
+    // The value's name, what the game reads, then what the original file holds there.
+    const QString original = QString::fromLatin1(test::valuesOf(m_file, "$").value(3));
+    QCOMPARE(yaw->toolTip(),
+             u"Yaw\n"_s + (misread ? misreadHint(typed, extra::ValueNumber) + u'\n' : QString())
+                 + u"Im Original: "_s + original);
 
     // "Nein" to the question: nothing is written, and the value stays for the user to mend.
     m_messages.answers = {false};

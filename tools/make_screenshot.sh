@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Remakes docs/screenshot.png, the picture in the README and the metainfo: the real main window,
 # offscreen, with tests/data/handling-complete.cfg loaded and LANDSTAL picked; and
-# docs/zusatzdaten.png, the README's picture of the "Zusatzdaten" dialog, for SEAPLANE. Run it
-# after any change to the window's layout. TARVIK_PRESET picks the build, as for tools/build.sh.
+# docs/zusatzdaten.png and docs/merkmale.png, the README's pictures of the "Zusatzdaten" dialog,
+# for SEAPLANE, and of the "Merkmale" dialog, for LANDSTAL. Run it after any change to the
+# window's layout. TARVIK_PRESET picks the build, as for tools/build.sh.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -26,4 +27,5 @@ shoot() {
 shoot LANDSTAL docs/screenshot.png
 # The seaplane has boat and flying data: two of the dialog's three frames.
 shoot SEAPLANE docs/zusatzdaten.png Zusatzdaten
-echo "wrote docs/screenshot.png and docs/zusatzdaten.png"
+shoot LANDSTAL docs/merkmale.png Merkmale
+echo "wrote docs/screenshot.png, docs/zusatzdaten.png and docs/merkmale.png"

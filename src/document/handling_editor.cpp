@@ -362,6 +362,7 @@ void HandlingEditor::showNothing()
         storeSlot(k, start.slot(k));
     m_changedSlots = 0;
     m_view = View::Nothing;
+    m_original.reset();
     m_range.reset();
     m_rangeFits = false;
     Q_EMIT lineRangeChanged();
@@ -486,6 +487,7 @@ void HandlingEditor::takeLocation(const CarLocation &location)
     std::copy(location.spans.cbegin() + 1, location.spans.cbegin() + 1 + CarRecord::ValueCount,
               m_valueSpans.begin());
     m_view = View::Line;
+    m_original.reset();
     m_range = location.range;
     m_rangeFits = true;
     Q_EMIT lineRangeChanged();
@@ -585,6 +587,75 @@ void HandlingEditor::noteSaved()
 {
     if (!m_file.hasUnsavedText())
         m_unsavedNames.clear();
+    // The first save keeps the file it replaces as handling.cfg.orig.
+    m_file.refreshOriginal();
+    m_original.reset();
+}
+
+const HandlingEditor::Original &HandlingEditor::original() const
+{
+    if (m_original)
+        return *m_original;
+    Original &original = m_original.emplace();
+    original.source = m_file.originalName();
+    const QString name = slot(CarRecord::IdentifierSlot);
+    if (!m_rangeFits) {
+        original.why =
+            QStringLiteral("Es ist kein Auto gewählt, dessen Zeile sich bearbeiten lässt.");
+        return original;
+    }
+    const QStringView text = m_file.originalText();
+    const CarLocation location = CarLocator::locate(text, name, LineTokens);
+    if (location.outcome != CarLocation::Outcome::Located) {
+        if (location.outcome == CarLocation::Outcome::NotFound)
+            original.why = QStringLiteral("In %1 steht kein %2.").arg(original.source, name);
+        else if (location.beyondLimit)
+            original.why = QStringLiteral("In %1 liegt die Zeile von %2 zu weit hinten.")
+                               .arg(original.source, name);
+        else
+            original.why = QStringLiteral("In %1 hat die Zeile von %2 %3 statt %4 Werte.")
+                               .arg(original.source, name)
+                               .arg(location.valueCount)
+                               .arg(CarRecord::ValueCount);
+        return original;
+    }
+    original.found = true;
+    for (std::size_t k = 0; k < original.values.size(); ++k)
+        original.values[k] = location.tokens[k + 1].toString();
+    const ExtraLines lines = ExtraLineLocator::locate(text, name);
+    for (std::size_t kind = 0; kind < lines.size(); ++kind) {
+        if (!lines[kind])
+            continue;
+        QStringList values;
+        for (const TokenSpan &span : lines[kind]->values)
+            values.append(text.sliced(span.offset, span.length).toString());
+        original.extraValues[kind] = values;
+    }
+    return original;
+}
+
+void HandlingEditor::restoreOriginal()
+{
+    if (!original().found)
+        return;
+    const Original values = original();
+    for (int k = 0; k < CarRecord::ValueCount; ++k)
+        setSlot(k, values.values[static_cast<std::size_t>(k)]);
+    // The lists read the codes as a location reads them: an ABS code other than "0" is "Ja".
+    for (int list = 0; list < static_cast<int>(fields::choiceLists.size()); ++list) {
+        if (const auto position =
+                fields::positionForCode(list, m_record.slot(choiceListAt(list).codeSlot)))
+            writeCode(list, *position);
+    }
+    for (int kind = 0; kind < extra::KindCount; ++kind) {
+        const auto &originalValues = values.extraValues[static_cast<std::size_t>(kind)];
+        if (!originalValues)
+            continue;
+        const int places =
+            std::min(extraEditableCount(kind), static_cast<int>(originalValues->size()));
+        for (int index = 0; index < places; ++index)
+            setExtraValue(kind, index, originalValues->at(index));
+    }
 }
 
 bool HandlingEditor::saveChanges()

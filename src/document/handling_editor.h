@@ -21,6 +21,16 @@ namespace tarvik {
 
 class Messages;
 
+// A vehicle's values as the original file has them, or why there are none.
+struct OriginalValues
+{
+    bool found = false;
+    QString why;    // German, for the tool tip of the entry that puts them in
+    QString source; // the file they come from, as the user knows it
+    std::array<QString, CarRecord::ValueCount> values;
+    std::array<std::optional<QStringList>, extra::KindCount> extraValues;
+};
+
 // The vehicle being edited in the loaded file: its record, where its line lies, and the
 // choice-list positions. The locator, the writer, the presets and the batch work on it; the
 // main window shows and edits it.
@@ -122,6 +132,13 @@ public:
     // save succeeded, "Nein" goes on, "Abbrechen" does not. True to go on; nothing is asked
     // when nothing would be lost.
     bool settleUnsaved(Replacing replacing);
+
+    // The values of the vehicle shown as the original file has them, or why there are none.
+    using Original = OriginalValues;
+    const Original &original() const;
+    // Puts the original's values into every slot and every extra place that both have: unsaved
+    // edits, which a save writes.
+    void restoreOriginal();
 
     // The fields of the record whose text the game would read as another number, in table
     // order.
@@ -227,6 +244,8 @@ private:
     // each write like the own lines.
     std::optional<ExtraLineLocator::Index> m_extraIndex;
     ExtraRecord m_extra;
+    // Worked out when first asked for, for the vehicle shown.
+    mutable std::optional<Original> m_original;
 };
 
 } // namespace tarvik

@@ -40,8 +40,23 @@ bool HandlingFile::load(const QString &directory, const QString &fileName, QStri
     m_replaceConfirmed = false;
     m_unsavedText = false;
     m_savedState = FileState::of(savePath());
+    m_loadedText = m_buffer.text();
+    refreshOriginal();
     tellOfRedirectedCopy();
     return true;
+}
+
+void HandlingFile::refreshOriginal()
+{
+    // A copy that cannot be read is no original to go back to: the file as loaded still is.
+    DocumentBuffer original;
+    if (m_loaded && original.loadFile(savePath() + QStringLiteral(".orig"))) {
+        m_originalText = original.text();
+        m_originalName = QStringLiteral("handling.cfg.orig");
+        return;
+    }
+    m_originalText = m_loadedText;
+    m_originalName = m_fileName;
 }
 
 void HandlingFile::tellOfRedirectedCopy() const

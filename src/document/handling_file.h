@@ -37,6 +37,13 @@ public:
     // nothing is written.
     bool saveFile(const QString &filePath, const QByteArray &textToSave);
 
+    // Where a vehicle's original values are read: handling.cfg.orig beside the loaded file where
+    // it can be read, else the file as it was loaded. The name says which, as the user knows it.
+    const QString &originalText() const { return m_originalText; }
+    const QString &originalName() const { return m_originalName; }
+    // Reads handling.cfg.orig again, which the first save may have made.
+    void refreshOriginal();
+
     // The text was changed since the load or the last save, and no save has put it on disk.
     bool hasUnsavedText() const { return m_unsavedText; }
     void noteTextChanged() { m_unsavedText = true; }
@@ -60,6 +67,9 @@ private:
     bool m_replaceConfirmed = false; // the user agreed, or handling.cfg holds our own save
     bool m_unsavedText = false;
     FileState m_savedState; // of savePath(), at the load or our last save
+    QString m_loadedText;
+    QString m_originalText;
+    QString m_originalName;
 };
 
 } // namespace tarvik

@@ -62,13 +62,20 @@ void useSystemColours(QWidget *widget)
     widget->setAutoFillBackground(true);
 }
 
-void paintMisread(QWidget *widget, bool misread)
+void paintMarks(QWidget *widget, bool misread, bool changed)
 {
-    widget->setStyleSheet(
-        misread ? QStringLiteral("QLineEdit, QComboBox { background-color: %1; color: %2; "
-                                 "border: 2px solid %3; }")
-                      .arg(MisreadBackground.name(), ControlText.name(), MisreadFrame.name())
-                : QString());
+    if (misread) {
+        widget->setStyleSheet(
+            QStringLiteral("QLineEdit, QComboBox { background-color: %1; color: %2; "
+                           "border: 2px solid %3; }")
+                .arg(MisreadBackground.name(), ControlText.name(), MisreadFrame.name()));
+    } else if (changed) {
+        // The palette's own colours: readable wherever the text itself is.
+        widget->setStyleSheet(QStringLiteral(
+            "QLineEdit, QComboBox, QCheckBox { border: 1px dashed palette(highlight); }"));
+    } else {
+        widget->setStyleSheet(QString());
+    }
 }
 
 QFont buttonFont()

@@ -27,8 +27,10 @@ void paintPink(QWidget *widget);
 void paintLabelOnBackground(QWidget *widget);
 // A frame or bar on the black window keeps the system's colours.
 void useSystemColours(QWidget *widget);
-// A box marked as holding a value the game would read otherwise, or no longer.
-void paintMisread(QWidget *widget, bool misread);
+// A box marked as holding a value the game would read otherwise, or one that differs from the
+// original file's, a quiet dashed frame in the desktop's highlight; or neither any longer. The
+// misread mark wins where both hold.
+void paintMarks(QWidget *widget, bool misread, bool changed);
 
 // "load handling.cfg" and "save changes": Arial 12 pt bold, the one exception to the program
 // font.

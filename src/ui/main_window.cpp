@@ -6,6 +6,7 @@
 #include "edit_window.h"
 #include "look.h"
 #include "main_window_layout.h"
+#include "merkmale_dialog.h"
 #include "mtuning_dialog.h"
 #include "number_mark.h"
 #include "open_dialog.h"
@@ -333,7 +334,16 @@ void MainWindow::buildMenus()
         action->setObjectName(preset.name.toString());
         connect(action, &QAction::triggered, this,
                 [this, &preset] { presets::apply(*m_editor, preset); });
+        m_presetActions.append(action);
     }
+    // The way back, apart from the presets; off, with the reason as its tool tip, where the
+    // original has no line of the vehicle.
+    m_presettings->addSeparator();
+    m_original = m_presettings->addAction(QStringLiteral("Original"));
+    m_original->setObjectName(QStringLiteral("original"));
+    m_original->setEnabled(false);
+    m_presettings->setToolTipsVisible(true);
+    connect(m_original, &QAction::triggered, m_editor, &HandlingEditor::restoreOriginal);
 
     m_multituning = menuBar()->addAction(QStringLiteral("Multituning"));
     m_multituning->setObjectName(QStringLiteral("multituning"));
@@ -344,6 +354,12 @@ void MainWindow::buildMenus()
     m_zusatzdaten->setObjectName(QStringLiteral("zusatzdaten"));
     m_zusatzdaten->setEnabled(false);
     connect(m_zusatzdaten, &QAction::triggered, this, &MainWindow::showZusatzDialog);
+
+    // On while a vehicle's line is shown.
+    m_merkmale = menuBar()->addAction(QStringLiteral("Merkmale"));
+    m_merkmale->setObjectName(QStringLiteral("merkmale"));
+    m_merkmale->setEnabled(false);
+    connect(m_merkmale, &QAction::triggered, this, &MainWindow::showMerkmaleDialog);
 
     QMenu *info = menuBar()->addMenu(QStringLiteral("Info"));
     info->setObjectName(QStringLiteral("info"));
@@ -388,6 +404,7 @@ void MainWindow::bindEditor()
         if (box->text() != text)
             box->setText(text);
         markSlot(index);
+        markOriginal(index);
     });
     connect(m_editor, &HandlingEditor::modifiedChanged, this, &QWidget::setWindowModified);
     for (int slot = 0; slot < CarRecord::ValueCount; ++slot) {
@@ -487,8 +504,36 @@ void MainWindow::enableFields()
     const bool editable = m_fileLoaded && m_editor->rangeFits();
     for (int t : layout::HideOrder)
         m_frames[t]->setEnabled(editable);
-    for (QAction *preset : m_presettings->actions())
+    for (QAction *preset : std::as_const(m_presetActions))
         preset->setEnabled(editable);
+    m_merkmale->setEnabled(editable);
+    const HandlingEditor::Original &original = m_editor->original();
+    m_original->setEnabled(editable && original.found);
+    m_original->setToolTip(original.found ? QStringLiteral("Die Werte aus %1").arg(original.source)
+                                          : original.why);
+    for (const fields::Field &field : fields::table)
+        markOriginal(field.slot);
+}
+
+void MainWindow::markOriginal(int slot)
+{
+    const fields::Field *field = fields::fieldForSlot(slot);
+    if (!field)
+        return;
+    const HandlingEditor::Original &original = m_editor->original();
+    const QString &was = original.values[static_cast<std::size_t>(slot)];
+    const bool differs = original.found && m_editor->slot(slot) != was;
+    if (field->choiceList == fields::NoChoiceList) {
+        tarvik::markOriginal(m_slotBoxes[slot], differs ? was : QString());
+        return;
+    }
+    // A list names the entry, where the code is one.
+    const auto &list = fields::choiceLists[static_cast<std::size_t>(field->choiceList)];
+    QString shown = was;
+    if (const auto position = fields::positionForCode(field->choiceList, was))
+        shown = QStringLiteral("%1 (%2)").arg(
+            list.entries[static_cast<std::size_t>(*position)].text, was);
+    tarvik::markOriginal(m_choiceLists[field->choiceList], differs ? shown : QString());
 }
 
 void MainWindow::hideAllFrames()
@@ -642,6 +687,17 @@ void MainWindow::showZusatzDialog()
     m_zusatz->activateWindow();
 }
 
+void MainWindow::showMerkmaleDialog()
+{
+    if (!m_merkmaleDialog) {
+        m_merkmaleDialog = new MerkmaleDialog(*m_editor, this);
+        makeEditWindow(*m_merkmaleDialog, *m_saveButton);
+        m_merkmaleDialog->show();
+    }
+    m_merkmaleDialog->raise();
+    m_merkmaleDialog->activateWindow();
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (!m_editor->settleUnsaved(HandlingEditor::Replacing::Text)) {
@@ -653,6 +709,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
         m_mtuning->close();
     if (m_zusatz)
         m_zusatz->close();
+    if (m_merkmaleDialog)
+        m_merkmaleDialog->close();
     QMainWindow::closeEvent(event);
 }
 

@@ -17,6 +17,7 @@ namespace tarvik {
 class ChoiceBox;
 class HandlingEditor;
 class Messages;
+class MerkmaleDialog;
 class MtuningDialog;
 class ZusatzDialog;
 class SettingsStore;
@@ -45,6 +46,7 @@ private:
     void showAboutDialog();
     void showMtuningDialog();
     void showZusatzDialog();
+    void showMerkmaleDialog();
     // Switches on every control that start-up switched off, in the order the open dialog
     // uses once a file is loaded.
     void enableEditingControls();
@@ -79,6 +81,8 @@ private:
     void showChoice(int list);
     // The fields and presets take input only while a vehicle's line is shown.
     void enableFields();
+    // The quiet mark of a field whose value differs from the original's.
+    void markOriginal(int slot);
     void setStatus(const QString &text);
     void setProgress(float value);
 
@@ -114,6 +118,10 @@ private:
     QPointer<MtuningDialog> m_mtuning;
     QAction *m_zusatzdaten = nullptr;
     QPointer<ZusatzDialog> m_zusatz;
+    QList<QAction *> m_presetActions;
+    QAction *m_original = nullptr;
+    QAction *m_merkmale = nullptr;
+    QPointer<MerkmaleDialog> m_merkmaleDialog;
 };
 
 } // namespace tarvik

@@ -1,13 +1,9 @@
 #include "zusatz_dialog.h"
 
 #include "document/handling_editor.h"
-#include "document/number_reading.h"
 #include "look.h"
 #include "main_window_layout.h"
 #include "number_mark.h"
-#include "program_font.h"
-#include "program_icon.h"
-#include "screen_keeper.h"
 #include "twips.h"
 
 #include <QGroupBox>
@@ -47,21 +43,11 @@ const extra::Kind &kindAt(int kind)
 } // namespace
 
 ZusatzDialog::ZusatzDialog(HandlingEditor &editor, QWidget *parent)
-    : QDialog(withProgramFont(parent), Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                           | Qt::WindowCloseButtonHint
-                                           | Qt::MSWindowsFixedSizeDialogHint)
+    : EditDialog(QStringLiteral("Zusatz"), parent)
     , m_editor(editor)
 {
-    setObjectName(QStringLiteral("Zusatz"));
     setWindowTitle(QStringLiteral("Zusatzdaten"));
-    useProgramFont(this);
-    setWindowIcon(programIcon());
-    setAttribute(Qt::WA_DeleteOnClose);
-    look::paintBackground(this);
-
-    // Everything lies on the page, which scrolls where the screen is too small for it.
-    m_page = new QWidget(this);
-    m_label = new QLabel(m_page);
+    m_label = new QLabel(page());
     m_label->setObjectName(QStringLiteral("Label1"));
     look::paintLabelOnBackground(m_label);
 
@@ -79,14 +65,14 @@ ZusatzDialog::ZusatzDialog(HandlingEditor &editor, QWidget *parent)
             });
     showVehicle();
     // Beside the main window, where its "save changes" stays in sight.
-    ScreenKeeper::keepScrolling(*this, *m_page, parent);
+    keepOnScreen(parent);
 }
 
 void ZusatzDialog::buildFrame(int kind)
 {
     const extra::Kind &table = kindAt(kind);
     Frame &frame = m_frames[static_cast<std::size_t>(kind)];
-    frame.frame = new QGroupBox(table.title.toString(), m_page);
+    frame.frame = new QGroupBox(table.title.toString(), page());
     frame.frame->setObjectName(table.frameName.toString());
     look::useSystemColours(frame.frame);
 
@@ -100,7 +86,7 @@ void ZusatzDialog::buildFrame(int kind)
         auto *box = new QLineEdit(frame.frame);
         box->setObjectName(QStringLiteral("%1(%2)").arg(table.boxName).arg(index + 1));
         box->setGeometry(twipsRect(BoxLeft, top, BoxWidth, layout::BoxHeight));
-        box->setToolTip(value.gameName.toString());
+        setOwnToolTip(box, value.gameName.toString());
         box->setAccessibleName(value.caption.toString());
         box->setAccessibleDescription(value.gameName.toString());
         caption->setBuddy(box);
@@ -161,10 +147,14 @@ void ZusatzDialog::markValue(int kind, int index)
         kindAt(kind).values[static_cast<std::size_t>(index)].gameName.toString();
     // A place the line does not hold has no number to read.
     const fields::Number number = box->isEnabled() ? extra::ValueNumber : fields::Number::None;
-    markMisread(box, box->text(), number);
     // What the game would read follows the value's name, which the tool tip always gives.
-    const QString hint = misreadHint(box->text(), number);
-    box->setToolTip(hint.isEmpty() ? gameName : gameName + u'\n' + hint);
+    setOwnToolTip(box, gameName);
+    markMisread(box, box->text(), number);
+    // A value of a line that the original has, and that differs from it there.
+    const auto &original = m_editor.original().extraValues[static_cast<std::size_t>(kind)];
+    const bool differs = box->isEnabled() && original && index < original->size()
+                         && original->at(index) != box->text();
+    markOriginal(box, differs ? original->at(index) : QString());
 }
 
 void ZusatzDialog::placeFrames()
@@ -185,7 +175,7 @@ void ZusatzDialog::placeFrames()
     const int width = std::max(left, Margin + FrameWidth + Margin);
     m_label->setGeometry(twipsRect(Margin, Margin, width - 2 * Margin, LabelHeight));
     // The dialog follows, on its screen.
-    m_page->setFixedSize(twipsSize(width, bottom + Margin));
+    page()->setFixedSize(twipsSize(width, bottom + Margin));
 }
 
 } // namespace tarvik

@@ -2,7 +2,8 @@
 
 #include "document/extra_lines.h"
 
-#include <QDialog>
+#include "edit_dialog.h"
+
 #include <QList>
 #include <array>
 
@@ -16,7 +17,7 @@ class HandlingEditor;
 
 // The boat, bike and flying data of the vehicle located last, one frame for each kind of line it
 // has. It follows every location; what is typed goes into the editor, which the save writes.
-class ZusatzDialog : public QDialog
+class ZusatzDialog : public EditDialog
 {
     Q_OBJECT
 
@@ -40,7 +41,6 @@ private:
     void markValue(int kind, int index);
 
     HandlingEditor &m_editor;
-    QWidget *m_page = nullptr;
     QLabel *m_label = nullptr;
     std::array<Frame, extra::KindCount> m_frames;
 };

@@ -6,6 +6,7 @@
 #include "document/car_locator.h"
 #include "document/extra_lines.h"
 #include "document/field_table.h"
+#include "document/flags.h"
 #include "document/handling_editor.h"
 #include "files/messages.h"
 #include "tuning/presets.h"
@@ -14,10 +15,13 @@
 #include <QFile>
 #include <QList>
 #include <QMap>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <array>
+#include <cctype>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -533,6 +537,98 @@ void setExtraValue(Session &s, int kind, int index, const QString &value)
         fail("the extra lines say they are edited when they are not, or the reverse");
 }
 
+// The flags text with one bit set or cleared as the rules of the file say, worked out apart from
+// the editor: C's hexadecimal reader decides whether the text can be written at all; the new text
+// keeps what stood in front of the digits, at least their number, and the case of their letters.
+std::optional<QString> expectedFlags(const QString &text, int bit, bool on)
+{
+    const QByteArray bytes = text.toLatin1();
+    // White space in front is skipped, as C's reader skips it; a sign is never written.
+    qsizetype digitsStart = 0;
+    while (digitsStart < bytes.size()
+           && std::isspace(static_cast<unsigned char>(bytes[digitsStart])))
+        ++digitsStart;
+    if (bytes.isEmpty() || bytes.contains('-') || bytes.contains('+')
+        || digitsStart == bytes.size())
+        return std::nullopt;
+    char *end = nullptr;
+    errno = 0;
+    const unsigned long long value = std::strtoull(bytes.constData(), &end, 16);
+    if (errno != 0 || end != bytes.constData() + bytes.size() || value > 0xFFFFFFFFULL)
+        return std::nullopt;
+    if (bytes.size() > digitsStart + 2 && bytes[digitsStart] == '0'
+        && (bytes[digitsStart + 1] == 'x' || bytes[digitsStart + 1] == 'X'))
+        digitsStart += 2;
+    const QString digits = text.sliced(digitsStart);
+    const unsigned long long mask = 1ULL << bit;
+    const unsigned long long next = on ? value | mask : value & ~mask;
+    if (next == value)
+        return text;
+    const bool lower = digits.contains(QRegularExpression(u"[a-f]"_s))
+                       && !digits.contains(QRegularExpression(u"[A-F]"_s));
+    QString number = QString::number(next, 16);
+    if (!lower)
+        number = number.toUpper();
+    return text.first(digitsStart) + number.rightJustified(digits.size(), u'0');
+}
+
+// The original's values, as the rules of the file give them: handling.cfg.orig where it can be
+// read, else the file as it was loaded.
+QString originalText(const Session &s)
+{
+    if (const std::optional<QByteArray> original = s.original())
+        return QString::fromLatin1(*original);
+    return QString::fromLatin1(s.loadedBytes);
+}
+
+void restoreOriginal(Session &s)
+{
+    const QString original = originalText(s);
+    const Expected expected =
+        s.editor.rangeFits() ? expectedLocation(original, s.located) : Expected();
+    const Snapshot before = snapshotOf(s.editor);
+    const QString text = s.editor.buffer().text();
+    s.editor.restoreOriginal();
+    // Near the scan limit the rules leave open whether the original's line is read: then either
+    // it was put back whole, or nothing changed.
+    const bool restored = expected.kind == Expected::Located
+                          || (expected.kind == Expected::Either && snapshotOf(s.editor) != before);
+    if (!restored) {
+        if (snapshotOf(s.editor) != before)
+            fail("the original without the vehicle changed something", s.located);
+        return;
+    }
+    for (int k = 0; k < ValueCount; ++k) {
+        QString value = expected.values[static_cast<std::size_t>(k)];
+        if (k == AbsSlot)
+            value = value == u"0" ? QStringLiteral("0") : QStringLiteral("1");
+        if (s.editor.slot(k) != value)
+            fail("the original's value was not put back", QStringLiteral("slot %1").arg(k));
+    }
+    // Each extra place that both lines hold gets the original's value.
+    const ExtraPlaces lines = expectedExtraLines(text, s.extraOf);
+    const ExtraPlaces originalLines = expectedExtraLines(original, s.located);
+    for (int kind = 0; kind < extra::KindCount; ++kind) {
+        const auto &line = lines[static_cast<std::size_t>(kind)];
+        const auto &from = originalLines[static_cast<std::size_t>(kind)];
+        if (!line || !from)
+            continue;
+        const qsizetype places =
+            std::min({line->size(), from->size(), static_cast<qsizetype>(extra::valueCount(kind))});
+        for (qsizetype index = 0; index < places; ++index) {
+            const auto &[start, end] = (*from)[index];
+            const QString value = original.sliced(start, end - start);
+            if (s.editor.extraValue(kind, static_cast<int>(index)) != value)
+                fail("the original's extra value was not put back");
+            const auto &[at, to] = (*line)[index];
+            if (text.sliced(at, to - at) == value)
+                s.extraEdits.remove({kind, static_cast<int>(index)});
+            else
+                s.extraEdits.insert({kind, static_cast<int>(index)}, value);
+        }
+    }
+}
+
 void edit(Session &s, Controls &c)
 {
     const std::uint8_t op = c.next();
@@ -544,6 +640,26 @@ void edit(Session &s, Controls &c)
     static constexpr std::array<QStringView, 8> insertions{
         {u" ", u"\t", u"\r", u"\n", u"\r\n", u"\u0100", u"\u20AC", u"\U0001F697"}};
 
+    // The last sixteen codes tick a flag or put the original back; the others keep the meaning
+    // they had before there were any.
+    if (op >= 0xF0) {
+        if (op & 1) {
+            restoreOriginal(s);
+        } else {
+            const int bit = a % 32;
+            const QString flags = s.editor.slot(slots::Flags);
+            const std::optional<QString> wanted = expectedFlags(flags, bit, b & 1);
+            if (flags::read(flags).whole != wanted.has_value())
+                fail("the flags read otherwise than C reads them", printable(flags));
+            s.editor.setSlot(slots::Flags, flags::withBit(flags, bit, b & 1));
+            if (s.editor.slot(slots::Flags) != wanted.value_or(flags))
+                fail("a tick wrote other flags than its bit",
+                     printable(s.editor.slot(slots::Flags)));
+        }
+        if (s.editor.buffer().text() != before || s.editor.rangeFits() != fits)
+            fail("an edit touched the buffer or the range");
+        return;
+    }
     switch (op % 12) {
     case 0:
         setValue(s, slot, goodValue(b), b);

@@ -1,6 +1,7 @@
 // The real main window, as a user sees it after loading a file and picking a vehicle, saved as a
-// picture; with "Zusatzdaten" after the picture's name, the dialog of that name instead. Usage:
-// tarvik_screenshot FILE VEHICLE PICTURE [Zusatzdaten]; run offscreen by make_screenshot.sh. A
+// picture; with "Zusatzdaten" or "Merkmale" after the picture's name, the dialog of that name
+// instead. Usage: tarvik_screenshot FILE VEHICLE PICTURE [Zusatzdaten|Merkmale]; run offscreen by
+// make_screenshot.sh. A
 // vehicle that is not in the list is searched for through the search box.
 #include "files/messages.h"
 #include "settings/settings_store.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -49,9 +51,14 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QStringList arguments = QApplication::arguments();
-    const bool dialog = arguments.size() == 5 && arguments[4] == u"Zusatzdaten";
+    // The menu entry and the dialog of each picture of a dialog.
+    const QMap<QString, std::pair<QString, QString>> dialogs{
+        {QStringLiteral("Zusatzdaten"), {QStringLiteral("zusatzdaten"), QStringLiteral("Zusatz")}},
+        {QStringLiteral("Merkmale"), {QStringLiteral("merkmale"), QStringLiteral("Merkmale")}}};
+    const bool dialog = arguments.size() == 5 && dialogs.contains(arguments[4]);
     if (arguments.size() != 4 && !dialog) {
-        std::fprintf(stderr, "usage: tarvik_screenshot FILE VEHICLE PICTURE [Zusatzdaten]\n");
+        std::fprintf(stderr,
+                     "usage: tarvik_screenshot FILE VEHICLE PICTURE [Zusatzdaten|Merkmale]\n");
         return 2;
     }
     // The user's own settings stay out of it.
@@ -75,11 +82,12 @@ int main(int argc, char *argv[])
     }
     QWidget *shown = &window;
     if (dialog) {
-        auto *action = window.findChild<QAction *>(QStringLiteral("zusatzdaten"));
+        const auto &[entry, name] = dialogs.value(arguments[4]);
+        auto *action = window.findChild<QAction *>(entry);
         if (!action || !action->isEnabled())
             return 1;
         action->trigger();
-        shown = window.findChild<QWidget *>(QStringLiteral("Zusatz"));
+        shown = window.findChild<QWidget *>(name);
     }
     if (messages.failed || !shown)
         return 1;
