@@ -21,6 +21,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#include <sys/mount.h>
+#endif
 
 namespace tarvik::test {
 
@@ -129,6 +133,31 @@ inline ChildReport onFullDisk(rlim_t limit, const std::function<QByteArray()> &w
             _exit(NoFileSizeLimit);
         return work();
     });
+}
+#endif
+
+#ifdef Q_OS_LINUX
+// A small empty file system over directory, seen by this process alone: a mount namespace of its
+// own, inside a user namespace where the process may not mount otherwise. The process must have
+// one thread only.
+inline bool mountSmallDisk(const QString &directory)
+{
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    if (uid == 0) {
+        if (unshare(CLONE_NEWNS) != 0)
+            return false;
+    } else if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0
+               || !writeBytes(QStringLiteral("/proc/self/setgroups"), "deny")
+               || !writeBytes(QStringLiteral("/proc/self/uid_map"),
+                              "0 " + QByteArray::number(uid) + " 1")
+               || !writeBytes(QStringLiteral("/proc/self/gid_map"),
+                              "0 " + QByteArray::number(gid) + " 1")) {
+        return false;
+    }
+    // Private first: a mount below a shared one would show in every other namespace too.
+    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+           && mount("tmpfs", QFile::encodeName(directory).constData(), "tmpfs", 0, "size=1m") == 0;
 }
 #endif
 
