@@ -2,6 +2,7 @@
 
 #include "files/file_reading.h"
 #include "files/messages.h"
+#include "files/path_helpers.h"
 #include "files/save_file.h"
 
 #include <QDir>
@@ -30,7 +31,8 @@ bool HandlingFile::load(const QString &directory, const QString &fileName, QStri
     }
     const QString path = joinPath(directory, fileName);
     FileState read;
-    if (!m_buffer.loadFile(path, errorText, &read))
+    // A name that no text holds is opened through the descriptor it was reached by.
+    if (!m_buffer.loadFile(paths::openablePath(path), errorText, &read))
         return false;
     m_loaded = true;
     m_directory = directory;

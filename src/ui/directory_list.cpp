@@ -13,8 +13,9 @@ namespace tarvik {
 
 namespace {
 
-// The path an entry leads to.
+// The path an entry leads to; for a name that no text holds, its bytes instead.
 constexpr int PathRole = Qt::UserRole;
+constexpr int NativeRole = Qt::UserRole + 1;
 constexpr int FolderIconTwips = 240;
 
 } // namespace
@@ -36,8 +37,13 @@ DirectoryList::DirectoryList(QWidget *parent)
     m_where->setBackgroundRole(QPalette::Button);
     m_where->setAutoFillBackground(true);
     setViewportMargins(0, fontMetrics().height() + 4, 0, 0);
-    connect(this, &QListView::activated, this,
-            [this](const QModelIndex &index) { setPath(index.data(PathRole).toString()); });
+    connect(this, &QListView::activated, this, [this](const QModelIndex &index) {
+        const QString path =
+            paths::pathInto(m_path, {index.data().toString(), index.data(PathRole).toString(),
+                                     index.data(NativeRole).toByteArray()});
+        if (!path.isEmpty())
+            setPath(path);
+    });
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &DirectoryList::fill);
 }
 
@@ -64,6 +70,7 @@ void DirectoryList::fill()
     for (const paths::Subdirectory &entry : paths::subdirectories(m_path)) {
         auto *item = new QStandardItem(folder, entry.name);
         item->setData(entry.path, PathRole);
+        item->setData(entry.native, NativeRole);
         m_model->appendRow(item);
     }
 }
