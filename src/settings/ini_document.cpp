@@ -232,9 +232,10 @@ QString unescapedValue(QByteArrayView text)
             continue;
         }
         // A comma would make QSettings read a list, which is no text of ours: the comma stays
-        // as typed, as in a hand-written decimal "2,5".
+        // as typed, as in a hand-written decimal "2,5". It still parts the runs decoded, as it
+        // does for QSettings.
         qsizetype end = i + 1;
-        while (end < text.size() && text[end] != '\\' && text[end] != '"')
+        while (end < text.size() && text[end] != '\\' && text[end] != '"' && text[end] != ',')
             ++end;
         result += decoder(text.sliced(i, end - i));
         i = end;

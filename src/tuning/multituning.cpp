@@ -105,10 +105,16 @@ void tuning(HandlingEditor &editor, const SettingsStore &store, Messages &messag
     // Without a loaded file a save would write the start-up text over the user's file.
     if (!editor.file().isLoaded())
         return;
-    const std::optional<Values> values = readWholeValues(store, messages);
-    if (!values)
+    if (const std::optional<Values> values = readWholeValues(store, messages))
+        tuning(editor, *values, messages, progress);
+}
+
+void tuning(HandlingEditor &editor, const Values &values, Messages &messages,
+            const Progress &progress)
+{
+    if (!editor.file().isLoaded())
         return;
-    const Skipped skipped = writeEveryVehicle(editor, *values, progress);
+    const Skipped skipped = writeEveryVehicle(editor, values, progress);
     const auto n = static_cast<qsizetype>(fields::vehicles.size());
     if (skipped.size() == n) {
         // Then it is no handling file of this game, or not one the batch can use: saving it
