@@ -471,6 +471,8 @@ void TestHandlingFile::originalLargerThanAnyLoad()
     s.messages.answers = {true};
 
     const test::ChildReport child = test::runInChild([&] {
+        // A copy of gigabytes would take far longer, where it does not run out of memory first.
+        alarm(30);
 #if !defined(__SANITIZE_ADDRESS__)
         // The sanitizer's shadow memory takes more than the limit.
         const rlimit twoGigabytes{rlim_t(2) << 30, rlim_t(2) << 30};

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
 
@@ -105,6 +106,9 @@ inline ChildReport runInChild(const std::function<QByteArray()> &work)
     }
     if (child == 0) {
         close(fds[0]);
+        // A crash ends the child alone: Qt Test's handler would report it as the parent's.
+        for (int fatal : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+            std::signal(fatal, SIG_DFL);
         const QByteArray report = work();
         const bool sent =
             ::write(fds[1], report.constData(), static_cast<std::size_t>(report.size()))
