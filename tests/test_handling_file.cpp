@@ -59,17 +59,17 @@ void editLandstal(Session &s)
     s.editor.setSlot(0, u"1234.5"_s);
 }
 
+// Every message and question of a save, in the order they came, as a child process reports it.
+QByteArray logOf(const Session &s)
+{
+    return s.messages.log.join(u'\n').toUtf8();
+}
+
 #ifdef Q_OS_UNIX
 ino_t inodeOf(const QString &path)
 {
     struct stat status = {};
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
-}
-
-// What a child process of a save said: every message and question, in the order they came.
-QByteArray logOf(const Session &s)
-{
-    return s.messages.log.join(u'\n').toUtf8();
 }
 #endif
 
@@ -328,7 +328,7 @@ void TestHandlingFile::stateIsThatOfTheBytesLoaded()
     const QString handling = s.path(u"handling.cfg"_s);
     // A long file: the load takes its time over the text after the read.
     QByteArray original = fixture();
-    while (original.size() < 8 * 1024 * 1024)
+    while (original.size() < qsizetype(8) * 1024 * 1024)
         original += ';' + QByteArray(1021, 'x') + "\r\n";
     QVERIFY(test::writeBytes(handling, original));
     const qsizetype at = original.indexOf("1700.0");

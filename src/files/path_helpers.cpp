@@ -228,7 +228,7 @@ QString reachFile(const QString &directory, const QByteArray &nativeName)
                                   O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
         return QString();
-    const QString name = QFile::decodeName(nativeName);
+    QString name = QFile::decodeName(nativeName);
     const QMutexLocker locker(&reachedLock());
     filesByPath().insert(childOf(directory, name), descriptorPath(descriptor));
     return name;

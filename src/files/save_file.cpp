@@ -84,7 +84,7 @@ QString reasonOf(const QFileDevice &file, int systemError)
 {
     if (systemError == ENOSPC || file.error() == QFileDevice::ResourceError)
         return fullDisk();
-    const QString reason = germanFileError(file, systemError);
+    QString reason = germanFileError(file, systemError);
     if (!reason.isEmpty())
         return reason;
 #ifndef Q_OS_WIN
