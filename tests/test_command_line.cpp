@@ -12,7 +12,6 @@
 #include <QStatusBar>
 #include <QtTest>
 
-
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/stat.h>

@@ -41,8 +41,7 @@ void appendLibraries(QStringList &libraries, const QString &steam)
         return;
     appendOnce(libraries, QDir::cleanPath(steam));
     // A pipe would block the open dialog for ever, a device never end: a regular file only.
-    const FileRead vdf =
-        readRegularFile(steam + u"/steamapps/libraryfolders.vdf"_s, MaxVdfSize);
+    const FileRead vdf = readRegularFile(steam + u"/steamapps/libraryfolders.vdf"_s, MaxVdfSize);
     if (vdf.outcome != FileRead::Outcome::Read)
         return;
     for (const QString &listed : steamLibraries(vdf.bytes)) {
