@@ -20,8 +20,6 @@ struct SaveTarget
     bool leavesFolder = false; // ... to a file outside the folder of requested
     bool hardLinked = false;   // the file has further names, which a replacement would part from
     QString refusal;           // why nothing may be written there; empty when it may
-
-    bool operator==(const SaveTarget &other) const = default;
 };
 
 // A dangling link, a link to anything but a regular file, a file or a folder the user may not
