@@ -41,12 +41,6 @@ const QString replaceQuestion =
 const QString mayBeIncomplete = u"\nhandling.cfg kann jetzt unvollständig sein; das aufbewahrte "
                                 u"Original liegt in handling.cfg.orig."_s;
 
-QStringList entriesOf(const QString &directory)
-{
-    return QDir(directory).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 QByteArray fixture()
 {
     return test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
@@ -66,6 +60,12 @@ QByteArray logOf(const Session &s)
 }
 
 #ifdef Q_OS_UNIX
+QStringList entriesOf(const QString &directory)
+{
+    return QDir(directory).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
 ino_t inodeOf(const QString &path)
 {
     struct stat status = {};
