@@ -39,6 +39,7 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(tarvik::programIcon());
     tarvik::MessageBoxMessages messages;
     tarvik::SettingsStore settings;
+    settings.askThrough(&messages);
     tarvik::MainWindow window(messages, settings);
     window.show();
     // Once the window is up, as if the user had chosen the file at once.

@@ -32,8 +32,6 @@
 #include <unistd.h>
 #endif
 #ifdef Q_OS_LINUX
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/xattr.h>
 #endif
 
@@ -62,28 +60,6 @@ using test::Session;
 constexpr auto NoSave = HandlingEditor::Saving::No;
 
 #ifdef Q_OS_LINUX
-// A small empty file system over directory, seen by this process alone: a mount namespace of its
-// own, inside a user namespace where the process may not mount otherwise. The process must have
-// one thread only.
-bool mountSmallDisk(const QString &directory)
-{
-    const uid_t uid = geteuid();
-    const gid_t gid = getegid();
-    if (uid == 0) {
-        if (unshare(CLONE_NEWNS) != 0)
-            return false;
-    } else if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0
-               || !test::writeBytes(u"/proc/self/setgroups"_s, "deny")
-               || !test::writeBytes(u"/proc/self/uid_map"_s, "0 " + QByteArray::number(uid) + " 1")
-               || !test::writeBytes(u"/proc/self/gid_map"_s,
-                                    "0 " + QByteArray::number(gid) + " 1")) {
-        return false;
-    }
-    // Private first: a mount below a shared one would show in every other namespace too.
-    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
-           && mount("tmpfs", QFile::encodeName(directory).constData(), "tmpfs", 0, "size=1m") == 0;
-}
-
 // Fills the file system of directory up to free bytes, a multiple of its 4 KiB pages.
 bool fillDisk(const QString &directory, qint64 free)
 {
@@ -119,7 +95,6 @@ enum class Breakage {
     CommitFails,
     NamedPipe,
     LinkToNamedPipe,
-    HardLinked,
 };
 
 // Whose the file is before a save, beside its mode.
@@ -166,8 +141,6 @@ private Q_SLOTS:
     void unreadableTargetIsNoChange();
     void saveKeepsWhoMayUseTheFile_data();
     void saveKeepsWhoMayUseTheFile();
-    void saveWritesThroughALink_data();
-    void saveWritesThroughALink();
     void saveThatRunsOutOfSpace_data();
     void saveThatRunsOutOfSpace();
     void changedBehindOurBack_data();
@@ -595,10 +568,10 @@ void TestCarLineWriter::failedSave_data()
     QTest::newRow("directory with handling.cfg removed after the load")
         << Breakage::DirectoryWithHandlingRemoved << vanished;
     QTest::newRow("directory replaced by a file") << Breakage::ParentIsFile << vanished;
-    // The original is kept first, and that copy is what the folder refuses.
+    // The folder is named as the cause, before anything is kept.
     QTest::newRow("read-only directory")
         << Breakage::ReadOnlyDirectory
-        << u"Das Original konnte nicht als handling.cfg.orig aufbewahrt werden: "_s + noPermission;
+        << u"Keine Berechtigung, im Ordner „%1“ Dateien anzulegen."_s;
     // By its mode, or by Windows' read-only attribute.
     QTest::newRow("read-only handling.cfg")
         << Breakage::ReadOnlyHandling << u"Die Datei ist schreibgeschützt."_s;
@@ -623,10 +596,6 @@ void TestCarLineWriter::failedSave_data()
     QTest::newRow("handling.cfg is a named pipe") << Breakage::NamedPipe << notAFile;
     // Run as root, a link to a device would have replaced the device.
     QTest::newRow("handling.cfg links to a named pipe") << Breakage::LinkToNamedPipe << notAFile;
-    QTest::newRow("handling.cfg has a second name")
-        << Breakage::HardLinked
-        << u"„handling.cfg“ hat weitere harte Links, die die neue Fassung nicht sähen; die Datei "
-           u"wird nicht ersetzt."_s;
 #endif
 }
 
@@ -639,12 +608,12 @@ void TestCarLineWriter::failedSave()
     // The folder goes, and the handling.cfg that was in it at the load with it.
     const bool vanished = breakage == Breakage::DirectoryWithHandlingRemoved;
     const QSet<Breakage> keepsOld = {Breakage::HeldByAnotherProgram, Breakage::SyncFails,
-                                     Breakage::SyncFindsTheDiskFull, Breakage::CommitFails,
-                                     Breakage::HardLinked};
+                                     Breakage::SyncFindsTheDiskFull, Breakage::CommitFails};
     const bool oldTarget = readOnly || keepsOld.contains(breakage) || vanished;
-    // A target that was not there at the load is a change behind our back.
-    const QSet<Breakage> appears = {Breakage::HandlingIsDirectory, Breakage::NamedPipe,
-                                    Breakage::LinkToNamedPipe};
+    // Refused before anything is asked or kept: what stands there cannot be replaced.
+    const bool refusedFirst = readOnly || breakage == Breakage::HandlingIsDirectory
+                              || breakage == Breakage::NamedPipe
+                              || breakage == Breakage::LinkToNamedPipe;
 #ifdef Q_OS_UNIX
     if (readOnly && geteuid() == 0)
         QSKIP("File permissions do not stop root from writing.");
@@ -670,7 +639,6 @@ void TestCarLineWriter::failedSave()
     std::optional<test::HeldFile> held;
 #endif
     const QString pipe = directory + u"/rohr"_s;
-    const QString secondName = directory + u"/zweiter Name.cfg"_s;
     int fault = 0;
     const auto noFault = qScopeGuard([] { setWriteFault({}); });
     switch (breakage) {
@@ -721,26 +689,18 @@ void TestCarLineWriter::failedSave()
             QVERIFY(QFile::link(u"rohr"_s, target));
 #endif
         break;
-    case Breakage::HardLinked:
-#ifdef Q_OS_UNIX
-        QCOMPARE(::link(QFile::encodeName(target).constData(),
-                        QFile::encodeName(secondName).constData()),
-                 0);
-#endif
-        break;
     }
     const QStringList entriesBefore = entriesOf(s.dir.path());
     const QStringList innerBefore = entriesOf(directory);
-    // A directory where no handling.cfg was at the load is a change behind our back: asked, and
-    // answered with "Ja". An old handling.cfg beside input.cfg is replaced only after a "Ja".
+    // An old handling.cfg beside input.cfg is replaced only after a "Ja".
     s.messages.answers = {true};
 
     s.write();
 
-    // The copy question for an old handling.cfg beside the loaded file, or the question about a
-    // change behind our back for one that appeared since the load; nothing for a folder that went.
-    QCOMPARE(s.messages.asked.size(),
-             (appears.contains(breakage) || oldTarget) && !vanished ? 1 : 0);
+    // The copy question for an old handling.cfg beside the loaded file; nothing for a folder that
+    // went, nor for a target that is refused as it stands.
+    const bool asked = oldTarget && !vanished && !refusedFirst;
+    QCOMPARE(s.messages.asked.size(), asked ? 1 : 0);
     QCOMPARE(s.messages.shown.size(), 1);
     const auto &message = s.messages.shown.first();
     QCOMPARE(message.icon, MessageIcon::Critical);
@@ -751,7 +711,7 @@ void TestCarLineWriter::failedSave()
     // Nothing half written, and nothing left over but the original, kept whole before the save.
     QCOMPARE(entriesOf(s.dir.path()), entriesBefore);
     QStringList innerAfter = innerBefore;
-    if (oldTarget && breakage != Breakage::ReadOnlyDirectory && !vanished) {
+    if (asked) {
         innerAfter.append(u"handling.cfg.orig"_s);
         innerAfter.sort();
         QCOMPARE(test::readBytes(target + u".orig"_s), old);
@@ -780,10 +740,6 @@ void TestCarLineWriter::failedSave()
     case Breakage::LinkToNamedPipe:
         QVERIFY(QFileInfo::exists(target) && !QFileInfo(target).isFile());
         QCOMPARE(QFileInfo(target).isSymLink(), breakage == Breakage::LinkToNamedPipe);
-        break;
-    case Breakage::HardLinked:
-        QCOMPARE(test::readBytes(target), old);
-        QCOMPARE(test::readBytes(secondName), old);
         break;
     }
     // The buffer keeps the change and the re-read ran on it.
@@ -824,9 +780,6 @@ void TestCarLineWriter::failedSave()
     case Breakage::LinkToNamedPipe:
         QVERIFY(QFile::remove(target));
         QVERIFY(breakage == Breakage::NamedPipe || QFile::remove(pipe));
-        break;
-    case Breakage::HardLinked:
-        QVERIFY(QFile::remove(secondName));
         break;
     }
     s.messages.shown.clear();
@@ -1000,49 +953,6 @@ void TestCarLineWriter::saveKeepsWhoMayUseTheFile()
 #endif
 }
 
-void TestCarLineWriter::saveWritesThroughALink_data()
-{
-    QTest::addColumn<QString>("linkTarget"); // relative to the session's directory
-    QTest::addColumn<bool>("targetExists");
-
-    QTest::newRow("link to a file beside it") << u"echt.cfg"_s << true;
-    QTest::newRow("link to a file in another folder") << u"mods/handling.cfg"_s << true;
-    QTest::newRow("link to a file not yet there") << u"mods/neu.cfg"_s << false;
-}
-
-// A player who keeps handling.cfg elsewhere and links it into the game: the link stays, the
-// file it leads to gets the save.
-void TestCarLineWriter::saveWritesThroughALink()
-{
-#ifndef Q_OS_UNIX
-    QSKIP("Symbolic links are a POSIX matter here.");
-#else
-    QFETCH(QString, linkTarget);
-    QFETCH(bool, targetExists);
-    Session s;
-    const QByteArray original = test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
-    QVERIFY(QDir(s.dir.path()).mkpath(u"mods"_s));
-    QVERIFY(s.load(original, u"mein.cfg"_s));
-    const QString target = s.path(u"handling.cfg"_s);
-    if (targetExists)
-        QVERIFY(test::writeBytes(s.path(linkTarget), original));
-    QVERIFY(QFile::link(linkTarget, target));
-    s.pick(u"LANDSTAL");
-    s.editor.setSlot(0, u"1234.5"_s);
-    // The copy question where a file is there, and the one about a handling.cfg that was not
-    // there at the load.
-    s.messages.answers = {true, true};
-
-    s.write();
-
-    QCOMPARE(s.messages.texts(), QStringList{successText});
-    QVERIFY(QFileInfo(target).isSymLink());
-    QCOMPARE(QFileInfo(target).symLinkTarget(), QFileInfo(s.path(linkTarget)).absoluteFilePath());
-    QCOMPARE(test::readBytes(s.path(linkTarget)), s.editor.buffer().bytes());
-    QVERIFY(test::readBytes(target).contains("LANDSTAL 1234.5 2.00"));
-#endif
-}
-
 // The complete fixture cut at a line end and padded with a comment to exactly size bytes.
 QByteArray fixtureOfSize(qsizetype size)
 {
@@ -1107,7 +1017,7 @@ void TestCarLineWriter::saveThatRunsOutOfSpace()
         if (fullDisk) {
 #ifdef Q_OS_LINUX
             // The same files, load and edit, on a disk of the child's own.
-            if (!mountSmallDisk(s.dir.path()))
+            if (!test::mountSmallDisk(s.dir.path()))
                 _exit(4);
             if (!s.load(original)
                 || (originalKept && !test::writeBytes(keptOriginal, "vorher\r\n")))

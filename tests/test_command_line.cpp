@@ -12,9 +12,6 @@
 #include <QStatusBar>
 #include <QtTest>
 
-#include <cerrno>
-#include <cstring>
-
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/stat.h>
@@ -68,6 +65,7 @@ private Q_SLOTS:
     void findsTheFileByItsBytes_data();
     void findsTheFileByItsBytes();
     void ignoresTheFileSizeSignal();
+    void rootIsAFolder();
     void loadsAsTheOpenDialogsOk_data();
     void loadsAsTheOpenDialogsOk();
 
@@ -145,7 +143,13 @@ void TestCommandLine::parse_data()
         << u"tarvik: unbekannte Option „-platform“"_s << QString() << QString();
     QTest::newRow("a value where none is taken")
         << QStringList{u"--version=2"_s} << 2 << QString()
-        << u"tarvik: Unexpected value after '--version'."_s << QString() << QString();
+        << u"tarvik: die Option „--version“ nimmt keinen Wert an"_s << QString() << QString();
+    QTest::newRow("a value after a short option")
+        << QStringList{u"-h=1"_s} << 2 << QString()
+        << u"tarvik: die Option „-h“ nimmt keinen Wert an"_s << QString() << QString();
+    // The load says it is a folder; the directory is the root itself.
+    QTest::newRow("the root") << QStringList{QDir::rootPath()} << -1 << QString() << QString()
+                              << QDir::toNativeSeparators(QDir::rootPath()) << u"."_s;
     QTest::newRow("two files") << QStringList{u"a.cfg"_s, u"b.cfg"_s} << 2 << QString()
                                << u"tarvik: nur eine Datei auf einmal"_s << QString() << QString();
 }
@@ -187,9 +191,10 @@ void TestCommandLine::endsAtOnce_data()
     QTest::newRow("unknown option")
         << QStringList{u"--frobnicate"_s} << 2 << QString()
         << u"tarvik: unbekannte Option „--frobnicate“\n\n"_s + usage << false;
-    // A script must not take a version or a help that never arrived for one.
-    const QString notWritten = u"tarvik: Die Ausgabe konnte nicht geschrieben werden (%1).\n"_s.arg(
-        QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    // A script must not take a version or a help that never arrived for one. In German, as the
+    // C library would not say it under C.
+    const QString notWritten = u"tarvik: Die Ausgabe konnte nicht geschrieben werden (Kein "
+                               u"Speicherplatz mehr auf dem Datenträger).\n"_s;
     QTest::newRow("--version to a full disk")
         << QStringList{u"--version"_s} << 1 << QString() << notWritten << true;
     QTest::newRow("--help to a full disk")
@@ -340,13 +345,17 @@ void TestCommandLine::findsTheFileByItsBytes_data()
     // The folder Latin-1 spells "latäin", not valid in UTF-8.
     QTest::newRow("folder whose name is not UTF-8")
         << u"exec \"$0\" \"$(printf 'lat\\344in')/mein.cfg\""_s << u"/lat\uFFFDin"_s;
-    // 18 folders of 250 characters: far longer than any path the system hands out.
+    QTest::newRow("file whose name is not UTF-8")
+        << u"exec \"$0\" \"$(printf 'lat\\344in.cfg')\""_s << QString();
+    // 18 folders of 250 characters: far longer than any path the system hands out. The real
+    // folder is kept all the same, for the next opening to start as near to it as it can.
+    const QString deep = QString(250, u'0');
     QTest::newRow("working directory longer than PATH_MAX")
         << u"d=$(printf '%0250d' 0); for i in $(seq 18); do mkdir \"$d\" && cd -P \"$d\" || exit "
            u"9; "
            u"done; cp ../../../../../../../../../../../../../../../../../../mein.cfg . && exec "
            u"\"$0\" mein.cfg"_s
-        << QString();
+        << u'/' + QStringList(18, deep).join(u'/');
 }
 
 // `tarvik PATH` as a shell passes it: bytes, whatever the locale makes of them.
@@ -365,6 +374,7 @@ void TestCommandLine::findsTheFileByItsBytes()
     const QByteArray folder = QFile::encodeName(files.path()) + "/lat\xe4in";
     QCOMPARE(::mkdir(folder.constData(), 0755), 0);
     QVERIFY(test::writeNativePath(folder + "/mein.cfg", fixture));
+    QVERIFY(test::writeNativePath(QFile::encodeName(files.path()) + "/lat\xe4in.cfg", fixture));
     const SettingsStore store(home.path());
     // Neither a tree this deep nor a name that no text holds can Qt remove.
     const auto removeAll = qScopeGuard([&] {
@@ -376,9 +386,8 @@ void TestCommandLine::findsTheFileByItsBytes()
     process.setWorkingDirectory(files.path());
     process.start(u"sh"_s, {u"-c"_s, script, QStringLiteral(TARVIK_EXECUTABLE)});
     QVERIFY(process.waitForStarted(10000));
-    // Only a loaded file is remembered; "." where the system has no path for the folder.
-    QTRY_COMPARE_WITH_TIMEOUT(store.getSetting(settings::GtaPath),
-                              stored.isEmpty() ? u"."_s : files.path() + stored, 10000);
+    // Only a loaded file is remembered.
+    QTRY_COMPARE_WITH_TIMEOUT(store.getSetting(settings::GtaPath), files.path() + stored, 10000);
     QCOMPARE(process.state(), QProcess::Running);
     process.kill();
     QVERIFY(process.waitForFinished(10000));
@@ -415,6 +424,20 @@ void TestCommandLine::ignoresTheFileSizeSignal()
     process.kill();
     QVERIFY(process.waitForFinished(10000));
 #endif
+}
+
+// `tarvik /` as the open dialog's OK takes it: the folder named as it was typed.
+void TestCommandLine::rootIsAFolder()
+{
+    createWindow();
+    const CommandLine line = parseCommandLine({u"tarvik"_s, QDir::rootPath()});
+
+    QVERIFY(!m_window->openFile(line.directory, line.fileName));
+
+    QCOMPARE(
+        m_messages.texts(),
+        QStringList{u"„%1“ konnte nicht geladen werden:\nDas ist ein Ordner, keine Datei."_s.arg(
+            QDir::toNativeSeparators(QDir::rootPath()))});
 }
 
 void TestCommandLine::loadsAsTheOpenDialogsOk_data()

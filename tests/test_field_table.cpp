@@ -53,6 +53,8 @@ private Q_SLOTS:
     void numberKindOfEverySlot();
     void readsAsTheGame_data();
     void readsAsTheGame();
+    void numberBeyondItsTypeIsSaidSo_data();
+    void numberBeyondItsTypeIsSaidSo();
     void fixedTextsReadWhole();
     void tabsInStripOrder();
     void slotsCoverEveryValueButTwentyNine();
@@ -120,6 +122,33 @@ void TestFieldTable::readsAsTheGame_data()
     QTest::newRow("form feeds in front") << u"\f\f0.50"_s << decimal << true << u"\f\f0.50"_s;
     QTest::newRow("vertical tab in front") << u"\v-1"_s << integer << true << u"\v-1"_s;
     QTest::newRow("form feed behind") << u"0.5\f"_s << decimal << false << u"0.5"_s;
+    // A float of the game holds no more than about 3.4e38: beyond it the game reads infinity.
+    QTest::newRow("beyond every float") << u"1e999"_s << decimal << false << u"unendlich"_s;
+    QTest::newRow("beyond every float, below zero")
+        << u"-1e999"_s << decimal << false << u"minus unendlich"_s;
+    QTest::newRow("beyond a float, written out")
+        << u"1"_s + QString(39, u'0') << decimal << false << u"unendlich"_s;
+    QTest::newRow("just beyond a float") << u"3.4028236e38"_s << decimal << false << u"unendlich"_s;
+    QTest::newRow("beyond a float, after a comma")
+        << u"1e39,5"_s << decimal << false << u"unendlich"_s;
+    QTest::newRow("the largest float") << u"3.4028234e38"_s << decimal << true << u"3.4028234e38"_s;
+    QTest::newRow("a large exponent of a small number")
+        << u"0.0000000001e48"_s << decimal << true << u"0.0000000001e48"_s;
+    QTest::newRow("zero with a large exponent") << u"0e999"_s << decimal << true << u"0e999"_s;
+    QTest::newRow("tiny") << u"1e-999"_s << decimal << true << u"1e-999"_s;
+    // Whole values are 32-bit: the reader stops at the limit.
+    QTest::newRow("price beyond a whole number")
+        << u"99999999999"_s << integer << false << u"2147483647"_s;
+    QTest::newRow("the largest whole number")
+        << u"2147483647"_s << integer << true << u"2147483647"_s;
+    QTest::newRow("just beyond the largest whole number")
+        << u"2147483648"_s << integer << false << u"2147483647"_s;
+    QTest::newRow("the smallest whole number")
+        << u"-2147483648"_s << integer << true << u"-2147483648"_s;
+    QTest::newRow("below the smallest whole number")
+        << u"-2147483649"_s << integer << false << u"-2147483648"_s;
+    QTest::newRow("zeros in front")
+        << u"000000000002147483647"_s << integer << true << u"000000000002147483647"_s;
 }
 
 void TestFieldTable::readsAsTheGame()
@@ -132,6 +161,30 @@ void TestFieldTable::readsAsTheGame()
     QCOMPARE(reading.whole, whole);
     QCOMPARE(reading.read, read);
     QCOMPARE(misreadHint(text, fields::Number(kind)).isEmpty(), whole);
+}
+
+void TestFieldTable::numberBeyondItsTypeIsSaidSo_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("mass beyond every float")
+        << u"1e999"_s << int(fields::Number::Decimal)
+        << u"Das Spiel liest hier unendlich. Die Zahl ist zu groß für dieses Feld."_s;
+    QTest::newRow("below every float")
+        << u"-1e999"_s << int(fields::Number::Decimal)
+        << u"Das Spiel liest hier minus unendlich. Die Zahl ist zu klein für dieses Feld."_s;
+    QTest::newRow("price beyond a whole number")
+        << u"99999999999"_s << int(fields::Number::Integer)
+        << u"Das Spiel liest hier 2147483647. Die Zahl ist zu groß für dieses Feld."_s;
+}
+
+void TestFieldTable::numberBeyondItsTypeIsSaidSo()
+{
+    QFETCH(QString, text);
+    QFETCH(int, kind);
+    QFETCH(QString, hint);
+    QCOMPARE(misreadHint(text, fields::Number(kind)), hint);
 }
 
 // The presets and the batch's own texts are written as the game reads them: they never ask.

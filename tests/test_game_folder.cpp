@@ -7,6 +7,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace tarvik {
@@ -38,6 +43,8 @@ class TestGameFolder : public QObject
 private Q_SLOTS:
     void findsTheGame_data();
     void findsTheGame();
+    void libraryFoldersThatIsNoFile_data();
+    void libraryFoldersThatIsNoFile();
     void steamLibraries_data();
     void steamLibraries();
     void anyContentReadsWithoutHarm();
@@ -159,6 +166,48 @@ void TestGameFolder::findsTheGame()
     if (!steamPath.isEmpty())
         places.steamPath = root + u'/' + steamPath;
     QCOMPARE(paths::findGameData(places), expected.isEmpty() ? QString() : root + u'/' + expected);
+}
+
+void TestGameFolder::libraryFoldersThatIsNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    // Read, it would wait for a writer for ever, with the open dialog frozen.
+    QTest::newRow("a named pipe") << u"pipe"_s;
+    QTest::newRow("a folder") << u"folder"_s;
+    QTest::newRow("a link to a device that never ends") << u"device"_s;
+}
+
+// libraryfolders.vdf is read only as a regular file: anything else is passed over at once, and
+// the search goes on.
+void TestGameFolder::libraryFoldersThatIsNoFile()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("Pipes and devices are tested on POSIX systems.");
+#else
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString steam = dir.filePath(u"home/.local/share/Steam"_s);
+    const QString vdf = steam + u"/steamapps/libraryfolders.vdf"_s;
+    QVERIFY(QDir().mkpath(steam + u'/' + steamGame));
+    QVERIFY(test::writeBytes(steam + u'/' + steamGame + u"/handling.cfg"_s, "; handling\r\n"));
+    if (kind == u"pipe")
+        QCOMPARE(mkfifo(QFile::encodeName(vdf).constData(), 0644), 0);
+    else if (kind == u"folder")
+        QVERIFY(QDir().mkpath(vdf));
+    else
+        QVERIFY(QFile::link(u"/dev/zero"_s, vdf));
+    paths::GamePlaces places;
+    places.home = dir.filePath(u"home"_s);
+
+    const test::ChildReport child = test::runInChild([&] {
+        alarm(10);
+        return paths::findGameData(places).toUtf8();
+    });
+
+    QVERIFY2(child.exited, "the search waited on libraryfolders.vdf");
+    QCOMPARE(QString::fromUtf8(child.report), QDir::cleanPath(steam + u'/' + steamGame));
+#endif
 }
 
 void TestGameFolder::steamLibraries_data()

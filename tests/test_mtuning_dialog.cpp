@@ -53,6 +53,8 @@ private Q_SLOTS:
     void keysLeaveItOpen();
     void refusedStartChangesNothing_data();
     void refusedStartChangesNothing();
+    void batchRunsWhereTheStoreCannotKeepTheValues_data();
+    void batchRunsWhereTheStoreCannotKeepTheValues();
     void valueTheGameMisreadsIsAskedAbout_data();
     void valueTheGameMisreadsIsAskedAbout();
     void showingAgainOnlyRaises();
@@ -359,7 +361,7 @@ void TestMtuningDialog::keysLeaveItOpen()
 
 void TestMtuningDialog::refusedStartChangesNothing_data()
 {
-    QTest::addColumn<int>("index"); // -1: every box as it opens
+    QTest::addColumn<int>("index");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("cause"); // what the message blames
@@ -369,10 +371,6 @@ void TestMtuningDialog::refusedStartChangesNothing_data()
                                   << separators;
     QTest::newRow("tab") << 3 << u"-1\t4"_s << u"Neues Zentrum der Masse Z"_s << separators;
     QTest::newRow("not single-byte") << 4 << u"20€"_s << u"Neue Bremsstärke"_s << u"„€“"_s;
-    // The batch reads its values back from the store: it must not run on the ones before.
-    QTest::newRow("store cannot be replaced")
-        << -1 << QString() << u"Multituning-Werte konnten nicht gespeichert werden"_s
-        << u"Multituning-Werte konnten nicht gespeichert werden"_s;
 }
 
 void TestMtuningDialog::refusedStartChangesNothing()
@@ -383,20 +381,8 @@ void TestMtuningDialog::refusedStartChangesNothing()
     QFETCH(QString, cause);
     pick(QStringLiteral("Combo1"), 0);
     const QByteArray before = m_window->editor().buffer().bytes();
-    const QStringList stored{u"1.5"_s, u"400"_s, u"60"_s, u"0.5"_s, u"-1.0"_s, u"15"_s};
-    if (index < 0) {
-        // Values stored before, which the boxes open with; then every replacement of the store
-        // fails.
-        for (qsizetype i = 0; i < stored.size(); ++i)
-            QVERIFY(m_store->saveSetting(settings::multituning[static_cast<std::size_t>(i)],
-                                         stored[i]));
-        setWriteFault([](WriteStep step, const QString &path) {
-            return step == WriteStep::Commit && path.endsWith(u".ini") ? EACCES : 0;
-        });
-    }
     QVERIFY(open());
-    if (index >= 0)
-        box(index)->setText(text);
+    box(index)->setText(text);
     QTest::mouseClick(m_dialog->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
 
     QCOMPARE(m_messages.shown.size(), 1);
@@ -404,16 +390,65 @@ void TestMtuningDialog::refusedStartChangesNothing()
     QVERIFY2(m_messages.shown[0].text.contains(caption), qPrintable(m_messages.shown[0].text));
     QVERIFY2(m_messages.shown[0].text.contains(cause), qPrintable(m_messages.shown[0].text));
     QVERIFY(m_dialog && m_dialog->isVisible());
-    if (index >= 0) {
-        QVERIFY(storeIsEmpty());
+    QVERIFY(storeIsEmpty());
+    QCOMPARE(m_window->editor().buffer().bytes(), before);
+    QVERIFY(!QFile::exists(work(u"handling.cfg"_s)));
+}
+
+void TestMtuningDialog::batchRunsWhereTheStoreCannotKeepTheValues_data()
+{
+    QTest::addColumn<bool>("toNowhere"); // the settings file links to a device, not a file
+    QTest::newRow("the store's rename fails") << false;
+    QTest::newRow("the settings file links to /dev/null") << true;
+}
+
+// The batch needs the six values, not their storage: it runs on them, and says once that they
+// were not kept.
+void TestMtuningDialog::batchRunsWhereTheStoreCannotKeepTheValues()
+{
+    QFETCH(bool, toNowhere);
+#ifndef Q_OS_UNIX
+    if (toNowhere)
+        QSKIP("Symbolic links are a POSIX matter here.");
+#endif
+    pick(QStringLiteral("Combo1"), 0);
+    const QString location = m_store->location(application);
+    const QStringList stored{u"1.5"_s, u"400"_s, u"60"_s, u"0.5"_s, u"-1.0"_s, u"15"_s};
+    for (qsizetype i = 0; i < stored.size(); ++i)
+        QVERIFY(
+            m_store->saveSetting(settings::multituning[static_cast<std::size_t>(i)], stored[i]));
+    if (toNowhere) {
+        QVERIFY(QFile::remove(location));
+        QVERIFY(QFile::link(u"/dev/null"_s, location));
     } else {
-        setWriteFault({});
+        setWriteFault([](WriteStep step, const QString &path) {
+            return step == WriteStep::Commit && path.endsWith(u".ini") ? EACCES : 0;
+        });
+    }
+    QVERIFY(open());
+    typeRows({u"2.5"_s, u"500"_s, u"70"_s, u"0"_s, u"-1.4"_s, u"20"_s});
+
+    QTest::mouseClick(m_dialog->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+
+    QCOMPARE(
+        m_messages.texts(),
+        (QStringList{u"Die Multituning-Werte konnten nicht gespeichert werden (%1). Sie gelten "
+                     u"nur für diesen Durchlauf."_s.arg(location),
+                     u"handling.cfg wurde erfolgreich gespeichert!"_s}));
+    QCOMPARE(m_messages.shown[0].icon, MessageIcon::Warning);
+    QTRY_VERIFY(!m_dialog);
+    const QList<QByteArray> values = valuesOf(test::readBytes(work(u"handling.cfg"_s)), "BLOODRB");
+    QCOMPARE(values.value(8), QByteArray("2.5"));
+    QCOMPARE(values.value(12), QByteArray("500"));
+    QCOMPARE(values.value(6), QByteArray("-1.4"));
+    setWriteFault({});
+    if (toNowhere) {
+        QCOMPARE(QFileInfo(location).symLinkTarget(), u"/dev/null"_s);
+    } else {
         for (qsizetype i = 0; i < stored.size(); ++i)
             QCOMPARE(m_store->getSetting(settings::multituning[static_cast<std::size_t>(i)]),
                      stored[i]);
     }
-    QCOMPARE(m_window->editor().buffer().bytes(), before);
-    QVERIFY(!QFile::exists(work(u"handling.cfg"_s)));
 }
 
 void TestMtuningDialog::showingAgainOnlyRaises()

@@ -6,10 +6,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #ifdef Q_OS_LINUX
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -33,6 +35,7 @@ private Q_SLOTS:
     void subdirectoriesHiddenOnesIncluded_data();
     void subdirectoriesHiddenOnesIncluded();
     void folderNotInTheLocaleEncoding();
+    void thousandsOfFoldersNotInTheLocaleEncoding();
     void volumeRootsOfferRootAndHome();
     void onlyUserVolumes_data();
     void onlyUserVolumes();
@@ -166,8 +169,12 @@ void TestPathHelpers::folderNotInTheLocaleEncoding()
     const QString shown = here(u"Spiele/Vice City \uFFFD Kopie"_s);
     QString reached;
     for (const paths::Subdirectory &entry : paths::subdirectories(here(u"Spiele"_s))) {
-        if (entry.name == u"Vice City \uFFFD Kopie")
-            reached = entry.path;
+        if (entry.name == u"Vice City \uFFFD Kopie") {
+            // No text names it: the way in is opened only when it is entered.
+            QCOMPARE(entry.path, QString());
+            QCOMPARE(entry.native, QByteArray("Vice City \x96 Kopie"));
+            reached = paths::pathInto(here(u"Spiele"_s), entry);
+        }
     }
     QVERIFY(!reached.isEmpty());
     QVERIFY(paths::canList(reached));
@@ -183,8 +190,55 @@ void TestPathHelpers::folderNotInTheLocaleEncoding()
     // Listed again, the same way in.
     for (const paths::Subdirectory &entry : paths::subdirectories(here(u"Spiele"_s))) {
         if (entry.name == u"Vice City \uFFFD Kopie")
-            QCOMPARE(entry.path, reached);
+            QCOMPARE(paths::pathInto(here(u"Spiele"_s), entry), reached);
     }
+#endif
+}
+
+// An unpacked archive of old Windows names: thousands of folders that no text names. Listing
+// them holds no descriptor, so a low limit of open files still leaves room for every entry and
+// for the save.
+void TestPathHelpers::thousandsOfFoldersNotInTheLocaleEncoding()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("only Linux keeps names that are not UTF-8 and reaches them by descriptor");
+#else
+    constexpr int folders = 2000;
+    const QString mods = here(u"Mods"_s);
+    QVERIFY(QDir().mkpath(mods));
+    for (int i = 0; i < folders; ++i) {
+        const QByteArray name = QFile::encodeName(mods) + "/Mod \xe4 " + QByteArray::number(i);
+        QVERIFY(::mkdir(name.constData(), 0755) == 0);
+    }
+    // Neither QDir nor QTemporaryDir removes names that no text holds.
+    const auto removeFolders = qScopeGuard([&] {
+        for (int i = 0; i < folders; ++i) {
+            ::rmdir((QFile::encodeName(mods) + "/Mod \xe4 " + QByteArray::number(i)).constData());
+        }
+    });
+    test::Session s;
+    QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
+    s.pick(u"LANDSTAL");
+    s.editor.setSlot(0, u"1234.5"_s);
+
+    const test::ChildReport child = test::runInChild([&] {
+        // Far fewer than the folders, and room enough for what the program itself keeps open.
+        const rlimit few{256, 256};
+        if (setrlimit(RLIMIT_NOFILE, &few) != 0)
+            _exit(2);
+        QByteArray report;
+        for (int round = 0; round < 3; ++round) {
+            const QList<paths::Subdirectory> listed = paths::subdirectories(mods);
+            report += QByteArray::number(listed.size()) + ' ';
+        }
+        s.write();
+        return report + s.messages.texts().join(u'|').toUtf8();
+    });
+    QVERIFY(child.exited);
+    QCOMPARE(child.exitCode, 0);
+    // Each listing shows all of them and "..".
+    QCOMPARE(QString::fromUtf8(child.report),
+             u"2001 2001 2001 handling.cfg wurde erfolgreich gespeichert!"_s);
 #endif
 }
 

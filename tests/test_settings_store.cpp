@@ -6,6 +6,7 @@
 #endif
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSettings>
@@ -107,10 +108,15 @@ private Q_SLOTS:
     void fullDiskKeepsStoredValues_data();
     void fullDiskKeepsStoredValues();
     void parallelWritersLoseNothing();
+    void lockThatIsNoLockFile();
+    void linkedStoreFile_data();
+    void linkedStoreFile();
     void keepsEveryOtherByte_data();
     void keepsEveryOtherByte();
     void keepsUnparseableLine_data();
     void keepsUnparseableLine();
+    void quotesAndEscapesAsQSettingsReadsThem_data();
+    void quotesAndEscapesAsQSettingsReadsThem();
     void readsHandWrittenFile_data();
     void readsHandWrittenFile();
     void compatibleWithQSettings_data();
@@ -630,6 +636,108 @@ void TestSettingsStore::parallelWritersLoseNothing()
 #endif
 }
 
+// A folder where the lock file goes, as a slip or another program may leave one: no lock is ever
+// taken there, so waiting for it is of no use.
+void TestSettingsStore::lockThatIsNoLockFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(test::writeBytes(storeFile(dir), previousFile));
+    QVERIFY(QDir(dir.path()).mkdir(app + u".ini.lock"_s));
+    SettingsStore store(dir.path());
+    QElapsedTimer clock;
+    clock.start();
+
+    QVERIFY(!store.saveSetting(app, u"Settings"_s, u"GTA Path"_s, u"D:\\Spiele"_s));
+
+    // Half the time a lock that someone holds is waited for.
+    QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(test::readBytes(storeFile(dir)), previousFile);
+    QCOMPARE(store.getSetting(app, u"Settings"_s, u"GTA Path"_s), u"C:\\Spiele\\GTA Vice City"_s);
+}
+
+namespace {
+
+// Where a settings file that is a link leads.
+enum class StoreLink { Beside, Nowhere, OutsideYes, OutsideNo, OutsideUnasked, OutsidePipe };
+
+} // namespace
+
+} // namespace tarvik
+
+Q_DECLARE_METATYPE(tarvik::StoreLink)
+
+namespace tarvik {
+
+void TestSettingsStore::linkedStoreFile_data()
+{
+    QTest::addColumn<StoreLink>("link");
+    QTest::addColumn<bool>("saved");
+    // As a dotfile manager keeps it: the file in a folder of its own, linked in.
+    QTest::newRow("a file beside it") << StoreLink::Beside << true;
+    QTest::newRow("dangling") << StoreLink::Nowhere << false;
+    QTest::newRow("a file outside its folder, Ja") << StoreLink::OutsideYes << true;
+    QTest::newRow("a file outside its folder, Nein") << StoreLink::OutsideNo << false;
+    QTest::newRow("a file outside its folder, no one to ask") << StoreLink::OutsideUnasked << false;
+    QTest::newRow("a named pipe outside its folder") << StoreLink::OutsidePipe << false;
+}
+
+// The settings file's link is followed only where the user meant it to be.
+void TestSettingsStore::linkedStoreFile()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("Symbolic links are a POSIX matter here.");
+#else
+    QFETCH(StoreLink, link);
+    QFETCH(bool, saved);
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    QVERIFY(dir.isValid() && outside.isValid());
+    const bool leaves = link != StoreLink::Beside && link != StoreLink::Nowhere;
+    const QString target = leaves ? outside.filePath(u"tarvik.ini"_s) : dir.filePath(u"echt.ini"_s);
+    if (link == StoreLink::OutsidePipe)
+        QCOMPARE(mkfifo(QFile::encodeName(target).constData(), 0644), 0);
+    else if (link != StoreLink::Nowhere)
+        QVERIFY(test::writeBytes(target, previousFile));
+    QVERIFY(QFile::link(target, storeFile(dir)));
+    test::RecordingMessages messages;
+    messages.answers = {link != StoreLink::OutsideNo};
+    SettingsStore store(dir.path());
+    if (link != StoreLink::OutsideUnasked)
+        store.askThrough(&messages);
+
+    QCOMPARE(store.saveSetting(app, u"Settings"_s, u"GTA Path"_s, u"D:\\Spiele"_s), saved);
+    // Agreed once, the same file is not asked about again.
+    QCOMPARE(store.saveSetting(app, u"Settings"_s, u"Neu"_s, u"1"_s), saved);
+
+    const QStringList asked =
+        link == StoreLink::OutsideYes || link == StoreLink::OutsideNo
+            ? QStringList{u"Die Einstellungen von Tarvik sind ein Link auf eine Datei außerhalb "
+                          u"ihres Ordners:\n%1\nSollen sie dort gespeichert werden?"_s.arg(
+                              QFileInfo(target).canonicalFilePath())}
+            : QStringList();
+    QCOMPARE(messages.asked, link == StoreLink::OutsideNo ? asked + asked : asked);
+    QVERIFY(QFileInfo(storeFile(dir)).isSymLink());
+    if (link == StoreLink::Nowhere) {
+        QVERIFY(!QFileInfo::exists(target));
+    } else if (link == StoreLink::OutsidePipe) {
+        QVERIFY(!QFileInfo(target).isFile());
+    } else if (saved) {
+        QCOMPARE(SettingsStore(dir.path()).getSetting(app, u"Settings"_s, u"GTA Path"_s),
+                 u"D:\\Spiele"_s);
+        QVERIFY(test::readBytes(target).contains("GTA%20Path=D:\\\\Spiele"));
+    } else {
+        QCOMPARE(test::readBytes(target), previousFile);
+    }
+    // Nothing left beside the link, nor made where it leads.
+    const QStringList entries = leaves || link == StoreLink::Nowhere
+                                    ? QStringList{app + u".ini"_s}
+                                    : QStringList{app + u".ini"_s, u"echt.ini"_s};
+    QCOMPARE(QDir(dir.path())
+                 .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+             entries);
+#endif
+}
+
 void TestSettingsStore::keepsEveryOtherByte_data()
 {
     QTest::addColumn<QByteArray>("before");
@@ -709,18 +817,14 @@ void TestSettingsStore::keepsEveryOtherByte()
 void TestSettingsStore::keepsUnparseableLine_data()
 {
     QTest::addColumn<QByteArray>("line");
-    QTest::addColumn<bool>("readableByQSettings");
-    QTest::newRow("line without equals sign") << QByteArray("foo") << true;
-    QTest::newRow("header without closing bracket") << QByteArray("[Multi") << true;
-    // QSettings reads on to the end of the file for the closing quote, and so reads nothing after.
-    QTest::newRow("lone quote") << QByteArray("\"") << false;
+    QTest::newRow("line without equals sign") << QByteArray("foo");
+    QTest::newRow("header without closing bracket") << QByteArray("[Multi");
 }
 
 // Lines QSettings reports as an error and drops when it writes the file back.
 void TestSettingsStore::keepsUnparseableLine()
 {
     QFETCH(QByteArray, line);
-    QFETCH(bool, readableByQSettings);
     QTemporaryDir dir;
     QByteArray before = previousFile;
     before.replace("\n[Settings]", "\n" + line + "\n[Settings]");
@@ -737,8 +841,62 @@ void TestSettingsStore::keepsUnparseableLine()
     for (const Stored &stored : previousValues.first(previousValues.size() - 1))
         QCOMPARE(store.getSetting(app, stored.section, stored.key), stored.value);
     QCOMPARE(store.getSetting(app, u"Settings"_s, u"GTA Path"_s), u"D:\\GTA"_s);
-    if (readableByQSettings)
-        QCOMPARE(readByQSettings(storeFile(dir), u"Settings"_s, u"GTA Path"_s), u"D:\\GTA"_s);
+    QCOMPARE(readByQSettings(storeFile(dir), u"Settings"_s, u"GTA Path"_s), u"D:\\GTA"_s);
+}
+
+void TestSettingsStore::quotesAndEscapesAsQSettingsReadsThem_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<bool>("saved");
+    // QSettings reads on to the end of the file for the closing quote, wherever it opens, and
+    // reads nothing of what it passes over: a line written there would never be seen, one before
+    // it is.
+    QTest::newRow("a quote left open in a line of its own")
+        << QByteArray("[Settings]\njunk\"\nGTA%20Path=x\n") << true;
+    QTest::newRow("a lone quote before the section")
+        << QByteArray("[Multituning]\nBeschleunigung=70\n\"\n[Settings]\nGTA%20Path=x\n") << false;
+    QTest::newRow("a quote in the key") << QByteArray("[Settings]\nGTA\"%20Path=x\nk=2\n") << true;
+    QTest::newRow("a quote in the header") << QByteArray("[Sett\"ings]\nGTA%20Path=x\n") << false;
+    // An escaped '=' belongs to the key: this line is another key, whose name stays as it is.
+    QTest::newRow("an escaped equals sign in the key")
+        << QByteArray("[Settings]\nGTA%20Path\\=x=y\n") << true;
+    // An unquoted ';' ends the line: the rest is a comment, and the line no key.
+    QTest::newRow("a semicolon in the key")
+        << QByteArray("[Settings]\nGTA%20Pa;th=x\nk=2\n") << true;
+}
+
+// Every byte read as QSettings reads it: what the store reads is what QSettings reads, and a write
+// that reports success is one QSettings sees, with nothing else changed for it.
+void TestSettingsStore::quotesAndEscapesAsQSettingsReadsThem()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(bool, saved);
+    QTemporaryDir dir;
+    QVERIFY(test::writeBytes(storeFile(dir), before));
+    SettingsStore store(dir.path());
+    const QString path = u"Settings/GTA Path"_s;
+    const auto everything = [&] {
+        QSettings settings(freshCopy(storeFile(dir)), QSettings::IniFormat);
+        QMap<QString, QVariant> values;
+        for (const QString &key : settings.allKeys()) {
+            if (key != path)
+                values.insert(key, settings.value(key));
+        }
+        return values;
+    };
+    QCOMPARE(store.getSetting(app, u"Settings"_s, u"GTA Path"_s),
+             readByQSettings(storeFile(dir), u"Settings"_s, u"GTA Path"_s));
+    const QMap<QString, QVariant> others = everything();
+
+    QCOMPARE(store.saveSetting(app, u"Settings"_s, u"GTA Path"_s, u"D:\\Spiele"_s), saved);
+
+    if (!saved) {
+        QCOMPARE(test::readBytes(storeFile(dir)), before);
+        return;
+    }
+    QCOMPARE(readByQSettings(storeFile(dir), u"Settings"_s, u"GTA Path"_s), u"D:\\Spiele"_s);
+    QCOMPARE(store.getSetting(app, u"Settings"_s, u"GTA Path"_s), u"D:\\Spiele"_s);
+    QCOMPARE(everything(), others);
 }
 
 void TestSettingsStore::readsHandWrittenFile_data()

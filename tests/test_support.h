@@ -14,12 +14,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
 
 #ifdef Q_OS_UNIX
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#include <sys/mount.h>
 #endif
 
 namespace tarvik::test {
@@ -101,6 +106,9 @@ inline ChildReport runInChild(const std::function<QByteArray()> &work)
     }
     if (child == 0) {
         close(fds[0]);
+        // A crash ends the child alone: Qt Test's handler would report it as the parent's.
+        for (int fatal : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+            std::signal(fatal, SIG_DFL);
         const QByteArray report = work();
         const bool sent =
             ::write(fds[1], report.constData(), static_cast<std::size_t>(report.size()))
@@ -129,6 +137,31 @@ inline ChildReport onFullDisk(rlim_t limit, const std::function<QByteArray()> &w
             _exit(NoFileSizeLimit);
         return work();
     });
+}
+#endif
+
+#ifdef Q_OS_LINUX
+// A small empty file system over directory, seen by this process alone: a mount namespace of its
+// own, inside a user namespace where the process may not mount otherwise. The process must have
+// one thread only.
+inline bool mountSmallDisk(const QString &directory)
+{
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    if (uid == 0) {
+        if (unshare(CLONE_NEWNS) != 0)
+            return false;
+    } else if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0
+               || !writeBytes(QStringLiteral("/proc/self/setgroups"), "deny")
+               || !writeBytes(QStringLiteral("/proc/self/uid_map"),
+                              "0 " + QByteArray::number(uid) + " 1")
+               || !writeBytes(QStringLiteral("/proc/self/gid_map"),
+                              "0 " + QByteArray::number(gid) + " 1")) {
+        return false;
+    }
+    // Private first: a mount below a shared one would show in every other namespace too.
+    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+           && mount("tmpfs", QFile::encodeName(directory).constData(), "tmpfs", 0, "size=1m") == 0;
 }
 #endif
 

@@ -75,6 +75,18 @@ void TestSystemError::systemErrors_data()
     QTest::newRow("quota exceeded") << EDQUOT << quota;
     QTest::newRow("text file busy") << ETXTBSY << busy;
     QTest::newRow("device busy") << EBUSY << busy;
+    // A limit on the size of a file is no full disk: more room would not help.
+    QTest::newRow("file too large")
+        << EFBIG
+        << u"Die Datei wäre größer, als das System oder der Datenträger für eine Datei erlaubt."_s;
+    QTest::newRow("rename across file systems")
+        << EXDEV << u"Die Datei und ihr Ziel liegen auf verschiedenen Datenträgern."_s;
+    QTest::newRow("not supported by the file system")
+        << EOPNOTSUPP << u"Der Datenträger unterstützt diesen Vorgang nicht."_s;
+    QTest::newRow("too many open files")
+        << EMFILE << u"Es sind zu viele Dateien zugleich geöffnet."_s;
+    // A non-blocking open of a file that another program holds a lease on.
+    QTest::newRow("would block") << EWOULDBLOCK << busy;
 #endif
 }
 

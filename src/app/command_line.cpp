@@ -8,6 +8,7 @@
 #endif
 
 #include "files/path_helpers.h"
+#include "files/system_error.h"
 #include "program.h"
 
 #include <QCommandLineParser>
@@ -17,7 +18,6 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -66,10 +66,24 @@ QString asTyped(const QStringList &arguments, const QString &name)
     return u"--"_s + name;
 }
 
+// The one error Qt's parser knows besides an unknown option, for options that take no value:
+// in German, naming the option as it was typed.
+QString valueNotTaken(const QStringList &arguments)
+{
+    for (const QString &argument : arguments.mid(1)) {
+        if (argument == u"--")
+            break;
+        if (argument.startsWith(u'-') && argument.contains(u'='))
+            return u"die Option „%1“ nimmt keinen Wert an"_s.arg(argument.section(u'=', 0, 0));
+    }
+    return u"ungültiger Aufruf"_s;
+}
+
 #ifdef Q_OS_LINUX
 // A file named by bytes that no text turns back into, or below a working directory longer than
 // the system's paths: its directory is reached through a descriptor, as the open dialog reaches
-// such folders. False where that directory cannot be opened.
+// such folders, and so is a file whose own name no text holds. False where that directory
+// cannot be opened.
 bool reachFile(const QByteArray &native, CommandLine &result)
 {
     // Latin-1 holds every byte as it is, and only '/' and '.' matter to the tidying.
@@ -77,14 +91,19 @@ bool reachFile(const QByteArray &native, CommandLine &result)
     const qsizetype slash = tidy.lastIndexOf(u'/');
     const QByteArray directory =
         slash < 0 ? QByteArray(".") : tidy.first(qMax(slash, qsizetype(1))).toLatin1();
-    QString shown = QFile::decodeName(directory);
-    if (!QDir::currentPath().isEmpty())
-        shown = QDir::cleanPath(QDir::current().absoluteFilePath(shown));
+    // The real folder, even where its path is longer than any the system hands out.
+    const QString shown = QDir::cleanPath(
+        QDir(paths::workingDirectory()).absoluteFilePath(QFile::decodeName(directory)));
     const QString reached = paths::reachDirectory(directory, shown);
     if (reached.isEmpty())
         return false;
+    const QByteArray name = tidy.sliced(slash + 1).toLatin1();
     result.directory = reached;
-    result.fileName = QFile::decodeName(tidy.sliced(slash + 1).toLatin1());
+    result.fileName = QFile::decodeName(name);
+    if (QFile::encodeName(result.fileName) != name) {
+        if (const QString reachedName = paths::reachFile(reached, name); !reachedName.isEmpty())
+            result.fileName = reachedName;
+    }
     return true;
 }
 #endif
@@ -103,7 +122,8 @@ void locateFile(const QString &file, const QByteArray &native, CommandLine &resu
 #endif
     const QFileInfo info(QDir::cleanPath(QDir::current().absoluteFilePath(file)));
     result.directory = QDir::toNativeSeparators(info.absolutePath());
-    result.fileName = info.fileName();
+    // A root has no name of its own: "." names it, so that the load says it is a folder.
+    result.fileName = info.fileName().isEmpty() ? u"."_s : info.fileName();
 }
 
 #ifdef Q_OS_WIN
@@ -179,7 +199,7 @@ CommandLine parseCommandLine(const QStringList &arguments, const QList<QByteArra
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         return fail(unknown.isEmpty()
-                        ? parser.errorText()
+                        ? valueNotTaken(arguments)
                         : u"unbekannte Option „%1“"_s.arg(asTyped(arguments, unknown.first())));
     }
     if (parser.isSet(known[0])) {
@@ -255,8 +275,11 @@ int finish(const CommandLine &commandLine, std::FILE *output, std::FILE *errors)
 #endif
     writeText(errors, commandLine.errors);
     if (!printed) {
-        writeText(errors, u"tarvik: Die Ausgabe konnte nicht geschrieben werden (%1).\n"_s.arg(
-                              QString::fromLocal8Bit(std::strerror(reason != 0 ? reason : EIO))));
+        // In German, whatever the locale: the C library's words would be English under C.
+        QString words = germanErrno(reason != 0 ? reason : EIO);
+        words.chop(words.endsWith(u'.') ? 1 : 0);
+        writeText(errors,
+                  u"tarvik: Die Ausgabe konnte nicht geschrieben werden (%1).\n"_s.arg(words));
     }
     // A run that should have printed and could not must not look like success to a script.
     const int code = commandLine.exitCode.value_or(0);

@@ -1,12 +1,6 @@
 #include "document_buffer.h"
 
-#include "files/system_error.h"
-
-#include <QFile>
-#include <QFileInfo>
-
-#include <algorithm>
-#include <cerrno>
+#include "files/file_reading.h"
 
 namespace tarvik {
 
@@ -23,7 +17,7 @@ QString DocumentBuffer::tooLarge()
         .arg(MaxFileSize / (qint64(1024) * 1024));
 }
 
-bool DocumentBuffer::loadFile(const QString &path, QString *errorText)
+bool DocumentBuffer::loadFile(const QString &path, QString *errorText, FileState *state)
 {
     auto fail = [errorText](const QString &why) {
         if (errorText)
@@ -32,41 +26,28 @@ bool DocumentBuffer::loadFile(const QString &path, QString *errorText)
     };
     if (path.isEmpty())
         return fail(QStringLiteral("Es wurde keine Datei gewählt."));
-    const QFileInfo info(path);
-    if (info.isDir())
-        return fail(QStringLiteral("Das ist ein Ordner, keine Datei."));
-    if (!info.exists())
+    // Byte for byte, line ends as they are. A pipe would block for ever and a device never ends:
+    // only plain files are read.
+    const FileRead read = readRegularFile(path, MaxFileSize);
+    switch (read.outcome) {
+    case FileRead::Outcome::Read:
+        break;
+    case FileRead::Outcome::Missing:
         return fail(QStringLiteral("Die Datei existiert nicht."));
-    // A pipe would block for ever and a device never ends: only plain files are read.
-    if (!info.isFile())
+    case FileRead::Outcome::Directory:
+        return fail(QStringLiteral("Das ist ein Ordner, keine Datei."));
+    case FileRead::Outcome::NotAFile:
         return fail(QStringLiteral("Das ist keine gewöhnliche Datei."));
-    if (info.size() > MaxFileSize)
+    case FileRead::Outcome::TooLarge:
         return fail(tooLarge());
-    QFile file(path);
-    // No QIODevice::Text: line ends must reach the buffer exactly as they are in the file.
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(readFailure(file, errno));
-    // The file may grow after the look at its size: never read more than the limit allows. A
-    // read of the limit at once would take 16 MiB of memory for every load, so the file is read
-    // in pieces of about its own size.
-    QByteArray content;
-    content.reserve(info.size());
-    for (;;) {
-        const qint64 room = MaxFileSize + 1 - content.size();
-        errno = 0;
-        const QByteArray piece = file.read(std::min(std::max<qint64>(info.size(), 4096), room));
-        if (file.error() != QFileDevice::NoError)
-            return fail(readFailure(file, errno));
-        if (piece.isEmpty())
-            break;
-        content += piece;
-        if (content.size() > MaxFileSize)
-            return fail(tooLarge());
+    case FileRead::Outcome::Failed:
+        return fail(read.reason);
     }
-    m_text = QString::fromLatin1(content);
+    m_text = QString::fromLatin1(read.bytes);
     m_selStart = 0;
     m_selLength = 0;
+    if (state)
+        *state = read.state;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/file_state.h"
+
 #include <QString>
 
 namespace tarvik {
@@ -15,8 +17,11 @@ public:
 
     DocumentBuffer();
 
-    // On failure the content stays as it was and errorText says why.
-    bool loadFile(const QString &path, QString *errorText = nullptr);
+    // On failure the content stays as it was and errorText says why. state gets the file's state
+    // as the very bytes read show it.
+    bool loadFile(const QString &path, QString *errorText = nullptr, FileState *state = nullptr);
+    // Why a file of more than MaxFileSize bytes is not read.
+    static QString tooLarge();
 
     const QString &text() const { return m_text; }
     // The bytes to write back: the inverse of the mapping of loadFile.
@@ -33,8 +38,6 @@ public:
     qsizetype selLength() const { return m_selLength; }
 
 private:
-    static QString tooLarge();
-
     QString m_text;
     qsizetype m_selStart = 0;
     qsizetype m_selLength = 0;

@@ -1,15 +1,13 @@
 #include "handling_file.h"
 
+#include "files/file_reading.h"
 #include "files/messages.h"
+#include "files/path_helpers.h"
 #include "files/program_files.h"
 #include "files/save_file.h"
-#include "files/system_error.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
 
 namespace tarvik {
 
@@ -32,14 +30,21 @@ bool HandlingFile::load(const QString &directory, const QString &fileName, QStri
             *errorText = QStringLiteral("Es wurde keine Datei ausgewählt.");
         return false;
     }
-    if (!m_buffer.loadFile(joinPath(directory, fileName), errorText))
+    const QString path = joinPath(directory, fileName);
+    FileState read;
+    // A name that no text holds is opened through the descriptor it was reached by.
+    if (!m_buffer.loadFile(paths::openablePath(path), errorText, &read))
         return false;
     m_loaded = true;
     m_directory = directory;
     m_fileName = fileName;
     m_replaceConfirmed = false;
+    m_linkConfirmed.clear();
+    m_inPlaceConfirmed.clear();
     m_unsavedText = false;
-    m_savedState = FileState::of(savePath());
+    // Where the loaded file is the save target, its state is that of the bytes read: another
+    // program's write between the read and a second look would pass for the loaded file.
+    m_savedState = QFileInfo(path) == QFileInfo(savePath()) ? read : FileState::of(savePath());
     m_loadedText = m_buffer.text();
     refreshOriginal();
     tellOfRedirectedCopy();
@@ -91,41 +96,87 @@ bool HandlingFile::replacesAnotherFile(const QString &filePath) const
            && QFileInfo(joinPath(m_directory, m_fileName)) != QFileInfo(filePath);
 }
 
-QString HandlingFile::keepOriginal(const QString &filePath)
+QString HandlingFile::keepOriginal(const QString &filePath, const QString &replaced)
 {
     const QFileInfo original(filePath + QStringLiteral(".orig"));
     // A name that is taken, even by a dangling link, is never written over.
-    if (!QFileInfo(filePath).isFile() || original.exists() || original.isSymLink())
+    if (original.exists() || original.isSymLink())
         return QString();
-    QFile file(filePath);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        return readFailure(file, errno);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return readFailure(file, errno);
-    return writeFileAtomically(original.filePath(), bytes, filePath);
+    // No larger than a file that loads: a huge file is no handling file, and reading it whole
+    // would cost all the memory there is.
+    const FileRead read = readRegularFile(replaced, DocumentBuffer::MaxFileSize);
+    switch (read.outcome) {
+    case FileRead::Outcome::Read:
+        break;
+    case FileRead::Outcome::Missing:
+        return QString();
+    case FileRead::Outcome::TooLarge:
+        return DocumentBuffer::tooLarge();
+    case FileRead::Outcome::Directory:
+    case FileRead::Outcome::NotAFile:
+        return QStringLiteral("Das ist keine gewöhnliche Datei.");
+    case FileRead::Outcome::Failed:
+        return read.reason;
+    }
+    return writeFileAtomically(original.filePath(), read.bytes, replaced);
 }
 
-bool HandlingFile::saveFile(const QString &filePath, const QByteArray &textToSave)
+bool HandlingFile::agreesToReplace(const SaveTarget &target)
 {
-    // A folder that is gone takes its handling.cfg with it: asking whether to overwrite that
-    // file would only lead to a failure of less use.
-    if (const QString folder = QFileInfo(filePath).absolutePath(); !QFileInfo(folder).isDir()) {
-        m_messages.show(QStringLiteral("handling.cfg konnte nicht gespeichert werden!\nDer Ordner "
-                                       "„%1“ existiert nicht mehr.")
-                            .arg(QDir::toNativeSeparators(folder)),
-                        MessageIcon::Critical);
-        return false;
+    const bool loadedTarget = m_loaded && target.requested == savePath();
+    if (target.leavesFolder && m_linkConfirmed != target.path) {
+        // An unpacked archive may hold handling.cfg as a link to any file of the user's.
+        if (!m_messages.ask(QStringLiteral("handling.cfg in diesem Ordner ist ein Link auf eine "
+                                           "Datei außerhalb des Ordners:\n%1\nDiese Datei wird "
+                                           "beim Speichern ersetzt. Fortfahren?")
+                                .arg(QDir::toNativeSeparators(target.path))))
+            return false;
+        m_linkConfirmed = target.path;
+        m_replaceConfirmed = true;
     }
-    const bool target = m_loaded && filePath == savePath();
-    if (target && !m_replaceConfirmed && replacesAnotherFile(filePath)) {
+    if (loadedTarget && !m_replaceConfirmed && replacesAnotherFile(target.requested)) {
         if (!m_messages.ask(QStringLiteral("handling.cfg in diesem Ordner wird durch den Inhalt "
                                            "von %1 ersetzt. Fortfahren?")
                                 .arg(m_fileName)))
             return false;
         m_replaceConfirmed = true;
     }
+    // A mod manager's second name of the file: a new file in its place would leave the other
+    // names with the old content.
+    if (target.hardLinked && m_inPlaceConfirmed != target.path) {
+        if (!m_messages.ask(QStringLiteral(
+                "handling.cfg hat weitere harte Links: weitere Namen derselben Datei, wie sie "
+                "Mod-Manager anlegen. Damit jeder Name die neue Fassung sieht, wird die Datei an "
+                "Ort und Stelle überschrieben. Bricht das Schreiben mittendrin ab, kann sie "
+                "unvollständig bleiben; das aufbewahrte Original in handling.cfg.orig ist dann "
+                "der Weg zurück. Fortfahren?")))
+            return false;
+        m_inPlaceConfirmed = target.path;
+    }
+    return true;
+}
+
+bool HandlingFile::saveFile(const QString &filePath, const QByteArray &textToSave)
+{
+    auto failed = [this](const QString &reason) {
+        m_messages.show(QStringLiteral("handling.cfg konnte nicht gespeichert werden!\n") + reason,
+                        MessageIcon::Critical);
+        return false;
+    };
+    // A folder that is gone takes its handling.cfg with it: asking whether to overwrite that
+    // file would only lead to a failure of less use.
+    if (const QString folder = QFileInfo(filePath).absolutePath(); !QFileInfo(folder).isDir()) {
+        return failed(QStringLiteral("Der Ordner „%1“ existiert nicht mehr.")
+                          .arg(QDir::toNativeSeparators(folder)));
+    }
+    const bool target = m_loaded && filePath == savePath();
+    // Every refusal before any question, and before the original is kept: nothing is asked or
+    // copied for a save that cannot happen.
+    const SaveTarget where = saveTargetOf(filePath);
+    if (!where.refusal.isEmpty())
+        return failed(where.refusal);
+    if (!agreesToReplace(where))
+        return false;
     // Whatever another program wrote there since the load, or since our last save, would be lost.
     FileState agreed = m_savedState;
     const auto mayReplace = [&] {
@@ -150,32 +201,33 @@ bool HandlingFile::saveFile(const QString &filePath, const QByteArray &textToSav
     if (target && !mayReplace())
         return false;
     if (target) {
-        if (const QString reason = keepOriginal(filePath); !reason.isEmpty()) {
-            m_messages.show(QStringLiteral("handling.cfg konnte nicht gespeichert werden!\nDas "
-                                           "Original konnte nicht als handling.cfg.orig "
-                                           "aufbewahrt werden: %1")
-                                .arg(withWayOut(reason, filePath)),
-                            MessageIcon::Critical);
-            return false;
+        if (const QString reason = keepOriginal(filePath, where.path); !reason.isEmpty()) {
+            return failed(QStringLiteral("Das Original konnte nicht als handling.cfg.orig "
+                                         "aufbewahrt werden: %1")
+                              .arg(withWayOut(reason, filePath)));
         }
     }
     // Once more just before the rename: a slow disk or a share leaves time for another write.
-    const WriteResult result = writeFileChecked(
-        filePath, textToSave, target ? BeforeReplace(mayReplace) : BeforeReplace());
+    const WriteResult result =
+        writeFileChecked(where, textToSave, target ? BeforeReplace(mayReplace) : BeforeReplace());
     if (result.kept)
         return false;
-    if (!result.reason.isEmpty()) {
-        m_messages.show(QStringLiteral("handling.cfg konnte nicht gespeichert werden!\n%1")
-                            .arg(withWayOut(result.reason, filePath)),
-                        MessageIcon::Critical);
-        return false;
-    }
-    if (target) {
-        m_savedState = result.written;
-        m_unsavedText = false;
-        // What stands there now is ours: no question on the next save.
+    if (target && (result.replaced || result.damaged)) {
+        // What stands there now is ours, even a write that stopped midway: no question on the
+        // next save.
+        m_savedState = result.replaced ? result.written : FileState::of(filePath);
         m_replaceConfirmed = true;
     }
+    if (!result.reason.isEmpty()) {
+        const QString reason = withWayOut(result.reason, filePath);
+        return failed(result.damaged ? reason
+                                           + QStringLiteral("\nhandling.cfg kann jetzt "
+                                                            "unvollständig sein; das aufbewahrte "
+                                                            "Original liegt in handling.cfg.orig.")
+                                     : reason);
+    }
+    if (target)
+        m_unsavedText = false;
     m_messages.show(QStringLiteral("handling.cfg wurde erfolgreich gespeichert!"),
                     MessageIcon::Information);
     return true;

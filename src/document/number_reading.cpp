@@ -1,5 +1,7 @@
 #include "number_reading.h"
 
+#include <algorithm>
+
 namespace tarvik {
 
 namespace {
@@ -51,6 +53,77 @@ qsizetype readableLength(QStringView text, fields::Number kind)
     return i;
 }
 
+// The digits of a number, without the zeros in front that count for nothing.
+QStringView significant(QStringView digits)
+{
+    qsizetype lead = 0;
+    while (lead < digits.size() && digits[lead] == u'0')
+        ++lead;
+    return digits.sliced(lead);
+}
+
+// Whether digits, read as a whole number, are larger than limit, both without zeros in front.
+bool exceeds(QStringView digits, QStringView limit)
+{
+    return digits.size() != limit.size() ? digits.size() > limit.size() : digits > limit;
+}
+
+// The smallest number a float of the game reads as infinite, rounded to the nearest as C does:
+// 2^128 - 2^103, halfway between the largest float and the next power of two.
+constexpr QStringView floatOverflow = u"340282356779733661637539395458142568448";
+
+// What the game reads of a number too large for its type: a float becomes infinite, and strtol
+// stops at the limits of the 32-bit long of the game's runtime. Empty where the number fits.
+QString beyondRange(QStringView number, fields::Number kind)
+{
+    const bool negative = number.startsWith(u'-');
+    if (number.startsWith(u'-') || number.startsWith(u'+'))
+        number = number.sliced(1);
+    if (kind == fields::Number::Integer) {
+        if (!exceeds(significant(number), negative ? u"2147483648" : u"2147483647"))
+            return QString();
+        return negative ? QStringLiteral("-2147483648") : QStringLiteral("2147483647");
+    }
+    qsizetype i = 0;
+    while (i < number.size() && isDigit(number[i]))
+        ++i;
+    const QStringView whole = number.first(i);
+    QString digits = whole.toString();
+    if (i < number.size() && number[i] == u'.') {
+        const qsizetype start = ++i;
+        while (i < number.size() && isDigit(number[i]))
+            ++i;
+        digits += number.sliced(start, i - start);
+    }
+    // Beyond a million in either direction it no longer matters how far.
+    qint64 exponent = 0;
+    if (i < number.size()) {
+        const QStringView written = number.sliced(i + 1);
+        const bool down = written.startsWith(u'-');
+        for (QChar c : written.sliced(written.startsWith(u'-') || written.startsWith(u'+') ? 1 : 0))
+            exponent = std::min<qint64>(exponent * 10 + (c.unicode() - u'0'), 1000000);
+        exponent = down ? -exponent : exponent;
+    }
+    const QStringView counted = significant(digits);
+    QStringView first = counted;
+    while (first.endsWith(u'0'))
+        first.chop(1);
+    if (first.isEmpty())
+        return QString();
+    // The power of ten of the first digit that counts, in the whole part or in the fraction.
+    const qint64 zeros = digits.size() - counted.size();
+    const qint64 magnitude = qint64(whole.size()) - 1 - zeros + exponent;
+    const qsizetype length = floatOverflow.size();
+    if (magnitude < length - 1)
+        return QString();
+    // At the limit's own power the digits decide; at the limit itself C rounds to infinity.
+    if (magnitude == length - 1
+        && first.first(std::min(first.size(), length)).toString().leftJustified(length, u'0')
+               < floatOverflow)
+        return QString();
+    return negative ? QStringLiteral("minus unendlich") : QStringLiteral("unendlich");
+}
+
 } // namespace
 
 NumberReading readAsGame(QStringView text, fields::Number kind)
@@ -58,8 +131,12 @@ NumberReading readAsGame(QStringView text, fields::Number kind)
     if (kind == fields::Number::None)
         return {true, text.toString()};
     const qsizetype length = readableLength(text, kind);
-    return {length == text.size() && length > 0,
-            length > 0 ? text.first(length).toString() : QStringLiteral("0")};
+    if (length == 0)
+        return {false, QStringLiteral("0")};
+    const QStringView number = text.first(length);
+    if (QString beyond = beyondRange(number, kind); !beyond.isEmpty())
+        return {false, beyond};
+    return {length == text.size(), number.toString()};
 }
 
 QString misreadHint(QStringView text, fields::Number kind)
@@ -70,7 +147,10 @@ QString misreadHint(QStringView text, fields::Number kind)
     QString hint = QStringLiteral("Das Spiel liest hier %1.").arg(reading.read);
     const qsizetype length = readableLength(text, kind);
     const QStringView rest = text.sliced(length);
-    if (kind == fields::Number::Decimal && rest.contains(u','))
+    if (length > 0 && !beyondRange(text.first(length), kind).isEmpty())
+        hint += text.startsWith(u'-') ? QStringLiteral(" Die Zahl ist zu klein für dieses Feld.")
+                                      : QStringLiteral(" Die Zahl ist zu groß für dieses Feld.");
+    else if (kind == fields::Number::Decimal && rest.contains(u','))
         hint += QStringLiteral(" Dezimalpunkt statt Komma verwenden.");
     else if (kind == fields::Number::Integer && length > 0
              && (rest.startsWith(u'.') || rest.startsWith(u',')))

@@ -9,7 +9,8 @@
 namespace tarvik {
 
 // How the game reads a value: C's number reader in the "C" locale takes the longest start of
-// the text that forms a number and silently drops the rest, so "1,5" is 1 and "schnell" is 0.
+// the text that forms a number and silently drops the rest, so "1,5" is 1 and "schnell" is 0; a
+// number beyond its type becomes infinite (a decimal one) or the type's limit (a whole one).
 struct NumberReading
 {
     bool whole = true; // the reader takes the whole text

@@ -1,12 +1,8 @@
 #include "file_state.h"
 
-#include "system_error.h"
+#include "file_reading.h"
 
 #include <QCryptographicHash>
-#include <QFile>
-#include <QFileInfo>
-
-#include <cerrno>
 
 namespace tarvik {
 
@@ -21,28 +17,12 @@ bool hashes(qint64 size)
 
 FileState FileState::of(const QString &path)
 {
-    FileState state;
-    const QFileInfo info(path);
-    if (!info.exists())
-        return state;
-    state.exists = true;
-    state.size = info.size();
-    state.modified = info.lastModified().toUTC();
     // Size and time alone miss a rewrite within the same tick; the content does not.
-    if (!info.isFile() || !hashes(state.size))
-        return state;
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        state.unreadable = readFailure(file, errno);
-        return state;
-    }
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (hash.addData(&file))
-        state.hash = hash.result();
-    else
-        state.unreadable = readFailure(file, errno);
-    return state;
+    FileRead read = readRegularFile(path, MaxHashedSize);
+    // A file that is there but could not be read: nothing is known of its content.
+    if (read.outcome == FileRead::Outcome::Failed && read.state.exists)
+        read.state.unreadable = read.reason;
+    return read.state;
 }
 
 bool FileState::changedSince(const FileState &earlier) const

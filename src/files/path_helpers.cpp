@@ -4,15 +4,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QSet>
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace tarvik::paths {
@@ -26,12 +29,36 @@ struct Reached
     QString shown;  // the path as the user reads it
 };
 
+// The ways in are looked at while the directory list fills itself off the user interface's
+// thread.
+QMutex &reachedLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
 // By the path that names the descriptor. The descriptors stay open while the program runs: a
 // path into one may be kept anywhere, by the loaded file for its save among others.
 QHash<QString, Reached> &reachedByPath()
 {
     static QHash<QString, Reached> reached;
     return reached;
+}
+
+#ifdef Q_OS_LINUX
+// The path of each folder opened by its name, by the folder's native path: opened once.
+QHash<QByteArray, QString> &openedByNative()
+{
+    static QHash<QByteArray, QString> opened;
+    return opened;
+}
+#endif
+
+// A file reached by its bytes: the path of its descriptor, by the path a load names it by.
+QHash<QString, QString> &filesByPath()
+{
+    static QHash<QString, QString> files;
+    return files;
 }
 
 #ifdef Q_OS_UNIX
@@ -43,32 +70,54 @@ QString childOf(const QString &directory, const QString &name)
 
 QString parentOf(const QString &path)
 {
+    const QMutexLocker locker(&reachedLock());
     const auto found = reachedByPath().constFind(path);
     return found != reachedByPath().cend() ? found->parent : QFileInfo(path).path();
 }
 
 #ifdef Q_OS_LINUX
+QString descriptorPath(int descriptor)
+{
+    return QStringLiteral("/proc/self/fd/%1").arg(descriptor);
+}
+
 QString reachedPath(int descriptor, const QString &parent, const QString &shown)
 {
-    QString path = QStringLiteral("/proc/self/fd/%1").arg(descriptor);
+    QString path = descriptorPath(descriptor);
+    const QMutexLocker locker(&reachedLock());
     reachedByPath().insert(path, {parent, shown});
     return path;
 }
+#endif
 
-// The way into a subdirectory of parent that has no path of its own; opened once for each.
-QString reach(int parentDescriptor, const char *name, const QString &parent,
-              const QString &shownName)
+#ifdef Q_OS_UNIX
+bool sameFile(const struct stat &a, const struct stat &b)
 {
-    static QHash<QByteArray, QString> opened; // by the folder's native path
-    const QByteArray nativePath = QFile::encodeName(parent) + '/' + name;
-    if (const auto found = opened.constFind(nativePath); found != opened.cend())
-        return *found;
-    const int descriptor = ::openat(parentDescriptor, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return QString();
-    QString path = reachedPath(descriptor, parent, childOf(shownPath(parent), shownName));
-    opened.insert(nativePath, path);
-    return path;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The name under which folder holds the file of status; empty where it holds none.
+QByteArray nameIn(int folder, const struct stat &status)
+{
+    const int listed = ::dup(folder);
+    DIR *listing = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (!listing) {
+        if (listed >= 0)
+            ::close(listed);
+        return QByteArray();
+    }
+    QByteArray name;
+    while (const dirent *entry = ::readdir(listing)) {
+        struct stat candidate = {};
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0
+            && ::fstatat(folder, entry->d_name, &candidate, AT_SYMLINK_NOFOLLOW) == 0
+            && sameFile(candidate, status)) {
+            name = entry->d_name;
+            break;
+        }
+    }
+    ::closedir(listing);
+    return name;
 }
 #endif
 
@@ -112,13 +161,11 @@ QList<Subdirectory> subdirectories(const QString &path)
                 continue;
             const QString name = QFile::decodeName(native);
             if (QFile::encodeName(name) == native) {
-                found.append({name, childOf(path, name)});
+                found.append({name, childOf(path, name), QByteArray()});
                 continue;
             }
 #ifdef Q_OS_LINUX
-            if (const QString reached = reach(::dirfd(listing), entry->d_name, path, name);
-                !reached.isEmpty())
-                found.append({name, reached});
+            found.append({name, QString(), native});
 #endif
         }
         ::closedir(listing);
@@ -126,14 +173,39 @@ QList<Subdirectory> subdirectories(const QString &path)
 #else
     for (const QFileInfo &entry :
          QDir(path).entryInfoList(QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot))
-        found.append({entry.fileName(), entry.filePath()});
+        found.append({entry.fileName(), entry.filePath(), QByteArray()});
 #endif
     std::sort(found.begin(), found.end(), [](const Subdirectory &a, const Subdirectory &b) {
         return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
     });
     if (!QDir(path).isRoot())
-        found.prepend({QStringLiteral(".."), parentOf(path)});
+        found.prepend({QStringLiteral(".."), parentOf(path), QByteArray()});
     return found;
+}
+
+QString pathInto(const QString &directory, const Subdirectory &entry)
+{
+    if (!entry.path.isEmpty())
+        return entry.path;
+#ifdef Q_OS_LINUX
+    const QByteArray nativePath = QFile::encodeName(directory) + '/' + entry.native;
+    {
+        const QMutexLocker locker(&reachedLock());
+        if (const auto found = openedByNative().constFind(nativePath);
+            found != openedByNative().cend())
+            return *found;
+    }
+    const int descriptor = ::open(nativePath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return QString();
+    QString path = reachedPath(descriptor, directory, childOf(shownPath(directory), entry.name));
+    const QMutexLocker locker(&reachedLock());
+    openedByNative().insert(nativePath, path);
+    return path;
+#else
+    Q_UNUSED(directory);
+    return QString();
+#endif
 }
 
 QString reachDirectory(const QByteArray &nativePath, const QString &shown)
@@ -148,8 +220,66 @@ QString reachDirectory(const QByteArray &nativePath, const QString &shown)
 #endif
 }
 
+QString reachFile(const QString &directory, const QByteArray &nativeName)
+{
+#ifdef Q_OS_LINUX
+    // Without waiting: a pipe of that name is the load's to refuse.
+    const int descriptor = ::open((QFile::encodeName(directory) + '/' + nativeName).constData(),
+                                  O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return QString();
+    QString name = QFile::decodeName(nativeName);
+    const QMutexLocker locker(&reachedLock());
+    filesByPath().insert(childOf(directory, name), descriptorPath(descriptor));
+    return name;
+#else
+    Q_UNUSED(directory);
+    Q_UNUSED(nativeName);
+    return QString();
+#endif
+}
+
+QString openablePath(const QString &path)
+{
+    const QMutexLocker locker(&reachedLock());
+    return filesByPath().value(path, path);
+}
+
+QString workingDirectory()
+{
+    if (QString current = QDir::currentPath(); !current.isEmpty())
+        return current;
+#ifdef Q_OS_UNIX
+    // Up through "..", each time looking for the name the folder below has in the one above.
+    QList<QByteArray> names;
+    int here = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (here >= 0) {
+        struct stat status = {};
+        struct stat above = {};
+        const int up = ::openat(here, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool looked = up >= 0 && ::fstat(here, &status) == 0 && ::fstat(up, &above) == 0;
+        ::close(here);
+        here = up;
+        if (!looked)
+            break;
+        if (sameFile(status, above)) {
+            ::close(here);
+            return QFile::decodeName('/' + names.join('/'));
+        }
+        const QByteArray name = nameIn(here, status);
+        if (name.isEmpty())
+            break;
+        names.prepend(name);
+    }
+    if (here >= 0)
+        ::close(here);
+#endif
+    return QString();
+}
+
 QString shownPath(const QString &path)
 {
+    const QMutexLocker locker(&reachedLock());
     for (auto it = reachedByPath().cbegin(); it != reachedByPath().cend(); ++it) {
         if (path == it.key() || path.startsWith(it.key() + u'/'))
             return it->shown + path.sliced(it.key().size());

@@ -34,21 +34,50 @@ constexpr const char16_t *nameTooLong = u"Der Pfad ist zu lang.";
 
 constexpr const char16_t *inputOutput = u"Ein- oder Ausgabefehler des Datenträgers.";
 constexpr const char16_t *linkLoop = u"Zu viele Links hintereinander.";
+// A file-size limit, of the system's or of the file system's: not a full disk, which more room
+// would cure.
+constexpr const char16_t *tooLarge =
+    u"Die Datei wäre größer, als das System oder der Datenträger für eine Datei erlaubt.";
+constexpr const char16_t *otherDisk =
+    u"Die Datei und ihr Ziel liegen auf verschiedenen Datenträgern.";
+constexpr const char16_t *notSupported = u"Der Datenträger unterstützt diesen Vorgang nicht.";
+constexpr const char16_t *tooManyFiles = u"Es sind zu viele Dateien zugleich geöffnet.";
 
 // The C library's numbers, which Windows has as well.
 constexpr Wording cLibraryWordings[] = {
-    {EACCES, noPermission}, {EPERM, noPermission},       {EROFS, readOnly},  {ENOENT, notFound},
-    {EISDIR, isDirectory},  {ENOTDIR, notDirectory},     {ENOSPC, diskFull},
+    {EACCES, noPermission},
+    {EPERM, noPermission},
+    {EROFS, readOnly},
+    {ENOENT, notFound},
+    {EISDIR, isDirectory},
+    {ENOTDIR, notDirectory},
+    {ENOSPC, diskFull},
 #ifdef EDQUOT
     {EDQUOT, quota},
 #endif
-    {EFBIG, diskFull},
+    {EFBIG, tooLarge},
 #ifdef ETXTBSY
     {ETXTBSY, busy},
 #endif
-    {EBUSY, busy},          {ENAMETOOLONG, nameTooLong}, {EIO, inputOutput},
+    {EBUSY, busy},
+    {ENAMETOOLONG, nameTooLong},
+    {EIO, inputOutput},
 #ifdef ELOOP
     {ELOOP, linkLoop},
+#endif
+    {EXDEV, otherDisk},
+#ifdef EOPNOTSUPP
+    {EOPNOTSUPP, notSupported},
+#endif
+#if defined(ENOTSUP) && defined(EOPNOTSUPP) && ENOTSUP != EOPNOTSUPP
+    {ENOTSUP, notSupported},
+#endif
+    {EMFILE, tooManyFiles},
+    {ENFILE, tooManyFiles},
+    // An open that would have to wait, as for a file another program holds a lease on.
+    {EAGAIN, busy},
+#if defined(EWOULDBLOCK) && EWOULDBLOCK != EAGAIN
+    {EWOULDBLOCK, busy},
 #endif
 };
 
@@ -60,6 +89,8 @@ constexpr Wording wordings[] = {
     {ERROR_DISK_FULL, diskFull},         {ERROR_HANDLE_DISK_FULL, diskFull},
     {WindowsDiskQuotaExceeded, quota},   {ERROR_SHARING_VIOLATION, busy},
     {ERROR_LOCK_VIOLATION, busy},        {ERROR_FILENAME_EXCED_RANGE, nameTooLong},
+    {ERROR_FILE_TOO_LARGE, tooLarge},    {ERROR_NOT_SAME_DEVICE, otherDisk},
+    {ERROR_NOT_SUPPORTED, notSupported}, {ERROR_TOO_MANY_OPEN_FILES, tooManyFiles},
 };
 #else
 constexpr const Wording (&wordings)[std::size(cLibraryWordings)] = cLibraryWordings;
@@ -157,6 +188,18 @@ QString readFailure(const QFileDevice &file, int systemError)
 {
     const QString reason = germanFileError(file, systemError);
     return reason.isEmpty() ? QStringLiteral("Die Datei konnte nicht gelesen werden.") : reason;
+}
+
+QString writeRefusal(const QString &path, int systemError)
+{
+    constexpr QFileDevice::Permissions writable = QFileDevice::WriteOwner | QFileDevice::WriteUser
+                                                  | QFileDevice::WriteGroup
+                                                  | QFileDevice::WriteOther;
+    const QFileInfo info(path);
+    if ((systemError == EACCES || systemError == EPERM) && info.isFile()
+        && (info.permissions() & writable) == 0)
+        return QString::fromUtf16(readOnlyFile);
+    return germanErrno(systemError);
 }
 
 bool isPermissionRefusal(const QString &reason)

@@ -23,6 +23,9 @@ QString germanErrno(int error);
 QString germanFileError(const QFileDevice &file, int systemError);
 // Why a file could not be read, always in words.
 QString readFailure(const QFileDevice &file, int systemError);
+// Why the file at path may not be written, the system having said systemError (an errno): a
+// file that lets no one write it says so, by its mode or by Windows' read-only attribute.
+QString writeRefusal(const QString &path, int systemError);
 // Whether a reason worded here, alone or inside a sentence, is the system's refusal for lack of
 // permission.
 bool isPermissionRefusal(const QString &reason);

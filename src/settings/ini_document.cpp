@@ -1,5 +1,7 @@
 #include "ini_document.h"
 
+#include <QStringDecoder>
+
 #include <array>
 
 using namespace Qt::Literals::StringLiterals;
@@ -39,6 +41,12 @@ bool isBlank(char16_t c)
     return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f';
 }
 
+// What QSettings passes over at the start of a line and around a value: blanks and tabs alone.
+bool isSpace(char16_t c)
+{
+    return c == u' ' || c == u'\t';
+}
+
 int hexValue(char16_t c)
 {
     if (c >= u'0' && c <= u'9')
@@ -50,17 +58,13 @@ int hexValue(char16_t c)
     return -1;
 }
 
-// -1 unless every character is a hex digit.
+// The digits of a name's escape as QSettings reads them: by QString's own reading of numbers,
+// which takes a sign and blanks as well; -1 where that finds no number.
 int hexNumber(QStringView digits)
 {
-    int number = 0;
-    for (QChar c : digits) {
-        const int digit = hexValue(c.unicode());
-        if (digit < 0)
-            return -1;
-        number = number * 16 + digit;
-    }
-    return number;
+    bool ok = false;
+    const ushort unit = digits.toUShort(&ok, 16);
+    return ok ? unit : -1;
 }
 
 // QSettings folds runs of slashes and drops them at either end before it looks a key up.
@@ -126,15 +130,17 @@ QByteArray escapedName(QStringView name)
     return result;
 }
 
-// "[General]" holds the keys outside every group, so QSettings marks a group of that name.
-QString groupOf(const QByteArray &header)
+// What QSettings puts before the keys of a section: its name and a slash, even for an empty one,
+// and nothing for the keys outside every group. "[General]" holds those, so QSettings marks a
+// group of that name.
+QString prefixOf(const QByteArray &header)
 {
     const QString text = QString::fromUtf8(header.trimmed());
     if (text.compare(u"general"_s, Qt::CaseInsensitive) == 0)
         return QString();
     if (text.startsWith(u'%') && text.sliced(1).compare(u"general"_s, Qt::CaseInsensitive) == 0)
-        return text.sliced(1);
-    return normalized(unescapedName(text));
+        return text.sliced(1) + u'/';
+    return unescapedName(text) + u'/';
 }
 
 QByteArray headerOf(const QString &group)
@@ -148,86 +154,93 @@ QByteArray headerOf(const QString &group)
 }
 
 // The escape after a backslash at text[i]; returns where the text goes on.
-qsizetype unescapeOne(QStringView text, qsizetype i, QString &result)
+qsizetype unescapeOne(QByteArrayView text, qsizetype i, QString &result)
 {
     if (i >= text.size())
         return i;
-    const char16_t c = text[i].unicode();
-    if (const Escape *escape = escapeOf(c, &Escape::letter)) {
+    const char c = text[i];
+    if (const Escape *escape = escapeOf(char16_t(uchar(c)), &Escape::letter)) {
         result += QChar(escape->character);
         return i + 1;
     }
     switch (c) {
-    case u'\\':
-    case u'"':
-    case u'\'':
-    case u'?':
-        result += QChar(c);
+    case '\\':
+    case '"':
+    case '\'':
+    case '?':
+        result += QLatin1Char(c);
         return i + 1;
-    case u'x': {
+    case 'x': {
         const qsizetype start = ++i;
         char16_t unit = 0;
-        for (; i < text.size() && hexValue(text[i].unicode()) >= 0; ++i)
-            unit = char16_t(unit << 4 | hexValue(text[i].unicode()));
+        for (; i < text.size() && hexValue(char16_t(uchar(text[i]))) >= 0; ++i)
+            unit = char16_t(unit << 4 | hexValue(char16_t(uchar(text[i]))));
         if (i > start)
             result += QChar(unit);
         return i;
     }
-    case u'\r':
-        return i + 1 < text.size() && text[i + 1] == u'\n' ? i + 2 : i + 1;
+    case '\r':
+    case '\n':
+        // A continued line, ended by either line end or a pair of them.
+        return i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n')
+                       && text[i + 1] != c
+                   ? i + 2
+                   : i + 1;
     default:
-        if (c >= u'0' && c <= u'7') {
+        if (c >= '0' && c <= '7') {
             char16_t unit = 0;
-            for (; i < text.size() && text[i] >= u'0' && text[i] <= u'7'; ++i)
-                unit = char16_t(unit << 3 | (text[i].unicode() - u'0'));
+            for (; i < text.size() && text[i] >= '0' && text[i] <= '7'; ++i)
+                unit = char16_t(unit << 3 | (text[i] - '0'));
             result += QChar(unit);
             return i;
         }
-        // A continued line, or an escape QSettings knows nothing of and drops.
+        // An escape QSettings knows nothing of and drops: one byte, even of a longer character.
         return i + 1;
     }
 }
 
-QString unescapedValue(QStringView text)
+// The value of an entry, given exactly as QSettings cuts it from its line.
+QString unescapedValue(QByteArrayView text)
 {
     QString result;
-    qsizetype kept = 0; // quoted or escaped up to here: no blank trimmed off
+    // As QSettings decodes: a character cut by an escape or a quote goes on after it, and one cut
+    // off by the end of the value is lost.
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    qsizetype kept = 0; // escaped up to here: no blank trimmed off
     bool quoted = false;
-    bool atStart = true;
-    for (qsizetype i = 0; i < text.size();) {
-        const QChar c = text[i];
-        if (c == u'\\') {
+    bool anyQuote = false; // a value with quotes keeps its blanks at the end
+    qsizetype i = 0;
+    const auto skipSpaces = [&] {
+        while (i < text.size() && isSpace(char16_t(text[i])))
+            ++i;
+    };
+    skipSpaces();
+    while (i < text.size()) {
+        if (text[i] == '\\') {
             i = unescapeOne(text, i + 1, result);
             kept = result.size();
-            atStart = false;
             continue;
         }
-        ++i;
-        if (quoted) {
-            if (c == u'"') {
-                quoted = false;
+        if (text[i] == '"') {
+            ++i;
+            anyQuote = true;
+            quoted = !quoted;
+            if (!quoted) {
+                skipSpaces();
                 kept = result.size();
-                atStart = true;
-            } else {
-                result += c;
             }
             continue;
         }
-        if (c == u';' || c == u'\r' || c == u'\n')
-            break;
-        if (c == u'"') {
-            quoted = true;
-            atStart = false;
-            continue;
-        }
-        if (atStart && isBlank(c.unicode()))
-            continue;
-        atStart = false;
         // A comma would make QSettings read a list, which is no text of ours: the comma stays
-        // as typed, as in a hand-written decimal "2,5".
-        result += c;
+        // as typed, as in a hand-written decimal "2,5". It still parts the runs decoded, as it
+        // does for QSettings.
+        qsizetype end = i + 1;
+        while (end < text.size() && text[end] != '\\' && text[end] != '"' && text[end] != ',')
+            ++end;
+        result += decoder(text.sliced(i, end - i));
+        i = end;
     }
-    while (result.size() > kept && isBlank(result.back().unicode()))
+    while (!anyQuote && result.size() > kept && isSpace(result.back().unicode()))
         result.chop(1);
     return result;
 }
@@ -320,11 +333,11 @@ IniDocument::IniDocument(const QByteArray &bytes)
         m_byteOrderMark = bytes.first(3);
         start = 3;
     }
-    QString group; // the lines before the first header hold general keys
+    QString prefix; // the lines before the first header hold general keys
     while (start < bytes.size()) {
-        start = readLine(bytes, start, group);
+        start = readLine(bytes, start, prefix);
         if (m_lines.back().kind == Kind::Section)
-            group = m_lines.back().name;
+            prefix = m_lines.back().name;
     }
     if (m_lineEnd.isEmpty()) {
 #ifdef Q_OS_WIN
@@ -335,71 +348,82 @@ IniDocument::IniDocument(const QByteArray &bytes)
     }
 }
 
-qsizetype IniDocument::readLine(const QByteArray &bytes, qsizetype start, const QString &group)
+qsizetype IniDocument::readLine(const QByteArray &bytes, qsizetype start, const QString &prefix)
 {
-    qsizetype end = start;
-    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
-        ++end;
-    const QByteArrayView content(bytes.constData() + start, end - start);
-    qsizetype first = 0;
-    while (first < content.size() && isBlank(char16_t(content[first])))
+    const qsizetype size = bytes.size();
+    const auto lineEndAt = [&](qsizetype at) { return bytes[at] == '\r' || bytes[at] == '\n'; };
+    qsizetype first = start;
+    while (first < size && isSpace(char16_t(bytes[first])))
         ++first;
-    const qsizetype equals = content.indexOf('=');
 
     Line line;
-    if (first == content.size()) {
+    qsizetype end = first; // before the line end that ends the line's text
+    if (first == size || lineEndAt(first)) {
         line.kind = Kind::Blank;
-    } else if (content[first] == ';' || (content[first] == '#' && equals < 0)) {
-        // A '#' starts a comment only where the line holds no '='.
+    } else if (bytes[first] == ';') {
+        // To the end of the line, quotes and all.
         line.kind = Kind::Comment;
-    } else if (content[first] == '[') {
-        // QSettings takes a header without its closing bracket as well, and reports an error.
-        const qsizetype close = content.indexOf(']', first);
-        const qsizetype nameEnd = close < 0 ? content.size() : close;
-        line.kind = Kind::Section;
-        line.name = groupOf(content.sliced(first + 1, nameEnd - first - 1).toByteArray());
-    } else if (equals >= 0) {
-        const QString key = QString::fromUtf8(content.first(equals).trimmed());
-        line.kind = key.isEmpty() ? Kind::Unparsed : Kind::Entry;
-        line.name = normalized(group + u'/' + unescapedName(key));
+        while (end < size && !lineEndAt(end))
+            ++end;
     } else {
-        line.kind = Kind::Unparsed;
-    }
-
-    if (line.kind == Kind::Entry) {
-        // Quotes and escaped line ends carry a value on over further lines.
-        const qsizetype valueStart = start + equals + 1;
-        qsizetype valueEnd = -1;
+        // One line as QSettings reads it: a quote anywhere in it, or an escaped line end, carries
+        // it on over further lines; an unquoted ';' ends it, and the rest of that line is a
+        // comment. The first unquoted, unescaped '=' parts the key from the value.
+        qsizetype equals = -1;
         bool quoted = false;
-        end = valueStart;
-        while (end < bytes.size()) {
+        bool comment = false;
+        while (end < size) {
             const char c = bytes[end];
             if (c == '\\') {
-                end += 1 + qMax(lineEndLength(bytes, end + 1), qsizetype(1));
+                qsizetype next = end + 1;
+                if (next < size) {
+                    const char escaped = bytes[next++];
+                    if (next < size
+                        && ((escaped == '\n' && bytes[next] == '\r')
+                            || (escaped == '\r' && bytes[next] == '\n')))
+                        ++next;
+                }
+                end = next;
                 continue;
             }
-            if (quoted) {
-                quoted = c != '"';
-                ++end;
-                continue;
-            }
-            if (c == '\r' || c == '\n')
-                break;
-            if (c == ';') {
-                valueEnd = end;
-                while (valueEnd > valueStart && isBlank(char16_t(bytes[valueEnd - 1])))
-                    --valueEnd;
-                while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
-                    ++end;
+            if (!quoted && (lineEndAt(end) || c == ';')) {
+                comment = c == ';';
                 break;
             }
-            quoted = c == '"';
+            if (c == '"')
+                quoted = !quoted;
+            else if (c == '=' && !quoted && equals < 0)
+                equals = end;
             ++end;
         }
-        line.unclosed = quoted && end >= bytes.size();
-        end = qMin(end, bytes.size());
-        line.valueStart = valueStart - start;
-        line.valueEnd = (valueEnd < 0 ? end : valueEnd) - start;
+        const qsizetype logicalEnd = end;
+        while (comment && end < size && !lineEndAt(end))
+            ++end;
+        const QByteArrayView content(bytes.constData() + first, logicalEnd - first);
+        if (content.startsWith('[')) {
+            // QSettings takes a header without its closing bracket as well, and reports an error.
+            const qsizetype close = content.indexOf(']');
+            line.kind = Kind::Section;
+            line.name =
+                prefixOf(content.first(close < 0 ? content.size() : close).sliced(1).toByteArray());
+        } else if (equals >= 0) {
+            const QString key = QString::fromUtf8(
+                QByteArrayView(bytes.constData() + first, equals - first).trimmed());
+            line.kind = key.isEmpty() ? Kind::Unparsed : Kind::Entry;
+            // As QSettings keeps it: only a lookup folds its slashes.
+            line.name = prefix + unescapedName(key);
+            line.section = prefix;
+            line.valueStart = equals + 1 - start;
+            line.valueLimit = logicalEnd - start;
+            // Before the blanks that part the value from a comment.
+            qsizetype valueEnd = logicalEnd;
+            while (comment && valueEnd > equals + 1 && isBlank(char16_t(bytes[valueEnd - 1])))
+                --valueEnd;
+            line.valueEnd = valueEnd - start;
+            line.unclosed = quoted;
+        } else {
+            line.kind = Kind::Unparsed;
+        }
     }
 
     const qsizetype lineEnd = lineEndLength(bytes, end);
@@ -415,8 +439,21 @@ qsizetype IniDocument::lastEntry(const QString &address) const
 {
     if (address.isEmpty())
         return -1;
+    // QSettings reads only the section it looks a key up in: for a key with a slash the last
+    // section by name that does not come after the key, and then only if the key starts with
+    // its name; the keys outside every section for one without.
+    QString section;
+    if (address.contains(u'/')) {
+        for (const Line &line : m_lines) {
+            if (line.kind == Kind::Section && line.name <= address && line.name > section)
+                section = line.name;
+        }
+        if (section.isEmpty() || !address.startsWith(section))
+            return -1;
+    }
     for (qsizetype i = m_lines.size() - 1; i >= 0; --i) {
-        if (m_lines[i].kind == Kind::Entry && m_lines[i].name == address)
+        const Line &line = m_lines[i];
+        if (line.kind == Kind::Entry && line.section == section && line.name == address)
             return i;
     }
     return -1;
@@ -425,8 +462,8 @@ qsizetype IniDocument::lastEntry(const QString &address) const
 QString IniDocument::valueAt(qsizetype index) const
 {
     const Line &line = m_lines[index];
-    const QString text =
-        fromStored(unescapedValue(QString::fromUtf8(line.text.sliced(line.valueStart))));
+    const QString text = fromStored(unescapedValue(
+        QByteArrayView(line.text).sliced(line.valueStart, line.valueLimit - line.valueStart)));
     return text.isNull() ? u""_s : text;
 }
 
@@ -458,29 +495,33 @@ bool IniDocument::setValue(const QString &section, const QString &key, const QSt
         if (line.unclosed)
             return false;
         line.text = line.text.first(line.valueStart) + escaped + line.text.sliced(line.valueEnd);
+        line.valueLimit += line.valueStart + escaped.size() - line.valueEnd;
         line.valueEnd = line.valueStart + escaped.size();
         return true;
     }
 
     const qsizetype slash = address.indexOf(u'/');
     const QString group = slash < 0 ? QString() : address.first(slash);
+    const QString prefix = slash < 0 ? QString() : address.first(slash + 1);
     Line entry;
     entry.kind = Kind::Entry;
     entry.name = address;
+    entry.section = prefix;
     entry.text = escapedName(slash < 0 ? address : address.sliced(slash + 1)) + '=';
     entry.valueStart = entry.text.size();
     entry.text += escaped;
     entry.valueEnd = entry.text.size();
+    entry.valueLimit = entry.valueEnd;
     entry.text += m_lineEnd;
     entry.ended = true;
 
     // At the end of the section that a reader sees last, so that the new line counts.
     qsizetype at = -1;
-    bool inGroup = group.isEmpty();
+    bool inGroup = prefix.isEmpty();
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         const Line &line = m_lines[i];
         if (line.kind == Kind::Section) {
-            inGroup = line.name == group;
+            inGroup = line.name == prefix;
             if (inGroup)
                 at = i + 1;
         } else if (inGroup && line.kind == Kind::Entry) {
@@ -496,10 +537,20 @@ bool IniDocument::setValue(const QString &section, const QString &key, const QSt
 
     endLastLine();
     if (!m_lines.isEmpty() && m_lines.back().kind != Kind::Blank)
-        m_lines.append(Line{m_lineEnd, Kind::Blank, QString(), 0, 0, true});
-    m_lines.append(Line{headerOf(group) + m_lineEnd, Kind::Section, group, 0, 0, true});
+        m_lines.append(endedLine(m_lineEnd, Kind::Blank, QString()));
+    m_lines.append(endedLine(headerOf(group) + m_lineEnd, Kind::Section, prefix));
     m_lines.append(entry);
     return true;
+}
+
+IniDocument::Line IniDocument::endedLine(const QByteArray &text, Kind kind, const QString &name)
+{
+    Line line;
+    line.text = text;
+    line.kind = kind;
+    line.name = name;
+    line.ended = true;
+    return line;
 }
 
 void IniDocument::endLastLine()

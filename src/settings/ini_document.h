@@ -33,16 +33,20 @@ private:
     {
         QByteArray text; // with its line end, if it has one
         Kind kind = Kind::Blank;
-        QString name; // a section's group, or an entry's address within the file
+        QString name; // a section's prefix of its keys, or an entry's key as QSettings keeps it
         qsizetype valueStart = 0;
-        qsizetype valueEnd = 0; // before the blanks and comment that follow the value
+        qsizetype valueEnd = 0;   // before the blanks and comment that follow the value
+        qsizetype valueLimit = 0; // where QSettings' value ends: at the comment, blanks and all
         bool ended = false;
         bool unclosed = false; // a quote in the value that never closes
+        QString section;       // an entry's: the prefix of the section it lies in
     };
 
-    qsizetype readLine(const QByteArray &bytes, qsizetype start, const QString &group);
+    // prefix: what QSettings puts before the keys of the section the line lies in.
+    qsizetype readLine(const QByteArray &bytes, qsizetype start, const QString &prefix);
     qsizetype lastEntry(const QString &address) const;
     QString valueAt(qsizetype index) const;
+    static Line endedLine(const QByteArray &text, Kind kind, const QString &name);
     void endLastLine();
 
     QByteArray m_byteOrderMark;

@@ -1,5 +1,7 @@
 #include "settings_store.h"
 
+#include "files/file_reading.h"
+#include "files/messages.h"
 #include "files/save_file.h"
 #include "settings/ini_document.h"
 
@@ -23,21 +25,15 @@ namespace {
 constexpr qint64 MaxStoreSize = qint64(1024) * 1024;
 
 // Nothing when the file is there but cannot be read, or is not a settings file of ours: writing
-// over it would lose what it holds. A pipe or a device is never opened: it might never end.
+// over it would lose what it holds. A pipe or a device is never read: it might never end.
 std::optional<QByteArray> readStore(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
+    const FileRead read = readRegularFile(path, MaxStoreSize);
+    if (read.outcome == FileRead::Outcome::Missing)
         return QByteArray();
-    if (!info.isFile() || info.size() > MaxStoreSize)
+    if (read.outcome != FileRead::Outcome::Read)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.read(MaxStoreSize + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > MaxStoreSize)
-        return std::nullopt;
-    return bytes;
+    return read.bytes;
 }
 
 } // namespace
@@ -134,9 +130,29 @@ bool SettingsStore::saveSetting(const QString &application, const QString &secti
     const QString path = iniPath(application);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
+    // Decided before the lock: a question must not keep another copy of the program waiting.
+    const SaveTarget target = saveTargetOf(path);
+    // Another name of the file would keep the old values.
+    if (!target.refusal.isEmpty() || target.hardLinked)
+        return false;
+    if (target.leavesFolder && target.path != m_linkConfirmed) {
+        if (!m_messages
+            || !m_messages->ask(
+                QStringLiteral("Die Einstellungen von Tarvik sind ein Link auf eine Datei "
+                               "außerhalb ihres Ordners:\n%1\nSollen sie dort gespeichert "
+                               "werden?")
+                    .arg(QDir::toNativeSeparators(target.path))))
+            return false;
+        m_linkConfirmed = target.path;
+    }
     // The lock QSettings takes as well: a copy of the program writing at the same moment would
-    // otherwise write back the file without this value, or this one without its.
-    QLockFile lock(path + u".lock"_s);
+    // otherwise write back the file without this value, or this one without its. A lock that is
+    // not a lock file, a folder of that name among them, never goes away by waiting for it.
+    const QString lockPath = path + u".lock"_s;
+    if (const QFileInfo lockInfo(lockPath);
+        lockInfo.isSymLink() || (lockInfo.exists() && !lockInfo.isFile()))
+        return false;
+    QLockFile lock(lockPath);
     if (!lock.tryLock(5000))
         return false;
     const std::optional<QByteArray> bytes = readStore(path);
@@ -156,7 +172,7 @@ bool SettingsStore::saveSetting(const QString &application, const QString &secti
     const QString stored = after.value(section, key);
     if (stored.isNull() || stored != value || after.valuesBesides(section, key) != others)
         return false;
-    return writeFileAtomically(path, written).isEmpty();
+    return writeFileChecked(target, written, BeforeReplace()).reason.isEmpty();
 }
 
 } // namespace tarvik

@@ -12,6 +12,8 @@ class QSettings;
 
 namespace tarvik {
 
+class Messages;
+
 // The per-user store of texts by application, section and key. Nothing is cached beyond one
 // access: every read reads the store afresh and every write goes out at once, so a second
 // running copy of the program sees each write at once.
@@ -23,6 +25,10 @@ public:
     SettingsStore();
     // For tests: INI files in the given directory, on every platform.
     explicit SettingsStore(const QString &directory);
+    // Where the settings file is a link to a file outside its folder, a write asks first through
+    // messages, naming that file; without messages such a write is refused. A link that leads
+    // nowhere, or to anything but a regular file, is never written through.
+    void askThrough(Messages *messages) { m_messages = messages; }
     ~SettingsStore();
     SettingsStore(const SettingsStore &) = delete;
     SettingsStore &operator=(const SettingsStore &) = delete;
@@ -32,7 +38,8 @@ public:
     QString getSetting(const QString &application, const QString &section,
                        const QString &key) const;
     // False when the store could not be written, or the write would change more than the one
-    // value (a hand-edited line with a quote left open); what was stored before is then kept.
+    // value (a hand-edited line with a quote left open), or the user said "Nein" to a write
+    // through a link out of the folder; what was stored before is then kept.
     bool saveSetting(const QString &application, const QString &section, const QString &key,
                      const QString &value);
 
@@ -59,6 +66,8 @@ private:
     QSettings &registry(const QString &application) const;
 
     QString m_directory; // empty: the platform's own place
+    Messages *m_messages = nullptr;
+    QString m_linkConfirmed; // the file outside the folder the user agreed to write
     mutable std::map<QString, std::unique_ptr<QSettings>> m_registry;
 };
 

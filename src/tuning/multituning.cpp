@@ -101,6 +101,19 @@ QString namesOf(const Skipped &skipped)
     return lines.join(u'\n');
 }
 
+// Another game's lines hold other values in other places: this game's values written into them
+// would break every vehicle. Says so, before anything is written.
+bool refusesAnotherGamesFile(const HandlingEditor &editor, Messages &messages)
+{
+    const LayoutNote note = layoutNote(editor.buffer().text());
+    if (note.text.isEmpty())
+        return false;
+    messages.show(QStringLiteral("Diese Datei sieht nicht wie eine handling.cfg von GTA Vice City "
+                                 "aus. Multituning ändert sie nicht; es wurde nichts gespeichert."),
+                  MessageIcon::Critical, note.informative);
+    return true;
+}
+
 } // namespace
 
 void tuning(HandlingEditor &editor, const SettingsStore &store, Messages &messages,
@@ -109,19 +122,18 @@ void tuning(HandlingEditor &editor, const SettingsStore &store, Messages &messag
     // Without a loaded file a save would write the start-up text over the user's file.
     if (!editor.file().isLoaded())
         return;
-    // Another game's lines hold other values in other places: this game's values written into
-    // them would break every vehicle.
-    if (const LayoutNote note = layoutNote(editor.buffer().text()); !note.text.isEmpty()) {
-        messages.show(QStringLiteral("Diese Datei sieht nicht wie eine handling.cfg von GTA Vice "
-                                     "City aus. Multituning ändert sie nicht; es wurde nichts "
-                                     "gespeichert."),
-                      MessageIcon::Critical, note.informative);
+    if (refusesAnotherGamesFile(editor, messages))
         return;
-    }
-    const std::optional<Values> values = readWholeValues(store, messages);
-    if (!values)
+    if (const std::optional<Values> values = readWholeValues(store, messages))
+        tuning(editor, *values, messages, progress);
+}
+
+void tuning(HandlingEditor &editor, const Values &values, Messages &messages,
+            const Progress &progress)
+{
+    if (!editor.file().isLoaded() || refusesAnotherGamesFile(editor, messages))
         return;
-    const Skipped skipped = writeEveryVehicle(editor, *values, progress);
+    const Skipped skipped = writeEveryVehicle(editor, values, progress);
     const auto n = static_cast<qsizetype>(fields::vehicles.size());
     if (skipped.size() == n) {
         // Then it is no handling file of this game, or not one the batch can use: saving it

@@ -89,6 +89,10 @@ Skipped writeEveryVehicle(HandlingEditor &editor, const Values &values, const Pr
 // What the batch says goes through messages; the save tells through the editor's own.
 void tuning(HandlingEditor &editor, const SettingsStore &store, Messages &messages,
             const Progress &progress = {});
+// The same with the six values as they are given, each a single value: the batch needs them, not
+// their storage.
+void tuning(HandlingEditor &editor, const Values &values, Messages &messages,
+            const Progress &progress = {});
 
 } // namespace multituning
 } // namespace tarvik

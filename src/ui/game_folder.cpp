@@ -1,7 +1,8 @@
 #include "game_folder.h"
 
+#include "files/file_reading.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -39,10 +40,11 @@ void appendLibraries(QStringList &libraries, const QString &steam)
     if (steam.isEmpty() || !QFileInfo(steam).isDir())
         return;
     appendOnce(libraries, QDir::cleanPath(steam));
-    QFile vdf(steam + u"/steamapps/libraryfolders.vdf"_s);
-    if (!vdf.open(QIODevice::ReadOnly))
+    // A pipe would block the open dialog for ever, a device never end: a regular file only.
+    const FileRead vdf = readRegularFile(steam + u"/steamapps/libraryfolders.vdf"_s, MaxVdfSize);
+    if (vdf.outcome != FileRead::Outcome::Read)
         return;
-    for (const QString &listed : steamLibraries(vdf.read(MaxVdfSize))) {
+    for (const QString &listed : steamLibraries(vdf.bytes)) {
         const QString path = QDir::cleanPath(QDir::fromNativeSeparators(listed));
         if (libraries.size() >= MaxLibraries)
             return;

@@ -191,20 +191,24 @@ void MtuningDialog::start()
         return;
     if (!m_editor.settleUnsaved(HandlingEditor::Replacing::Values))
         return;
+    multituning::Values values;
+    for (const Row &row : rows)
+        values[row.value] = m_boxes[row.box]->text();
+    // The batch runs on the values as they stand: a store that cannot keep them costs only the
+    // next opening its values, and that is said once.
     for (const Row &row : rows) {
-        // The batch reads the values back from the store, so it must not run on stale ones.
-        if (!m_settings.saveSetting(settings::multituning[row.value], m_boxes[row.box]->text())) {
+        if (!m_settings.saveSetting(settings::multituning[row.value], values[row.value])) {
             m_messages.show(
-                QStringLiteral("Die Multituning-Werte konnten nicht gespeichert werden (%1). "
-                               "Es wurde nichts geändert.")
+                QStringLiteral("Die Multituning-Werte konnten nicht gespeichert werden (%1). Sie "
+                               "gelten nur für diesen Durchlauf.")
                     .arg(m_settings.location(settings::Application.toString())),
-                MessageIcon::Critical);
-            return;
+                MessageIcon::Warning);
+            break;
         }
     }
     Q_EMIT batchStarted();
     multituning::tuning(
-        m_editor, m_settings, m_messages,
+        m_editor, values, m_messages,
         {[this](const QString &status, float progress) { Q_EMIT vehicleWritten(status, progress); },
          [this] { Q_EMIT vehiclesWritten(); }});
     close();

@@ -18,7 +18,11 @@ bool openHandlingFile(HandlingEditor &editor, SettingsStore &settings, Messages 
     // descriptor has no path of its own to keep.
     const QString shownDirectory =
         QDir::toNativeSeparators(paths::shownPath(QDir::fromNativeSeparators(directory)));
-    const QString path = HandlingFile::joinPath(shownDirectory, fileName);
+    // A root ends in its separator already, and "." names the folder itself.
+    const QString path = fileName == u"." ? shownDirectory
+                         : shownDirectory.endsWith(QDir::separator())
+                             ? shownDirectory + fileName
+                             : HandlingFile::joinPath(shownDirectory, fileName);
     if (!editor.settleUnsaved(HandlingEditor::Replacing::Text))
         return false;
     // Loading comes first so that a failure leaves the window, the status and the store alone.

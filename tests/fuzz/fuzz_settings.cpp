@@ -2,7 +2,9 @@
 // file. The controls choose the address (one the file holds, or one of a few fixed ones) and
 // whether the sync or the rename fails; then one value is stored, and what a write of the store
 // guarantees is checked on the file itself: the one value changed and reads back, no other
-// value changed, or else the file is as it was.
+// value changed, or else the file is as it was. QSettings, which wrote the files of old and reads
+// them with their quotes and escapes wherever they stand, judges the same: it reads what the
+// store read before, and after a write the new value and every other one as it was.
 
 #include "files/save_file.h"
 #include "settings/ini_document.h"
@@ -10,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <array>
@@ -17,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace tarvik {
 namespace {
@@ -46,6 +50,39 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// QSettings keeps every file it has read in memory: each copy gets a name it has never seen.
+QSettings *readByQSettings(const QByteArray &bytes)
+{
+    static QTemporaryDir copies(QDir::tempPath() + QStringLiteral("/tarvik-fuzz-qsettings-XXXXXX"));
+    static int count = 0;
+    const QString path = copies.filePath(QStringLiteral("%1.ini").arg(++count));
+    QFile file(path);
+    if (!copies.isValid() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        std::abort();
+    file.close();
+    auto *settings = new QSettings(path, QSettings::IniFormat);
+    QFile::remove(path);
+    return settings;
+}
+
+// Runs of slashes fold and the ends drop, as QSettings does before it looks a key up.
+QString folded(const QString &key)
+{
+    return key.split(u'/', Qt::SkipEmptyParts).join(u'/');
+}
+
+// Every value QSettings reads from bytes, but those at the address.
+QMap<QString, QVariant> othersOf(const QByteArray &bytes, const QString &address)
+{
+    const std::unique_ptr<QSettings> settings(readByQSettings(bytes));
+    QMap<QString, QVariant> values;
+    for (const QString &key : settings->allKeys()) {
+        if (folded(key) != address)
+            values.insert(key, settings->value(key));
+    }
+    return values;
 }
 
 // Addresses that every store meets, and a few that need escaping.
@@ -101,6 +138,17 @@ void run(const std::uint8_t *data, std::size_t size)
     }
 
     SettingsStore store(directory);
+    const QString folder = folded(section + u'/' + key);
+    {
+        const std::unique_ptr<QSettings> theirs(readByQSettings(before));
+        const QVariant read = theirs->value(folder);
+        // A list is no text of ours: QSettings splits what the store keeps as typed.
+        const QString ours = document.value(section, key);
+        if ((read.typeId() == QMetaType::QString && ours != read.toString())
+            || (!read.isValid() && !ours.isEmpty()))
+            fail("the store reads another value than QSettings", before, address);
+    }
+    const QMap<QString, QVariant> theirOthers = othersOf(before, folder);
     const QMap<QString, QString> others = document.valuesBesides(section, key);
     const bool saved = store.saveSetting(application, section, key, value);
     setWriteFault({});
@@ -121,6 +169,11 @@ void run(const std::uint8_t *data, std::size_t size)
         fail("the value does not read back", after, address);
     if (IniDocument(after).valuesBesides(section, key) != others)
         fail("another value changed", after, address);
+    if (const std::unique_ptr<QSettings> theirs(readByQSettings(after));
+        theirs->value(folder) != QVariant(value))
+        fail("QSettings does not read the value written", after, address);
+    if (othersOf(after, folder) != theirOthers)
+        fail("QSettings reads another value changed", after, address);
     // Written once more, the same value changes nothing.
     if (!store.saveSetting(application, section, key, value) || readFile(path) != after)
         fail("writing the same value again changed the file", readFile(path), address);

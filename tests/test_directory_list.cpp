@@ -1,0 +1,120 @@
+#include "files/path_helpers.h"
+#include "test_support.h"
+#include "ui/directory_list.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSemaphore>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QtTest>
+
+#include <atomic>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tarvik {
+
+namespace {
+
+QStringList rowsOf(const QListView &list)
+{
+    QStringList rows;
+    for (int row = 0; row < list.model()->rowCount(); ++row)
+        rows.append(list.model()->index(row, 0).data().toString());
+    return rows;
+}
+
+} // namespace
+
+// The directory list of the open dialog, while another program changes the folder it shows.
+class TestDirectoryList : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void relistsAtMostAFewTimesASecond();
+    void relistsOffTheWindowsThread();
+};
+
+void TestDirectoryList::cleanup()
+{
+    DirectoryList::setLister({});
+}
+
+// A folder that another program keeps touching, as a download or a build does: the list follows,
+// but is not listed anew for every touch.
+void TestDirectoryList::relistsAtMostAFewTimesASecond()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid() && QDir(dir.path()).mkdir(u"bleibt"_s));
+    std::atomic<int> listings = 0;
+    DirectoryList::setLister([&](const QString &path) {
+        ++listings;
+        return paths::subdirectories(path);
+    });
+    DirectoryList list(nullptr);
+    list.setPath(dir.path());
+    listings = 0;
+
+    // A second and a half of changes, one every few milliseconds.
+    QElapsedTimer clock;
+    clock.start();
+    int touches = 0;
+    while (clock.elapsed() < 1500) {
+        const QString name = u"neu%1"_s.arg(touches % 2);
+        QVERIFY(QDir(dir.path()).exists(name) ? QDir(dir.path()).rmdir(name)
+                                              : QDir(dir.path()).mkdir(name));
+        ++touches;
+        QTest::qWait(5);
+    }
+    QVERIFY(QDir(dir.path()).mkdir(u"zuletzt"_s));
+
+    // The last change shows all the same.
+    QTRY_VERIFY(rowsOf(list).contains(u"zuletzt"_s));
+    QVERIFY2(touches > 100, qPrintable(QString::number(touches)));
+    // At most every 400 milliseconds, and the one after the last change.
+    QVERIFY2(listings >= 1 && listings <= 6, qPrintable(QString::number(listings)));
+}
+
+// Listing a folder of a hundred thousand entries takes its time: the window goes on taking input
+// meanwhile.
+void TestDirectoryList::relistsOffTheWindowsThread()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QSemaphore listing;
+    QSemaphore letGo;
+    std::atomic<bool> onTheWindowsThread = false;
+    std::atomic<bool> held = false;
+    DirectoryList list(nullptr);
+    list.setPath(dir.path());
+    DirectoryList::setLister([&](const QString &path) {
+        onTheWindowsThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        held = true;
+        listing.release();
+        // Bounded: on the window's thread nothing would ever let it go.
+        letGo.tryAcquire(1, 5000);
+        return paths::subdirectories(path);
+    });
+
+    QVERIFY(QDir(dir.path()).mkdir(u"neu"_s));
+
+    QTRY_VERIFY(held);
+    QVERIFY(!onTheWindowsThread);
+    // The events go on while the listing is held.
+    bool delivered = false;
+    QTimer::singleShot(0, &list, [&] { delivered = true; });
+    QTRY_VERIFY(delivered);
+    letGo.release();
+    QTRY_VERIFY(rowsOf(list).contains(u"neu"_s));
+}
+
+} // namespace tarvik
+
+QTEST_MAIN(tarvik::TestDirectoryList)
+#include "test_directory_list.moc"
