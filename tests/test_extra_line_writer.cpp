@@ -16,7 +16,7 @@ namespace {
 
 using test::Session;
 
-const QString successText = u"handling.cfg wurde erfolgreich gespeichert!"_s;
+using test::successText;
 
 struct ExtraEdit
 {

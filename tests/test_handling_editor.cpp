@@ -30,7 +30,7 @@ using test::valuesOf;
 
 namespace {
 
-const QString successText = u"handling.cfg wurde erfolgreich gespeichert!"_s;
+using test::successText;
 const QString landstalQuestion = u"Die Änderungen an LANDSTAL speichern?"_s;
 
 // The five ways a vehicle's edits can be replaced; the pick in the vehicle list three times,

@@ -21,7 +21,7 @@ using test::RecordingMessages;
 using test::tokensOf;
 using test::vehicleIndexOf;
 
-const QString successText = u"handling.cfg wurde erfolgreich gespeichert!"_s;
+using test::successText;
 const QString notFoundText = u"Auto konnte nicht gefunden werden!"_s;
 const QString application = u"GTA Tarvik"_s;
 const QString section = u"Multituning"_s;

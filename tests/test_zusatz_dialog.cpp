@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString successText = u"handling.cfg wurde erfolgreich gespeichert!"_s;
+using test::successText;
 
 // A vehicle with all three kinds: a boat line with two values too many, a full bike line and a
 // flying line of twelve values, six short.
