@@ -756,7 +756,7 @@ void TestCarLineWriter::textChangedBehindTheEditorIsLocatedAfresh()
         // Written into those places, only the vehicle's own values change.
         CarRecord record;
         for (int k = 0; k < CarRecord::ValueCount; ++k)
-            record.setSlot(k, noted.tokens[static_cast<std::size_t>(k + 1)].toString());
+            record.setSlot(k, noted.tokens[static_cast<std::size_t>(k) + 1].toString());
         record.setSlot(slots::Mass, u"4321.5"_s);
         DocumentBuffer written = after;
         const QList<TextEdit> edits = CarLineWriter::edits(

@@ -425,7 +425,7 @@ void TestCarLocator::scanLimit_data()
     QTest::newRow("absent, text just beyond the limit")
         << head + padding(CarLocator::ScanLimit) + tail << notFoundText() << qsizetype(0);
     QTest::newRow("absent, text of a megabyte")
-        << head + padding(1024 * 1024) + tail << notFoundText() << qsizetype(0);
+        << head + padding(qsizetype(1024) * 1024) + tail << notFoundText() << qsizetype(0);
     QTest::newRow("identifier at 150000") << startingAt(150000) << incomplete << qsizetype(0);
 }
 

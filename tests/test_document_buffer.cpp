@@ -63,7 +63,7 @@ void TestDocumentBuffer::cleanup()
 // A file of the given size that takes no room on the disk.
 QString TestDocumentBuffer::sparseFile(const QString &name, qint64 size)
 {
-    const QString path = m_dir->filePath(name);
+    QString path = m_dir->filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
         return QString();
@@ -72,7 +72,7 @@ QString TestDocumentBuffer::sparseFile(const QString &name, qint64 size)
 
 QString TestDocumentBuffer::writeFile(const QString &name, const QByteArray &bytes)
 {
-    const QString path = m_dir->filePath(name);
+    QString path = m_dir->filePath(name);
     if (!test::writeBytes(path, bytes))
         return QString();
     return path;

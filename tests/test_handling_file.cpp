@@ -720,8 +720,6 @@ void TestHandlingFile::failedSave_data()
 {
     QTest::addColumn<Breakage>("breakage");
     QTest::addColumn<QString>("reason"); // in German, whatever the system's language
-    const QString notAFile =
-        u"„handling.cfg“ ist keine gewöhnliche Datei und wird nicht ersetzt."_s;
     const QString vanished = u"Der Ordner „%1“ existiert nicht mehr."_s;
     const QString noPermission = u"Keine Berechtigung für diese Datei oder diesen Ordner."_s;
     QTest::newRow("handling.cfg is a directory") << Breakage::HandlingIsDirectory << notAFile;
@@ -1118,7 +1116,7 @@ void TestHandlingFile::saveKeepsWhoMayUseTheFile()
 // The complete fixture cut at a line end and padded with a comment to exactly size bytes.
 QByteArray fixtureOfSize(qsizetype size)
 {
-    const QByteArray whole = test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
+    QByteArray whole = test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
     if (size >= whole.size())
         return whole;
     QByteArray cut = whole.left(whole.lastIndexOf('\n', size - 40) + 1);
