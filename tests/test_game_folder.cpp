@@ -1,5 +1,5 @@
+#include "files/game_folder.h"
 #include "test_support.h"
-#include "ui/game_folder.h"
 
 #include <QDir>
 #include <QFile>

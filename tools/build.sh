@@ -34,7 +34,11 @@ esac
 preset=${TARVIK_PRESET:-default}
 if [ "$preset" = fuzz ]; then
     case "$mode" in
-    test) bash "$root/tests/fuzz/run.sh" && exec bash "$root/tests/fuzz/run.sh" settings 20 ;;
+    test)
+        bash "$root/tests/fuzz/run.sh"
+        bash "$root/tests/fuzz/run.sh" settings 20
+        exec bash "$root/tests/fuzz/run.sh" vdf 10
+        ;;
     *)
         echo "$0: the fuzz preset builds neither the program nor the suites; run it as:" \
             "TARVIK_PRESET=fuzz $0 test" >&2
