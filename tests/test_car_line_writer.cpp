@@ -80,6 +80,7 @@ private Q_SLOTS:
     void keepsEveryOtherByte();
     void staleRangeChangesNothing_data();
     void staleRangeChangesNothing();
+    void writeThatPushesTheLinePastTheScanLimit();
     void everyVehicleOfTabbedFile();
     void replaceOnlyInsideTheText_data();
     void replaceOnlyInsideTheText();
@@ -602,6 +603,36 @@ void TestCarLineWriter::staleRangeChangesNothing()
     QCOMPARE(s.editor.buffer().text(), before);
     QCOMPARE(entriesOf(s.dir.path()), entries);
     QCOMPARE(s.messages.shown.size(), messages + 1);
+}
+
+// A value written longer moves the line's end past what a scan reads: the re-read cannot read it
+// whole any more, so the range is spent, and the next save writes nothing into the old places.
+void TestCarLineWriter::writeThatPushesTheLinePastTheScanLimit()
+{
+    const QByteArray line = "LANDSTAL " + landstalValues(" ");
+    // The line's last value ends three characters before the last one a scan reads.
+    const qsizetype headerSize = CarLocator::ScanLimit - 3 - line.size();
+    const QByteArray header = "; " + QByteArray(headerSize - 4, 'x') + "\r\n";
+    Session s;
+    QVERIFY(s.load(header + line + "\r\nIDAHO 1 2\r\n"));
+    const test::TabStripProbe tabStrip(s.editor);
+    s.pick(u"LANDSTAL");
+    QVERIFY(s.editor.rangeFits());
+    s.editor.setSlot(0, u"1700.00000"_s);
+
+    s.write();
+
+    QCOMPARE(s.messages.texts(), QStringList{successText});
+    QVERIFY(s.saved().contains("LANDSTAL 1700.00000 2.00"));
+    QVERIFY(!s.editor.rangeFits());
+    QVERIFY(!tabStrip.isEnabled());
+    const QByteArray written = s.editor.buffer().bytes();
+    s.editor.setSlot(1, u"9.99"_s);
+    s.messages.shown.clear();
+    s.write();
+    QCOMPARE(s.messages.texts(), QStringList{u"Sie müssen zuerst ein Auto auswählen!"_s});
+    QCOMPARE(s.editor.buffer().bytes(), written);
+    QCOMPARE(s.saved(), written);
 }
 
 void TestCarLineWriter::everyVehicleOfTabbedFile()

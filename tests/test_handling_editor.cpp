@@ -36,6 +36,14 @@ const QString landstalQuestion = u"Die Änderungen an LANDSTAL speichern?"_s;
 // The five ways a vehicle's edits can be replaced; the pick in the vehicle list three times,
 // by click, key and wheel.
 enum class Way { Pick, KeyDown, Wheel, Search, Load, Batch, Close };
+// The answer to the question after a failed save, and whether the save's cause is gone by then.
+enum class Reply { YesStillFailing, YesFixed, No, Cancel };
+
+// The sync of handling.cfg's own write fails, as on a share that cannot keep the data.
+int handlingSyncFails(WriteStep step, const QString &path)
+{
+    return step == WriteStep::Sync && path.endsWith(u"handling.cfg") ? EIO : 0;
+}
 
 // A wheel notch over a widget, down (to the next entry) or up.
 bool turnWheel(QWidget *widget, bool down)
@@ -59,6 +67,8 @@ private Q_SLOTS:
 
     void editsAreAskedAboutBeforeTheyAreReplaced_data();
     void editsAreAskedAboutBeforeTheyAreReplaced();
+    void editOfAFailedSaveIsAskedAbout_data();
+    void editOfAFailedSaveIsAskedAbout();
     void modifiedMarkerFollowsTheValues_data();
     void modifiedMarkerFollowsTheValues();
     void wheelPicksOnlyWithFocus_data();
@@ -263,6 +273,115 @@ void TestHandlingEditor::editsAreAskedAboutBeforeTheyAreReplaced()
     }
     if (way != Way::Close)
         QVERIFY(!m_window->isWindowModified());
+}
+
+void TestHandlingEditor::editOfAFailedSaveIsAskedAbout_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<bool>("typedAgain"); // a value typed after the failed save
+    QTest::addColumn<Reply>("reply");
+    const std::pair<const char *, Reply> replies[] = {
+        {"Ja, the save fails again", Reply::YesStillFailing},
+        {"Ja, the cause gone", Reply::YesFixed},
+        {"Nein", Reply::No},
+        {"Abbrechen", Reply::Cancel},
+    };
+    // A close and a load replace the text, which holds the edit; a pick replaces only the
+    // values, and asks about the ones typed since.
+    for (const auto &[name, reply] : replies) {
+        QTest::addRow("close, %s", name) << Way::Close << false << reply;
+        QTest::addRow("load, %s", name) << Way::Load << false << reply;
+        QTest::addRow("pick, typed again, %s", name) << Way::Pick << true << reply;
+    }
+    QTest::newRow("pick, nothing typed since") << Way::Pick << false << Reply::Cancel;
+}
+
+// After a failed save the edit lives in the text alone: the window says it is unsaved, every way
+// that would drop it asks, and "Ja" goes on only once the save has succeeded.
+void TestHandlingEditor::editOfAFailedSaveIsAskedAbout()
+{
+    QFETCH(Way, way);
+    QFETCH(bool, typedAgain);
+    QFETCH(Reply, reply);
+    loadAndPickLandstal();
+    type(u"Text(8)"_s, u"1.7"_s);
+    setWriteFault(handlingSyncFails);
+    clickSave();
+    QCOMPARE(m_messages.shown.size(), 1);
+    QVERIFY(m_messages.shown[0].text.startsWith(test::failurePrefix));
+    QCOMPARE(saved(), m_fixture);
+    QCOMPARE(valuesOf(m_window->editor().buffer().bytes(), "LANDSTAL").value(8), "1.7");
+    QVERIFY(m_window->isWindowModified());
+    if (typedAgain)
+        type(u"Text(0)"_s, u"1800.0"_s);
+    if (reply != Reply::YesStillFailing)
+        setWriteFault({});
+    const QByteArray other = QByteArray(m_fixture).replace("LANDSTAL", "LANDSTAK");
+    QVERIFY(test::writeBytes(work(u"other.cfg"_s), other));
+    m_messages.shown.clear();
+    const std::pair<Reply, Answer> answers[] = {{Reply::YesStillFailing, Answer::Yes},
+                                                {Reply::YesFixed, Answer::Yes},
+                                                {Reply::No, Answer::No},
+                                                {Reply::Cancel, Answer::Cancel}};
+    for (const auto &[given, answer] : answers) {
+        if (given == reply)
+            m_messages.choices = {answer};
+    }
+    auto *vehicles = control<QComboBox>(u"Combo1"_s);
+
+    switch (way) {
+    case Way::Close:
+        m_window->close();
+        break;
+    case Way::Load:
+        m_window->openFile(QDir::toNativeSeparators(work()), u"other.cfg"_s);
+        break;
+    default:
+        vehicles->setCurrentIndex(1);
+        Q_EMIT vehicles->activated(1);
+        break;
+    }
+
+    const bool asked = way != Way::Pick || typedAgain;
+    QCOMPARE(m_messages.asked, asked ? QStringList{landstalQuestion} : QStringList());
+    const bool savedNow = asked && reply == Reply::YesFixed;
+    const bool goesOn = !asked || savedNow || reply == Reply::No;
+    QCOMPARE(m_messages.shown.size(),
+             asked && reply != Reply::Cancel && reply != Reply::No ? 1 : 0);
+    if (asked && reply == Reply::YesStillFailing)
+        QVERIFY(m_messages.shown[0].text.startsWith(test::failurePrefix));
+    QCOMPARE(valuesOf(saved(), "LANDSTAL").value(8),
+             savedNow ? QByteArray("1.7") : valuesOf(m_fixture, "LANDSTAL").value(8));
+    if (savedNow && typedAgain)
+        QCOMPARE(valuesOf(saved(), "LANDSTAL").value(0), "1800.0");
+
+    if (!goesOn) {
+        // Nothing is dropped: the window, the file and the vehicle shown stay, the edit unsaved.
+        QVERIFY(m_window->isVisible());
+        QVERIFY(m_window->isWindowModified());
+        QCOMPARE(valuesOf(m_window->editor().buffer().bytes(), "LANDSTAL").value(8), "1.7");
+        QCOMPARE(m_window->editor().slot(99), u"LANDSTAL"_s);
+        QCOMPARE(vehicles->currentIndex(), 0);
+        if (typedAgain)
+            QCOMPARE(m_window->editor().slot(0), u"1800.0"_s);
+        return;
+    }
+    switch (way) {
+    case Way::Close:
+        QVERIFY(!m_window->isVisible());
+        break;
+    case Way::Load:
+        // The other file, nothing of it unsaved.
+        QCOMPARE(m_window->editor().buffer().bytes(), other);
+        QVERIFY(!m_window->isWindowModified());
+        break;
+    default:
+        QCOMPARE(m_window->editor().slot(99), u"IDAHO"_s);
+        // The text still holds what no save has put on disk, unless "Ja" just did.
+        QCOMPARE(m_window->isWindowModified(), !savedNow);
+        QCOMPARE(valuesOf(m_window->editor().buffer().bytes(), "LANDSTAL").value(8), "1.7");
+        break;
+    }
 }
 
 void TestHandlingEditor::modifiedMarkerFollowsTheValues_data()

@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <limits>
 #include <optional>
@@ -29,6 +30,7 @@
 #include <unistd.h>
 #endif
 #ifdef Q_OS_LINUX
+#include <dlfcn.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/xattr.h>
@@ -78,7 +80,7 @@ ino_t inodeOf(const QString &path)
 #endif
 
 // Where a link named handling.cfg leads.
-enum class Leads { File, Nowhere, Pipe, Device };
+enum class Leads { File, Nowhere, Pipe, Device, BackToItself };
 // What the save of the file behind it comes to.
 enum class Outcome { Saved, Declined, Refused };
 // What another program does to the file a step of the save opens.
@@ -151,6 +153,11 @@ private Q_SLOTS:
     void changedBehindOurBack_data();
     void changedBehindOurBack();
     void vanishedDirectoryThenLoadElsewhere();
+    void replaceQuestionHoldsForOneLoad();
+    void originalNameTakenByADanglingLink();
+    void hardLinkMadeWhileTheFileIsWritten();
+    void failingSyncOfTheSystem();
+    void originalThatCannotBeReadStopsTheSave();
 };
 
 void TestHandlingFile::saveThroughALink_data()
@@ -191,6 +198,9 @@ void TestHandlingFile::saveThroughALink_data()
     // Run as root, the rename would replace the device itself.
     QTest::newRow("outside: a device")
         << u"/dev/null"_s << Leads::Device << true << Outcome::Refused << notAFile;
+    QTest::newRow("a circle of two links")
+        << u"kreis.cfg"_s << Leads::BackToItself << true << Outcome::Refused
+        << u"„handling.cfg“ ist ein Link, der im Kreis führt (Zu viele Links hintereinander)."_s;
 }
 
 void TestHandlingFile::saveThroughALink()
@@ -220,6 +230,8 @@ void TestHandlingFile::saveThroughALink()
         QVERIFY(test::writeBytes(target, theirs));
     if (leads == Leads::Pipe)
         QCOMPARE(mkfifo(QFile::encodeName(target).constData(), 0644), 0);
+    if (leads == Leads::BackToItself)
+        QVERIFY(QFile::link(u"handling.cfg"_s, target));
     const QString handling = s.path(u"handling.cfg"_s);
     QVERIFY(QFile::link(linked, handling));
     QVERIFY(s.load(fixture(), u"mein.cfg"_s));
@@ -260,7 +272,8 @@ void TestHandlingFile::saveThroughALink()
         QCOMPARE(s.messages.shown[0].text,
                  failurePrefix + (reason.contains(u"%1") ? reason.arg(target) : reason));
         // Nothing made where the link points, and nothing kept for a file that stays.
-        QCOMPARE(QFileInfo::exists(target), leads != Leads::Nowhere);
+        QCOMPARE(QFileInfo::exists(target),
+                 leads != Leads::Nowhere && leads != Leads::BackToItself);
         QCOMPARE(entriesOf(s.dir.path()), inside);
         break;
     }
@@ -1417,6 +1430,179 @@ void TestHandlingFile::vanishedDirectoryThenLoadElsewhere()
     const QString savedText = QString::fromLatin1(saved);
     QCOMPARE(CarLocator::locate(savedText, u"CHEETAH", 33).tokens[13], u"444.0");
     QVERIFY(!QFileInfo::exists(s.path(u"weg"_s)));
+}
+
+// "Ja" to replacing the handling.cfg beside a file of another name holds for that load alone: a
+// copy loaded from another folder asks again before it replaces that folder's file.
+void TestHandlingFile::replaceQuestionHoldsForOneLoad()
+{
+    Session s;
+    const QByteArray theirs = "alt\r\n";
+    for (const QString &folder : {u"erste"_s, u"zweite"_s}) {
+        QVERIFY(QDir(s.dir.path()).mkpath(folder));
+        QVERIFY(test::writeBytes(s.path(folder + u"/handling.cfg"_s), theirs));
+    }
+    QVERIFY(s.load(fixture(), u"mein.cfg"_s, u"erste"_s));
+    editLandstal(s);
+    s.messages.answers = {true};
+    s.write();
+    QCOMPARE(s.messages.asked, QStringList{replaceQuestion});
+    QCOMPARE(s.messages.texts(), QStringList{successText});
+
+    QVERIFY(s.load(fixture(), u"mein.cfg"_s, u"zweite"_s));
+    editLandstal(s);
+    s.messages.asked.clear();
+    s.messages.shown.clear();
+    s.messages.answers = {false};
+    s.write();
+
+    QCOMPARE(s.messages.asked, QStringList{replaceQuestion});
+    QCOMPARE(s.messages.texts(), QStringList());
+    QCOMPARE(test::readBytes(s.path(u"zweite/handling.cfg"_s)), theirs);
+    QCOMPARE(entriesOf(s.path(u"zweite"_s)), (QStringList{u"handling.cfg"_s, u"mein.cfg"_s}));
+}
+
+// A link named handling.cfg.orig that leads nowhere takes the name: nothing is written through
+// it, wherever it points, and the save itself goes on.
+void TestHandlingFile::originalNameTakenByADanglingLink()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("Symbolic links are a POSIX matter here.");
+#else
+    Session s;
+    QTemporaryDir outside;
+    QVERIFY(outside.isValid());
+    QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
+    const QString kept = s.path(u"handling.cfg.orig"_s);
+    const QString nowhere = outside.filePath(u"autostart.desktop"_s);
+    QVERIFY(QFile::link(nowhere, kept));
+    editLandstal(s);
+
+    s.write();
+
+    QCOMPARE(s.messages.asked, QStringList());
+    QCOMPARE(s.messages.texts(), QStringList{successText});
+    QCOMPARE(s.saved(), s.editor.buffer().bytes());
+    QCOMPARE(QFileInfo(kept).symLinkTarget(), nowhere);
+    QVERIFY(!QFileInfo::exists(nowhere));
+    QCOMPARE(entriesOf(outside.path()), QStringList());
+#endif
+}
+
+// A second name given to handling.cfg while the new file is written would keep the old content:
+// the last look before the rename refuses, and the file and its new name stay one.
+void TestHandlingFile::hardLinkMadeWhileTheFileIsWritten()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("Hard links are tested on POSIX systems.");
+#else
+    Session s;
+    QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
+    const QString handling = s.path(u"handling.cfg"_s);
+    const QString secondName = s.path(u"zweiter-name.cfg"_s);
+    editLandstal(s);
+    const auto noFault = qScopeGuard([] { setWriteFault({}); });
+    setWriteFault([&](WriteStep step, const QString &path) {
+        if (step == WriteStep::Sync && path.endsWith(u"handling.cfg")
+            && !QFileInfo::exists(secondName))
+            ::link(QFile::encodeName(handling).constData(),
+                   QFile::encodeName(secondName).constData());
+        return 0;
+    });
+
+    s.write();
+
+    QCOMPARE(s.messages.texts(),
+             QStringList{failurePrefix
+                         + u"„handling.cfg“ hat weitere harte Links, die die neue Fassung nicht "
+                           u"sähen; die Datei wird nicht ersetzt."_s});
+    QCOMPARE(test::readBytes(handling), s.original);
+    QCOMPARE(inodeOf(handling), inodeOf(secondName));
+#endif
+}
+
+#ifdef Q_OS_LINUX
+namespace {
+// While set, every sync of a regular file fails with this error, as a share that cannot keep the
+// data makes the system's own call fail.
+std::atomic<int> failingSync{0};
+} // namespace
+} // namespace tarvik
+
+// The system's fsync for the whole test program, failing while tarvik::failingSync is set.
+extern "C" int fsync(int descriptor)
+{
+    if (const int error = tarvik::failingSync.load(); error != 0) {
+        struct stat status = {};
+        if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+            errno = error;
+            return -1;
+        }
+    }
+    using Sync = int (*)(int);
+    static const auto real = reinterpret_cast<Sync>(dlsym(RTLD_NEXT, "fsync"));
+    return real(descriptor);
+}
+
+namespace tarvik {
+#endif
+
+// The system's own sync that fails, not only the test's seam before it: the old file stays, and
+// the reason is said.
+void TestHandlingFile::failingSyncOfTheSystem()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("The system's fsync is replaced in the test program on Linux.");
+#else
+    Session s;
+    QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
+    // Kept already: only handling.cfg's own write is synced.
+    QVERIFY(test::writeBytes(s.path(u"handling.cfg.orig"_s), "vorher\r\n"));
+    editLandstal(s);
+    failingSync = EIO;
+    const auto syncs = qScopeGuard([] { failingSync = 0; });
+
+    s.write();
+
+    failingSync = 0;
+    QCOMPARE(s.messages.texts(),
+             QStringList{failurePrefix
+                         + u"Die Daten konnten nicht sicher auf den Datenträger geschrieben werden "
+                           u"(Ein- oder Ausgabefehler des Datenträgers)."_s});
+    QCOMPARE(s.saved(), s.original);
+    QCOMPARE(entriesOf(s.dir.path()), (QStringList{u"handling.cfg"_s, u"handling.cfg.orig"_s}));
+    s.messages.shown.clear();
+    s.write();
+    QCOMPARE(s.messages.texts(), QStringList{successText});
+    QCOMPARE(s.saved(), s.editor.buffer().bytes());
+#endif
+}
+
+// The file to be replaced, read for the copy kept of it, fails to read: nothing is written, and
+// the reason is said, for without the copy there is no way back.
+void TestHandlingFile::originalThatCannotBeReadStopsTheSave()
+{
+    Session s;
+    QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
+    editLandstal(s);
+    const auto noFault = qScopeGuard([] { setWriteFault({}); });
+    setWriteFault([](WriteStep step, const QString &path) {
+        return step == WriteStep::ReadOriginal && path.endsWith(u"handling.cfg") ? EIO : 0;
+    });
+
+    s.write();
+
+    QCOMPARE(s.messages.texts(),
+             QStringList{failurePrefix
+                         + u"Das Original konnte nicht als handling.cfg.orig aufbewahrt werden: "
+                           u"Ein- oder Ausgabefehler des Datenträgers."_s});
+    QCOMPARE(s.saved(), s.original);
+    QCOMPARE(entriesOf(s.dir.path()), QStringList{u"handling.cfg"_s});
+    setWriteFault({});
+    s.messages.shown.clear();
+    s.write();
+    QCOMPARE(s.messages.texts(), QStringList{successText});
+    QCOMPARE(test::readBytes(s.path(u"handling.cfg.orig"_s)), s.original);
 }
 
 } // namespace tarvik
