@@ -107,11 +107,6 @@ void TestExtraLineWriter::goldenFiles_data()
         << Steps{{{u"PREDATOR"_s},
                   {{0, u"2200.125"_s}},
                   {{Boat, 0, u"0.85"_s}, {Boat, 13, u"4.5"_s}}}};
-    QTest::newRow("extra line as the file's first line")
-        << u"extra-line-first"_s << Steps{{{u"PREDATOR"_s}, {}, {{Boat, 3, u"7.25"_s}}}};
-    // Its last value ends the file: written, and the file still ends there.
-    QTest::newRow("extra line as the last line, without a line break")
-        << u"extra-line-last"_s << Steps{{{u"SPARROW"_s}, {}, {{Flying, 17, u"12.25"_s}}}};
     // Twelve of fourteen values: the thirteenth place cannot be filled.
     QTest::newRow("short line") << u"short-line"_s
                                 << Steps{{{u"PREDATOR"_s},

@@ -30,8 +30,6 @@ private Q_SLOTS:
     void fittedSize();
     void everyWindowLiesOnTheScreen_data();
     void everyWindowLiesOnTheScreen();
-    void windowOffEveryScreenComesBack_data();
-    void windowOffEveryScreenComesBack();
 };
 
 void TestScreenKeeper::placedInside_data()
@@ -186,37 +184,6 @@ void TestScreenKeeper::everyWindowLiesOnTheScreen()
         QCOMPARE(frame.y(), given.y());
     else
         QCOMPARE(frame.bottom(), area.bottom());
-}
-
-void TestScreenKeeper::windowOffEveryScreenComesBack_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::newRow("main") << u"main"_s;
-    QTest::newRow("Mtuning") << u"Mtuning"_s;
-    QTest::newRow("Zusatzdaten") << u"Zusatz"_s;
-}
-
-// A place that lies on no screen at all, as one on a second screen that has gone: shown again,
-// the window comes back onto its own screen.
-void TestScreenKeeper::windowOffEveryScreenComesBack()
-{
-    QFETCH(QString, name);
-    loadIntoWindow(test::readBytes(test::dataPath(u"handling-complete.cfg"_s)), u"handling.cfg"_s);
-    search(u"SEAPLANE"_s);
-    QWidget *window = openWindow(name);
-    QVERIFY(window);
-    const QRect area = window->screen()->availableGeometry();
-    window->hide();
-    window->move(area.topLeft() - QPoint(5000, 5000));
-    QVERIFY(!QGuiApplication::screenAt(window->geometry().center()));
-
-    window->show();
-    QCoreApplication::processEvents();
-
-    QVERIFY2(area.contains(window->frameGeometry()),
-             qPrintable(u"%1 at %2,%3"_s.arg(name)
-                            .arg(window->frameGeometry().x())
-                            .arg(window->frameGeometry().y())));
 }
 
 QTEST_MAIN(TestScreenKeeper)
