@@ -44,6 +44,7 @@ class TestGameFolder : public QObject
 private Q_SLOTS:
     void findsTheGame_data();
     void findsTheGame();
+    void windowsProgramFilesInTheGamesOrder();
     void searchIsBounded_data();
     void searchIsBounded();
     void libraryFoldersThatIsNoFile_data();
@@ -188,6 +189,33 @@ void TestGameFolder::findsTheGame()
     if (!steamPath.isEmpty())
         places.steamPath = root + u'/' + steamPath;
     QCOMPARE(paths::findGameData(places), expected.isEmpty() ? QString() : root + u'/' + expected);
+}
+
+// The 32-bit game installs itself under Program Files (x86): that folder is searched first, and
+// Program Files once, however many variables name it.
+void TestGameFolder::windowsProgramFilesInTheGamesOrder()
+{
+#ifndef Q_OS_WIN
+    QSKIP("The Program Files folders are Windows'.");
+#else
+    const std::pair<const char *, QByteArray> variables[] = {
+        {"ProgramFiles", "C:\\Programme"},
+        {"ProgramW6432", "C:\\Programme"},
+        {"ProgramFiles(x86)", "C:\\Programme (x86)"},
+    };
+    QList<std::pair<const char *, QByteArray>> before;
+    for (const auto &[name, value] : variables) {
+        before.append({name, qgetenv(name)});
+        qputenv(name, value);
+    }
+    const auto restore = qScopeGuard([&] {
+        for (const auto &[name, value] : std::as_const(before))
+            qputenv(name, value);
+    });
+
+    QCOMPARE(paths::systemGamePlaces().programFiles,
+             (QStringList{u"C:/Programme (x86)"_s, u"C:/Programme"_s}));
+#endif
 }
 
 void TestGameFolder::searchIsBounded_data()

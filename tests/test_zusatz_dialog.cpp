@@ -402,7 +402,11 @@ void TestZusatzDialog::misreadValueIsMarkedAndAskedAbout()
 // "Nein" drops the boat data typed for PREDATOR: none of it shows, or is saved, in the next boat's.
 void TestZusatzDialog::droppedEditsStayDropped()
 {
-    const QByteArray file = m_file
+    // SPEEDER with a line of its own, PREDATOR's values under its name, and a boat line.
+    const QByteArray predator =
+        m_file.mid(m_file.indexOf("PREDATOR  "), m_file.indexOf('\n', m_file.indexOf("PREDATOR  "))
+                                                     - m_file.indexOf("PREDATOR  ") + 1);
+    const QByteArray file = m_file + QByteArray(predator).replace("PREDATOR", "SPEEDER")
                             + "% SPEEDER 0.650 0.500 0.500 8.000 0.700 -0.500 3.000 0.700 0.998 "
                               "0.999 0.850 0.980 0.960 4.000\r\n";
     loadIntoWindow(file, u"handling.cfg"_s);
