@@ -70,7 +70,7 @@ qsizetype CarLocator::findOwnLine(QStringView text, QStringView carname)
 }
 
 CarLocation CarLocator::locate(QStringView text, QStringView carname, int maxParams,
-                               qsizetype ownLine)
+                               qsizetype ownLine, qsizetype limit)
 {
     CarLocation result;
     // A hint from a text that has changed since would cut the tokens out of another line.
@@ -82,7 +82,7 @@ CarLocation CarLocator::locate(QStringView text, QStringView carname, int maxPar
         return result;
     result.outcome = CarLocation::Outcome::Incomplete;
     // A line that starts beyond the limit can never be read to its end.
-    if (p > ScanLimit) {
+    if (p > limit) {
         result.beyondLimit = true;
         return result;
     }
@@ -111,7 +111,7 @@ CarLocation CarLocator::locate(QStringView text, QStringView carname, int maxPar
     if (result.valueCount != CarRecord::ValueCount || result.tokenCount < wanted)
         return result;
     // A line ending at 100001 is still read.
-    if (completed > ScanLimit + 1) {
+    if (completed > limit + 1) {
         result.beyondLimit = true;
         return result;
     }

@@ -64,7 +64,10 @@ bool DocumentBuffer::loadFile(const QString &path, QString *errorText)
         if (content.size() > MaxFileSize)
             return fail(tooLarge());
     }
-    m_text = QString::fromLatin1(content);
+    QString text;
+    text.reserve(content.size() + Headroom);
+    text.append(QLatin1StringView(content));
+    m_text = std::move(text);
     m_selStart = 0;
     m_selLength = 0;
     return true;
@@ -106,6 +109,33 @@ void DocumentBuffer::setSelText(const QString &text)
     m_text.replace(m_selStart, m_selLength, text);
     m_selStart += text.size();
     m_selLength = 0;
+}
+
+bool DocumentBuffer::applyEdits(std::span<const TextEdit> edits)
+{
+    qsizetype size = m_text.size();
+    qsizetype at = 0;
+    for (const TextEdit &edit : edits) {
+        if (edit.offset < at || edit.length < 0 || edit.offset + edit.length > m_text.size())
+            return false;
+        at = edit.offset + edit.length;
+        size += edit.text.size() - edit.length;
+    }
+    if (edits.empty())
+        return true;
+    QString text;
+    text.reserve(size + Headroom);
+    at = 0;
+    for (const TextEdit &edit : edits) {
+        text.append(QStringView(m_text).sliced(at, edit.offset - at));
+        text.append(edit.text);
+        at = edit.offset + edit.length;
+    }
+    text.append(QStringView(m_text).sliced(at));
+    m_text = std::move(text);
+    m_selStart = 0;
+    m_selLength = 0;
+    return true;
 }
 
 } // namespace tarvik

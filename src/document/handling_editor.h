@@ -15,7 +15,9 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <optional>
+#include <span>
 
 namespace tarvik {
 
@@ -108,6 +110,20 @@ public:
     bool saveChanges();
     // The batch's step: the same without the save, and without the extra lines.
     void writeBack() { buildCarLine(Saving::No); }
+
+    // A text for one of slots 0 to 31.
+    struct SlotText
+    {
+        int slot;
+        QString text;
+    };
+    // The batch: into the own line of each vehicle the values, as locating it quietly, setSlot()
+    // of each value and writeBack() would write them one vehicle after the other, with the same
+    // messages; but all into one new text, which is built once. written(i, outcome) follows
+    // vehicle i. What was shown fits the new text no longer: the caller shows it again
+    // (showQuietly()).
+    void writeVehicles(std::span<const QStringView> vehicles, std::span<const SlotText> values,
+                       const std::function<void(int, CarLocation::Outcome)> &written);
     // The whole text, as the batch saves it once after its last vehicle.
     bool saveText();
 
@@ -189,6 +205,10 @@ private:
     // After growth more characters from offset on: the text is unsaved, and every cached line
     // position behind offset moves along.
     void textReplaced(qsizetype offset, qsizetype growth);
+    // Every cached line position to where moved() says it lies now.
+    void movePositions(const std::function<qsizetype(qsizetype)> &moved);
+    // The field named, as a refusal of its value names it.
+    static QString slotCaption(int slot);
     // The file was saved: what the text held is on disk now, or still not.
     void noteSaved();
 
