@@ -69,6 +69,33 @@ qsizetype CarLocator::findOwnLine(QStringView text, QStringView carname)
     return 0;
 }
 
+QHash<QString, qsizetype> CarLocator::ownLines(QStringView text, qsizetype limit)
+{
+    // As isOwnLineAt() has it: a line starts behind a line feed or any carriage return, and its
+    // identifier is all up to the first separator or line feed, after blanks and tabs.
+    QHash<QString, qsizetype> result;
+    const qsizetype size = text.size();
+    for (qsizetype lineStart = text.startsWith(ByteOrderMark) ? ByteOrderMark.size() : 0;
+         lineStart < size && lineStart < limit;) {
+        qsizetype at = lineStart;
+        while (at < size && isBlankOrTab(text[at]))
+            ++at;
+        qsizetype end = at;
+        while (end < size && !isSeparator(text[end]) && text[end] != u'\n')
+            ++end;
+        // Searching from the start, the first line of an identifier is the first one found.
+        if (end > at && at < limit) {
+            if (QString identifier = text.sliced(at, end - at).toString();
+                !result.contains(identifier))
+                result.insert(std::move(identifier), at + 1);
+        }
+        while (end < size && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        lineStart = end + 1;
+    }
+    return result;
+}
+
 CarLocation CarLocator::locate(QStringView text, QStringView carname, int maxParams,
                                qsizetype ownLine, qsizetype limit)
 {

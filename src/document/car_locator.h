@@ -3,6 +3,7 @@
 #include "line_range.h"
 #include "line_syntax.h"
 
+#include <QHash>
 #include <QString>
 #include <array>
 #include <limits>
@@ -55,6 +56,11 @@ public:
                               qsizetype ownLine = 0, qsizetype limit = ScanLimit);
     static CarLocation locate(QString &&text, QStringView carname, int maxParams,
                               qsizetype ownLine = 0, qsizetype limit = ScanLimit) = delete;
+
+    // Where the first own line of each identifier that starts a line stands, 1-based, as
+    // locate() finds it for the identifier: one walk through the text up to the limit, beyond
+    // which no line is located.
+    static QHash<QString, qsizetype> ownLines(QStringView text, qsizetype limit = ScanLimit);
 
     // Blank, tab and carriage return separate tokens.
     static bool isSeparator(QChar c) { return syntax::isSeparator(c); }

@@ -85,7 +85,9 @@ bool HandlingEditor::loadFile(const QString &directory, const QString &fileName,
     if (!m_file.load(directory, fileName, errorText))
         return false;
     // Nothing of the file before may show, or be written, under this file's name.
+    m_ownLineEntries.clear();
     m_ownLines.clear();
+    m_ownLinesIndexed = false;
     m_extraIndex.reset();
     m_unsavedNames.clear();
     m_vehicleList = tarvik::vehicleList(buffer().text());
@@ -109,11 +111,11 @@ void HandlingEditor::setSlot(int index, const QString &text)
     updateModified();
 }
 
-void HandlingEditor::storeSlot(int index, const QString &text)
+void HandlingEditor::storeSlot(int index, QStringView text)
 {
     if (m_record.slot(index) == text || !m_record.setSlot(index, text))
         return;
-    Q_EMIT slotChanged(index, text);
+    Q_EMIT slotChanged(index, m_record.slot(index));
 }
 
 void HandlingEditor::followCode(int slot)
@@ -338,7 +340,7 @@ void HandlingEditor::writeCode(int list, int position, Origin origin)
     if (origin == Origin::Edit)
         setSlot(choices.codeSlot, code.toString());
     else
-        storeSlot(choices.codeSlot, code.toString());
+        storeSlot(choices.codeSlot, code);
 }
 
 void HandlingEditor::setVehicleIndex(int index)
@@ -347,6 +349,44 @@ void HandlingEditor::setVehicleIndex(int index)
         m_vehicleIndex = index;
         Q_EMIT vehicleIndexChanged(index);
     }
+}
+
+int HandlingEditor::indexOfVehicle(const QString &name) const
+{
+    // The list names each vehicle once: the entry shown is the one, where it names it.
+    if (m_vehicleIndex >= 0 && m_vehicleIndex < m_vehicleList.size()
+        && m_vehicleList[m_vehicleIndex] == name)
+        return m_vehicleIndex;
+    return static_cast<int>(m_vehicleList.indexOf(name));
+}
+
+qsizetype HandlingEditor::ownLine(const QString &name) const
+{
+    const auto entry = m_ownLineEntries.constFind(name);
+    return entry == m_ownLineEntries.cend() ? 0 : m_ownLines[*entry];
+}
+
+void HandlingEditor::indexOwnLines()
+{
+    if (m_ownLinesIndexed)
+        return;
+    m_ownLinesIndexed = true;
+    const QHash<QString, qsizetype> lines = CarLocator::ownLines(buffer().text());
+    m_ownLineEntries.reserve(m_ownLineEntries.size() + lines.size());
+    for (auto line = lines.cbegin(); line != lines.cend(); ++line) {
+        if (!m_ownLineEntries.contains(line.key()))
+            noteOwnLine(line.key(), line.value());
+    }
+}
+
+void HandlingEditor::noteOwnLine(const QString &name, qsizetype position)
+{
+    if (const auto entry = m_ownLineEntries.constFind(name); entry != m_ownLineEntries.cend()) {
+        m_ownLines[*entry] = position;
+        return;
+    }
+    m_ownLineEntries.insert(name, m_ownLines.size());
+    m_ownLines.append(position);
 }
 
 QString HandlingEditor::shownName() const
@@ -394,7 +434,7 @@ void HandlingEditor::showExtraLinesOnly(const QString &identifier,
     m_view = View::ExtraLinesOnly;
     m_extra.read(starts);
     Q_EMIT extraLinesChanged();
-    setVehicleIndex(static_cast<int>(m_vehicleList.indexOf(identifier)));
+    setVehicleIndex(indexOfVehicle(identifier));
     Q_EMIT shownChanged();
     setModified(m_file.hasUnsavedText());
 }
@@ -449,10 +489,11 @@ void HandlingEditor::reportFailure(const QString &name, const CarLocation &locat
 CarLocation::Outcome HandlingEditor::locateVehicle(const QString &carname, qint16 maxParams,
                                                    Report report)
 {
+    indexOwnLines();
     const CarLocation location =
-        CarLocator::locate(buffer().text(), carname, maxParams, m_ownLines.value(carname));
+        CarLocator::locate(buffer().text(), carname, maxParams, ownLine(carname));
     if (location.position > 0 && location.position <= CarLocator::ScanLimit)
-        m_ownLines.insert(carname, location.position);
+        noteOwnLine(carname, location.position);
     if (location.outcome == CarLocation::Outcome::Located && location.tokenCount == LineTokens) {
         takeLocation(location);
         return location.outcome;
@@ -477,7 +518,7 @@ CarLocation::Outcome HandlingEditor::locateVehicle(const QString &carname, qint1
         Q_EMIT searched(outcome == CarLocation::Outcome::Incomplete && m_view == View::Line);
         setVehicleIndex(m_view == View::Nothing
                             ? NoPosition
-                            : static_cast<int>(m_vehicleList.indexOf(shownName())));
+                            : indexOfVehicle(shownName()));
     }
     return outcome;
 }
@@ -486,10 +527,8 @@ void HandlingEditor::takeLocation(const CarLocation &location)
 {
     for (int k = 0; k < location.tokenCount; ++k) {
         const int index = k == 0 ? CarRecord::IdentifierSlot : k - 1;
-        const QStringView token = location.tokens[static_cast<std::size_t>(k)];
         // The re-read after a write finds what the slots already hold: no copy for that.
-        if (m_record.slot(index) != token)
-            storeSlot(index, token.toString());
+        storeSlot(index, location.tokens[static_cast<std::size_t>(k)]);
     }
     std::copy(location.spans.cbegin() + 1, location.spans.cbegin() + 1 + CarRecord::ValueCount,
               m_valueSpans.begin());
@@ -518,8 +557,7 @@ void HandlingEditor::takeLocation(const CarLocation &location)
     }
     // The values are the vehicle as located now: only the text may still be unsaved.
     m_changedSlots = 0;
-    setVehicleIndex(
-        static_cast<int>(m_vehicleList.indexOf(m_record.slot(CarRecord::IdentifierSlot))));
+    setVehicleIndex(indexOfVehicle(m_record.slot(CarRecord::IdentifierSlot)));
     Q_EMIT shownChanged();
     setModified(m_file.hasUnsavedText());
 }
@@ -580,7 +618,7 @@ void HandlingEditor::textReplaced(qsizetype offset, qsizetype growth)
     });
 }
 
-void HandlingEditor::movePositions(const std::function<qsizetype(qsizetype)> &moved)
+template <typename Moved> void HandlingEditor::movePositions(const Moved &moved)
 {
     for (qsizetype &position : m_ownLines)
         position = moved(position);
@@ -723,6 +761,7 @@ void HandlingEditor::writeVehicles(std::span<const QStringView> vehicles,
     // Every line is read in the text as loaded, which none of the edits changes but in its own
     // line; only where each line stands when its turn comes differs, by what the lines written
     // before it in front of it grew.
+    indexOwnLines();
     const QStringView text = buffer().text();
     QList<TextEdit> edits;
     QStringList names;
@@ -746,7 +785,7 @@ void HandlingEditor::writeVehicles(std::span<const QStringView> vehicles,
     QStringList texts;
     for (int i = 0; i < static_cast<int>(vehicles.size()); ++i) {
         const QString carname = vehicles[static_cast<std::size_t>(i)].toString();
-        const qsizetype hint = m_ownLines.value(carname);
+        const qsizetype hint = ownLine(carname);
         CarLocation location =
             CarLocator::locate(text, carname, LineTokens, hint, CarLocator::NoLimit);
         if (location.position > 0) {
@@ -758,7 +797,7 @@ void HandlingEditor::writeVehicles(std::span<const QStringView> vehicles,
                 location = CarLocator::locate(text, carname, LineTokens, location.position, limit);
         }
         if (location.position > 0)
-            m_ownLines.insert(carname, location.position);
+            noteOwnLine(carname, location.position);
         const CarLocation::Outcome outcome =
             location.outcome == CarLocation::Outcome::Located && location.tokenCount != LineTokens
                 ? CarLocation::Outcome::Incomplete
