@@ -116,6 +116,21 @@ QStringList valueSlots(const HandlingEditor &editor)
     return values;
 }
 
+// A location from a hint is the one the search makes: its line, outcome, tokens and places.
+void verifySameLocation(const CarLocation &hinted, const CarLocation &searched)
+{
+    QCOMPARE(hinted.position, searched.position);
+    QCOMPARE(hinted.outcome, searched.outcome);
+    QCOMPARE(hinted.beyondLimit, searched.beyondLimit);
+    QCOMPARE(hinted.range, searched.range);
+    QCOMPARE(hinted.tokenCount, searched.tokenCount);
+    for (int k = 0; k < hinted.tokenCount; ++k) {
+        const auto index = static_cast<std::size_t>(k);
+        QCOMPARE(hinted.tokens[index], searched.tokens[index]);
+        QCOMPARE(hinted.spans[index], searched.spans[index]);
+    }
+}
+
 QString sharedDataDirectory()
 {
     return QStringLiteral(TARVIK_TEST_DATA);
@@ -972,13 +987,7 @@ void TestCarLocator::hintIsTakenOnlyWhereItHolds()
     const CarLocation hinted = CarLocator::locate(text, carname, 3, hint);
 
     QCOMPARE(searched.position, position);
-    QCOMPARE(hinted.position, position);
-    QCOMPARE(hinted.outcome, searched.outcome);
-    QCOMPARE(hinted.range, searched.range);
-    QCOMPARE(hinted.tokenCount, searched.tokenCount);
-    for (int k = 0; k < hinted.tokenCount; ++k)
-        QCOMPARE(hinted.tokens[static_cast<std::size_t>(k)],
-                 searched.tokens[static_cast<std::size_t>(k)]);
+    verifySameLocation(hinted, searched);
 }
 
 void TestCarLocator::sameVehicleInAnotherFile_data()
@@ -1065,14 +1074,9 @@ void TestCarLocator::ownLinesAsTheSearchFindsThem()
             && searched.position <= CarLocator::ByteOrderMark.size())
             continue;
         QCOMPARE(lines.value(name), searched.position);
-        const CarLocation hinted = CarLocator::locate(text, name, MaxParams, lines.value(name));
-        QCOMPARE(hinted.outcome, searched.outcome);
-        QCOMPARE(hinted.beyondLimit, searched.beyondLimit);
-        QCOMPARE(hinted.range, searched.range);
-        QCOMPARE(hinted.tokenCount, searched.tokenCount);
-        for (int k = 0; k < hinted.tokenCount; ++k)
-            QCOMPARE(hinted.spans[static_cast<std::size_t>(k)],
-                     searched.spans[static_cast<std::size_t>(k)]);
+        verifySameLocation(CarLocator::locate(text, name, MaxParams, lines.value(name)), searched);
+        if (QTest::currentTestFailed())
+            return;
     }
     for (auto it = lines.cbegin(); it != lines.cend(); ++it)
         QVERIFY2(names.contains(it.key()), qPrintable(it.key()));

@@ -516,9 +516,7 @@ CarLocation::Outcome HandlingEditor::locateVehicle(const QString &carname, qint1
     if (!extraLines) {
         // The previous vehicle stays whole, and the list names it again: no mixture of two.
         Q_EMIT searched(outcome == CarLocation::Outcome::Incomplete && m_view == View::Line);
-        setVehicleIndex(m_view == View::Nothing
-                            ? NoPosition
-                            : indexOfVehicle(shownName()));
+        setVehicleIndex(m_view == View::Nothing ? NoPosition : indexOfVehicle(shownName()));
     }
     return outcome;
 }
