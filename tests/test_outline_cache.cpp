@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <QtTest>
 
 using namespace tarvik;
@@ -16,43 +15,6 @@ namespace {
 
 // Where Debian's fonts-wine puts the bitmap font that the program outlines.
 const QString wineFont = u"/usr/share/wine/fonts/ms_sans_serif.ttf"_s;
-
-// The sum of a font's big-endian words, as its checksums count.
-quint32 sumOf(QByteArrayView bytes)
-{
-    quint32 sum = 0;
-    for (qsizetype i = 0; i < bytes.size(); i += 4) {
-        quint32 word = 0;
-        for (qsizetype k = 0; k < 4; ++k)
-            word = (word << 8) | (i + k < bytes.size() ? quint8(bytes[i + k]) : 0);
-        sum += word;
-    }
-    return sum;
-}
-
-// The outlines with one byte of a glyph changed and every checksum made to fit again: a whole
-// font, only not the one the conversion makes.
-QByteArray otherWholeFont(QByteArray font)
-{
-    const int count = qFromBigEndian<quint16>(font.constData() + 4);
-    qsizetype headAt = 0;
-    for (int i = 0; i < count; ++i) {
-        const qsizetype entry = 12 + 16 * qsizetype(i);
-        const QByteArray tag = font.mid(entry, 4);
-        const qsizetype offset = qFromBigEndian<quint32>(font.constData() + entry + 8);
-        const qsizetype length = qFromBigEndian<quint32>(font.constData() + entry + 12);
-        if (tag == "head")
-            headAt = offset;
-        if (tag != "glyf")
-            continue;
-        font[offset + length / 2] = char(font[offset + length / 2] ^ 0x10);
-        qToBigEndian<quint32>(sumOf(QByteArrayView(font).sliced(offset, length)),
-                              font.data() + entry + 4);
-    }
-    qToBigEndian<quint32>(0, font.data() + headAt + 8);
-    qToBigEndian<quint32>(0xB1B0AFBA - sumOf(font), font.data() + headAt + 8);
-    return font;
-}
 
 } // namespace
 
@@ -127,7 +89,8 @@ void TestOutlineCache::aGoodCacheIsRead()
     QByteArray cache = freshCache(font);
     QVERIFY(!cache.isEmpty());
     QVERIFY(cache.endsWith(m_outlines));
-    const QByteArray other = otherWholeFont(m_outlines);
+    // The outlines for another pixel size: a whole font, only not the one the conversion makes.
+    const QByteArray other = outlinedBitmapFont(m_font, 13, 12);
     QVERIFY(other != m_outlines && isWholeOutlinedFont(other));
     cache.replace(cache.size() - m_outlines.size(), m_outlines.size(), other);
     const QString path = m_dir->filePath(u"outlines"_s);
