@@ -90,6 +90,7 @@ private Q_SLOTS:
     void cleanup();
 
     void startUpLeavesOnlyLoadAndInfo();
+    void logoAsTheStartStretchedIt();
     void clockFillsPanels();
     void statusPanelsKeepTheirPlaces_data();
     void statusPanelsKeepTheirPlaces();
@@ -206,6 +207,21 @@ void TestMainWindow::startUpLeavesOnlyLoadAndInfo()
     QCOMPARE(slotText(0), QStringLiteral("empty"));
     QVERIFY(!control<QLabel>(QStringLiteral("Image1"))->pixmap().isNull());
     QVERIFY(m_messages.shown.isEmpty());
+}
+
+// At every scale the logo shows, pixel for pixel, what the start stretched it to before.
+void TestMainWindow::logoAsTheStartStretchedIt()
+{
+    auto *image = control<QLabel>(QStringLiteral("Image1"));
+    const qreal ratio = image->devicePixelRatio();
+    const QPixmap logo = image->pixmap();
+    QCOMPARE(logo.devicePixelRatio(), ratio);
+    QImage shown = logo.toImage().convertToFormat(QImage::Format_RGB32);
+    shown.setDevicePixelRatio(1);
+    QCOMPARE(shown, QImage(QStringLiteral(":/pictures/101.bmp"))
+                        .scaled(image->contentsRect().size() * ratio, Qt::IgnoreAspectRatio,
+                                Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_RGB32));
 }
 
 void TestMainWindow::clockFillsPanels()

@@ -4,6 +4,7 @@
 #include "choice_box.h"
 #include "document/handling_editor.h"
 #include "edit_window.h"
+#include "logo.h"
 #include "look.h"
 #include "main_window_layout.h"
 #include "mtuning_dialog.h"
@@ -575,14 +576,7 @@ void MainWindow::startUp()
     fillVehicleList();
 
     switchTab();
-    // Stretched to the label once, in the screen's pixels, as a label with scaled contents does at
-    // every first paint; only the stretched picture is kept.
-    const qreal ratio = m_image->devicePixelRatio();
-    QPixmap logo = QPixmap::fromImage(QImage(QStringLiteral(":/pictures/101.bmp"))
-                                          .scaled(m_image->contentsRect().size() * ratio,
-                                                  Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    logo.setDevicePixelRatio(ratio);
-    m_image->setPixmap(logo);
+    m_image->setPixmap(logoPixmap(m_image->contentsRect().size(), m_image->devicePixelRatio()));
 }
 
 void MainWindow::fillVehicleList()
