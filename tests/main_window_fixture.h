@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -51,6 +52,19 @@ inline void verifyProgramFont(const QWidget *widget)
 #endif
     QCOMPARE(widget->font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(widget->font().pointSize(), 8);
+}
+
+// "load handling.cfg" and "save changes": Arial 12 pt bold, or where the system has no Arial, the
+// twin that stands in for it asked for by its own name, so that no search for Arial runs in vain.
+inline void verifyButtonFont(const QFont &font)
+{
+    const QFont arial(QStringLiteral("Arial"), 12, QFont::Bold);
+    QVERIFY2(QFontInfo(font).family() == QFontInfo(arial).family() && font.pointSize() == 12
+                 && font.bold(),
+             qPrintable(font.toString()));
+#ifndef Q_OS_WIN
+    QVERIFY2(QFontDatabase::families().contains(font.family()), qPrintable(font.family()));
+#endif
 }
 
 // What a screen reader is told a control is called. A drop-down list's name on Linux is its text,

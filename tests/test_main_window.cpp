@@ -200,6 +200,11 @@ void TestMainWindow::startUpLeavesOnlyLoadAndInfo()
     QCOMPARE(control<QComboBox>(QStringLiteral("combo_abs"))->currentText(),
              QStringLiteral("empty"));
     QCOMPARE(control<QComboBox>(QStringLiteral("combo_rücklichter"))->count(), 4);
+    // No list completes what is typed into it.
+    const QList<QComboBox *> lists = m_window->findChildren<QComboBox *>();
+    QCOMPARE(lists.size(), 6);
+    for (const QComboBox *list : lists)
+        QVERIFY2(!list->completer(), qPrintable(list->objectName()));
     QCOMPARE(slotText(29), QStringLiteral("Text1"));
     // No range before the first location: the boxes show their default name.
     QCOMPARE(control<QLineEdit>(QStringLiteral("text_start"))->text(), QStringLiteral("Text1"));
@@ -365,12 +370,8 @@ void TestMainWindow::colourAndFonts()
     QCOMPARE(control<QLineEdit>(QStringLiteral("Text1"))->palette().color(QPalette::Base), pink);
     QCOMPARE(control<QComboBox>(QStringLiteral("Combo1"))->palette().color(QPalette::Base), pink);
     QCOMPARE(m_window->centralWidget()->palette().color(QPalette::Window), QColor(Qt::black));
-    for (const char *name : {"Command1", "Command2"}) {
-        const QFont font = control<QPushButton>(QLatin1String(name))->font();
-        QCOMPARE(font.family(), QStringLiteral("Arial"));
-        QCOMPARE(font.pointSize(), 12);
-        QVERIFY(font.bold());
-    }
+    for (const char *name : {"Command1", "Command2"})
+        test::verifyButtonFont(control<QPushButton>(QLatin1String(name))->font());
     QCOMPARE(control<QLineEdit>(QStringLiteral("Text(0)"))->font().pointSize(), 8);
     QVERIFY(m_window->windowTitle().startsWith(QStringLiteral("Tarvik")));
     test::verifyProgramFont(m_window.get());

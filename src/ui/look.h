@@ -31,7 +31,7 @@ void useSystemColours(QWidget *widget);
 void paintMisread(QWidget *widget, bool misread);
 
 // "load handling.cfg" and "save changes": Arial 12 pt bold, the one exception to the program
-// font.
+// font; where the system has no Arial, its twin of the same metrics.
 QFont buttonFont();
 
 } // namespace tarvik::look
