@@ -87,15 +87,15 @@ void putU32(QByteArray &bytes, qsizetype at, quint32 value)
     qToBigEndian<quint32>(value, bytes.data() + at);
 }
 
+// The sum of the table's big-endian words, the last one filled up with zeros.
 quint32 checksum(QByteArrayView table)
 {
     quint32 sum = 0;
-    for (qsizetype i = 0; i < table.size(); i += 4) {
-        quint32 word = 0;
-        for (qsizetype k = 0; k < 4; ++k)
-            word = (word << 8) | (i + k < table.size() ? quint8(table[i + k]) : 0);
-        sum += word;
-    }
+    const qsizetype whole = table.size() / 4 * 4;
+    for (qsizetype i = 0; i < whole; i += 4)
+        sum += qFromBigEndian<quint32>(table.data() + i);
+    for (qsizetype i = whole; i < table.size(); ++i)
+        sum += quint32(quint8(table[i])) << (24 - 8 * (i - whole));
     return sum;
 }
 
