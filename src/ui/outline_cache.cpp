@@ -58,7 +58,8 @@ QByteArray readUpTo(const QString &path, qint64 limit)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > limit)
         return {};
-    return file.read(limit + 1);
+    // Its size as it was looked at: more would be no cache this program wrote.
+    return file.read(file.size());
 }
 
 } // namespace
