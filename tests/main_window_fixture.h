@@ -104,8 +104,19 @@ inline void verifyTextFits(const QLabel *label)
                             .arg(label->contentsRect().width())));
 }
 
-// The real main window, shown, on a settings store and a working directory of its own. A test
-// class derives from it and calls createWindow() in init() and destroyWindow() in cleanup().
+// How the tests build the main window: whole, as a test builds it, or where
+// TARVIK_TEST_AFTER_FIRST_FRAME is set, as the program does, its hidden frames after its first
+// frame.
+inline MainWindow::Build testedBuild()
+{
+    return qEnvironmentVariableIsSet("TARVIK_TEST_AFTER_FIRST_FRAME")
+               ? MainWindow::Build::HiddenFramesAfterFirstFrame
+               : MainWindow::Build::Whole;
+}
+
+// The real main window, shown and whole, on a settings store and a working directory of its own.
+// A test class derives from it and calls createWindow() in init() and destroyWindow() in
+// cleanup().
 class WindowFixture
 {
 protected:
@@ -119,9 +130,10 @@ protected:
         m_messages.asked.clear();
         m_messages.answers.clear();
         m_messages.choices.clear();
-        m_window = std::make_unique<MainWindow>(m_messages, *m_store);
+        m_window = std::make_unique<MainWindow>(m_messages, *m_store, nullptr, testedBuild());
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QTRY_VERIFY(m_window->isComplete());
     }
     // Takes an open dialog with it.
     void destroyWindow()

@@ -193,11 +193,14 @@ void MainWindow::completeWindow()
         m_completion->deleteLater();
     }
     buildFrames(false, true);
-    // In the place among the controls that they have in a window built whole: behind the tab
-    // strip, in front of the hidden boxes.
+    // In the place among the controls that they have in a window built whole, behind the tab
+    // strip and in front of the hidden boxes, and polished as the window's first show polished
+    // its other controls, shown or not.
     for (int t = 0; t < static_cast<int>(fields::tabs.size()); ++t) {
-        if (t != ShownAtStart)
-            m_frames[t]->stackUnder(m_identifierBox);
+        if (t == ShownAtStart)
+            continue;
+        m_frames[t]->stackUnder(m_identifierBox);
+        m_frames[t]->ensurePolished();
     }
     for (const fields::Field &field : fields::table) {
         if (field.tab != ShownAtStart)
