@@ -191,6 +191,7 @@ private Q_SLOTS:
     void everyControlBeforeTheFirstInput_data();
     void everyControlBeforeTheFirstInput();
     void builtAfterTheFirstFrameAsBuiltWhole();
+    void loadBeforeTheFirstFrameCompletesTheWindow();
     void clockFillsPanels();
     void statusPanelsKeepTheirPlaces_data();
     void statusPanelsKeepTheirPlaces();
@@ -511,6 +512,24 @@ void TestMainWindow::builtAfterTheFirstFrameAsBuiltWhole()
         if (QTest::currentTestFailed())
             return;
     }
+}
+
+// A load that comes before the first frame finds the window whole, and every field shows it.
+void TestMainWindow::loadBeforeTheFirstFrameCompletesTheWindow()
+{
+    TwoWindows windows;
+    QVERIFY(test::writeBytes(work(u"mein.cfg"_s), smallFile()));
+    for (MainWindow *window : {&windows.afterFirstFrame, &windows.whole}) {
+        QVERIFY(window->openFile(QDir::toNativeSeparators(work()), u"mein.cfg"_s));
+        QVERIFY(window->isComplete());
+        auto *vehicles = window->findChild<QComboBox *>(u"Combo1"_s);
+        vehicles->setCurrentIndex(0);
+        Q_EMIT vehicles->activated(0);
+    }
+    QCOMPARE(windows.afterFirstFrame.findChild<QLineEdit *>(u"Text(0)"_s)->text(), u"LA0"_s);
+    // Nothing is left of what waited for the frame once the event loop goes on.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(stateOf(windows.afterFirstFrame), stateOf(windows.whole));
 }
 
 void TestMainWindow::clockFillsPanels()
