@@ -85,9 +85,9 @@ QHash<QString, qsizetype> CarLocator::ownLines(QStringView text, qsizetype limit
             ++end;
         // Searching from the start, the first line of an identifier is the first one found.
         if (end > at && at < limit) {
-            if (QString identifier = text.sliced(at, end - at).toString();
+            if (const QString identifier = text.sliced(at, end - at).toString();
                 !result.contains(identifier))
-                result.insert(std::move(identifier), at + 1);
+                result.insert(identifier, at + 1);
         }
         while (end < size && text[end] != u'\n' && text[end] != u'\r')
             ++end;

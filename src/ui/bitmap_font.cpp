@@ -397,7 +397,7 @@ QByteArray outlinedBitmapFont(const QByteArray &font, int strikeHeight, int pixe
             if (tag == "head") {
                 headAt = start;
                 putU32(bytes, start + 8, 0); // checksum adjustment, set below
-                for (int i = 0; i < 4; ++i) {
+                for (qsizetype i = 0; i < 4; ++i) {
                     putU16(bytes, start + 36 + 2 * i,
                            quint16(qint16(fontBox[static_cast<std::size_t>(i)])));
                 }
