@@ -26,6 +26,8 @@ namespace {
 // The fastest of this many runs counts: slower ones only measure what else the machine did.
 constexpr int Runs = 50;
 constexpr int WarmUpRuns = 5;
+// Of a file of the largest size a load takes, whose every run loads 16 MiB first.
+constexpr int LargeRuns = 8;
 constexpr qsizetype PaddedSize = 100000;
 
 // Says nothing, but counts, so that a run which missed a vehicle does not pass for a fast one.
@@ -62,38 +64,55 @@ qint64 timed(const Task &task)
     return timer.nsecsElapsed();
 }
 
-double fastestOf(const Task &task)
+double fastestOf(const Task &task, int runs = Runs)
 {
     qint64 best = std::numeric_limits<qint64>::max();
-    for (int run = 0; run < Runs; ++run)
+    for (int run = 0; run < runs; ++run)
         best = std::min(best, timed(task));
     return static_cast<double>(best) / 1000.0;
 }
 
+// No target for the ratio: it is printed only.
+constexpr double NoTarget = 0;
+
 // Runs the two in turn, so that a busy moment of the machine slows both, and prints the fastest
 // run of each in microseconds. Returns the first one's time.
 double compare(const char *what, const Task &measured, const char *baseline, const Task &base,
-               double target, bool &allMet)
+               double target, bool &allMet, int runs = Runs)
 {
     qint64 bestMeasured = std::numeric_limits<qint64>::max();
     qint64 bestBase = bestMeasured;
     // The first runs only warm the caches and the allocator.
-    for (int run = 0; run < WarmUpRuns; ++run) {
+    for (int run = 0; run < std::min(WarmUpRuns, runs); ++run) {
         timed(measured);
         timed(base);
     }
-    for (int run = 0; run < Runs; ++run) {
+    for (int run = 0; run < runs; ++run) {
         bestMeasured = std::min(bestMeasured, timed(measured));
         bestBase = std::min(bestBase, timed(base));
     }
     const double measuredUs = static_cast<double>(bestMeasured) / 1000.0;
     const double baseUs = static_cast<double>(bestBase) / 1000.0;
     const double ratio = measuredUs / baseUs;
+    if (target == NoTarget) {
+        std::printf("%s: %.1f us vs %s %.1f us, ratio %.2f\n", what, measuredUs, baseline, baseUs,
+                    ratio);
+        return measuredUs;
+    }
     const bool met = ratio <= target;
     std::printf("%s: %.1f us vs %s %.1f us, ratio %.2f (target <= %g): %s\n", what, measuredUs,
                 baseline, baseUs, ratio, target, met ? "met" : "MISSED");
     allMet &= met;
     return measuredUs;
+}
+
+// An absolute time against its target, in microseconds.
+void within(const char *what, double measuredUs, double targetUs, bool &allMet)
+{
+    const bool met = measuredUs <= targetUs;
+    std::printf("%s: %.1f us absolute (target <= %g ms): %s\n", what, measuredUs, targetUs / 1000.0,
+                met ? "met" : "MISSED");
+    allMet &= met;
 }
 
 bool complain(const char *why)
@@ -224,9 +243,9 @@ Result run(const QString &sourcePath)
             editor.getCarSuper(name, 33);
     };
     compare("locator", {load(realisticName), locateAll}, "plain search",
-            {[] {}, [&] { missed += plainSearch(realistic, realisticTargets); }}, 2, allMet);
+            {[] {}, [&] { missed += plainSearch(realistic, realisticTargets); }}, 1.5, allMet);
     compare("locator, padded", {load(paddedName), locateAll}, "plain search",
-            {[] {}, [&] { missed += plainSearch(padded, paddedTargets); }}, 2, allMet);
+            {[] {}, [&] { missed += plainSearch(padded, paddedTargets); }}, 1.5, allMet);
     // Each vehicle's three extra lines as well, which lie behind every standard line.
     const auto locateAllWithExtraLines = [&] {
         for (const QString &name : names) {
@@ -236,7 +255,7 @@ Result run(const QString &sourcePath)
         }
     };
     compare("locator with extra lines", {load(extraName), locateAllWithExtraLines}, "plain search",
-            {[] {}, [&] { missed += plainSearch(extraText, extraTargets); }}, 2, allMet);
+            {[] {}, [&] { missed += plainSearch(extraText, extraTargets); }}, 1.5, allMet);
 
     // An absent vehicle in the largest file a load takes: the search runs to the end of the text,
     // so that the vehicle reads as not found, and costs what a plain search of the whole text
@@ -266,7 +285,7 @@ Result run(const QString &sourcePath)
             editor.writeBack();
         }
     };
-    compare("writer", {load(realisticName), writeAll}, "plain search and replace", plainWrites, 4,
+    compare("writer", {load(realisticName), writeAll}, "plain search and replace", plainWrites, 2,
             allMet);
     if (editor.buffer().text() == realistic || plainText != realistic)
         return fail("writing back did not do what it should");
@@ -281,14 +300,40 @@ Result run(const QString &sourcePath)
         if (!store.saveSetting(settings::multituning[i], startTexts[static_cast<qsizetype>(i)]))
             return fail("cannot write the temporary settings");
     }
-    const double batch =
-        compare("batch", {load(realisticName), [&] { batchWithoutSave(editor, store, messages); }},
-                "plain search and replace", plainWrites, 3, allMet);
+    const auto batchTask = [&](const QString &name) {
+        return Task{load(name), [&] { batchWithoutSave(editor, store, messages); }};
+    };
+    const double batch = compare("batch", batchTask(realisticName), "plain search and replace",
+                                 plainWrites, 2, allMet);
     const QString batchText = editor.buffer().text();
-    const bool inFrame = batch <= 2000;
-    std::printf("batch: %.1f us absolute (target <= 2 ms): %s\n", batch,
-                inFrame ? "met" : "MISSED");
-    allMet &= inFrame;
+    within("batch", batch, 1000, allMet);
+
+    // 4. The largest file a load takes, the vehicles at its start: each write moves the rest.
+    const QString hugeName = QStringLiteral("huge.cfg");
+    if (!writeFile(dir.filePath(hugeName), huge.toLatin1()))
+        return fail("cannot write the temporary files");
+    QString plainHuge;
+    const Task plainHugeWrites{[&] {
+                                   plainHuge = huge;
+                                   plainHuge.detach();
+                               },
+                               [&] { plainWrite(plainHuge, paddedTargets); }};
+    within("batch, 16 MiB file",
+           compare("batch, 16 MiB file", batchTask(hugeName), "plain search and replace",
+                   plainHugeWrites, NoTarget, allMet, LargeRuns),
+           30000, allMet);
+    compare("writer, 16 MiB file", {load(hugeName), writeAll}, "plain search and replace",
+            plainHugeWrites, NoTarget, allMet, LargeRuns);
+    // With its save, which writes the 16 MiB and reads back what it replaces.
+    const QTemporaryDir saveDir;
+    SilentMessages saveMessages;
+    HandlingEditor saving(saveMessages);
+    if (!writeFile(QDir(saveDir.path()).filePath(realisticName), huge.toLatin1()))
+        return fail("cannot write the temporary files");
+    std::printf("batch with its save, 16 MiB file: %.1f us\n",
+                fastestOf({[&] { saving.loadFile(saveDir.path(), realisticName); },
+                           [&] { multituning::tuning(saving, store, saveMessages); }},
+                          LargeRuns));
 
     // Parts of the above, to show where the time goes when a ratio is missed.
     const double locateOnly = fastestOf({[] {},

@@ -9,7 +9,6 @@
 #include "ui/program_icon.h"
 
 #include <QApplication>
-#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -40,12 +39,14 @@ int main(int argc, char *argv[])
     tarvik::MessageBoxMessages messages;
     tarvik::SettingsStore settings;
     settings.askThrough(&messages);
-    tarvik::MainWindow window(messages, settings);
+    // The frames that the start does not show follow right after the first frame.
+    tarvik::MainWindow window(messages, settings, nullptr,
+                              tarvik::MainWindow::Build::HiddenFramesAfterFirstFrame);
     window.show();
-    // Once the window is up, as if the user had chosen the file at once.
+    // Once the window is up and whole, before anything the user does reaches it, as if the user
+    // had chosen the file at once.
     if (!commandLine.directory.isEmpty()) {
-        QTimer::singleShot(0, &window,
-                           [&] { window.openFile(commandLine.directory, commandLine.fileName); });
+        window.whenComplete([&] { window.openFile(commandLine.directory, commandLine.fileName); });
     }
     return app.exec();
 }

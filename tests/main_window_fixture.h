@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -53,6 +54,19 @@ inline void verifyProgramFont(const QWidget *widget)
     QCOMPARE(widget->font().pointSize(), 8);
 }
 
+// "load handling.cfg" and "save changes": Arial 12 pt bold, or where the system has no Arial, the
+// twin that stands in for it asked for by its own name, so that no search for Arial runs in vain.
+inline void verifyButtonFont(const QFont &font)
+{
+    const QFont arial(QStringLiteral("Arial"), 12, QFont::Bold);
+    QVERIFY2(QFontInfo(font).family() == QFontInfo(arial).family() && font.pointSize() == 12
+                 && font.bold(),
+             qPrintable(font.toString()));
+#ifndef Q_OS_WIN
+    QVERIFY2(QFontDatabase::families().contains(font.family()), qPrintable(font.family()));
+#endif
+}
+
 // What a screen reader is told a control is called. A drop-down list's name on Linux is its text,
 // by Qt's design: there the reader names it after the label it is labelled by.
 inline void verifyScreenReaderName(QWidget *widget, const QString &name)
@@ -90,8 +104,19 @@ inline void verifyTextFits(const QLabel *label)
                             .arg(label->contentsRect().width())));
 }
 
-// The real main window, shown, on a settings store and a working directory of its own. A test
-// class derives from it and calls createWindow() in init() and destroyWindow() in cleanup().
+// How the tests build the main window: whole, as a test builds it, or where
+// TARVIK_TEST_AFTER_FIRST_FRAME is set, as the program does, its hidden frames after its first
+// frame.
+inline MainWindow::Build testedBuild()
+{
+    return qEnvironmentVariableIsSet("TARVIK_TEST_AFTER_FIRST_FRAME")
+               ? MainWindow::Build::HiddenFramesAfterFirstFrame
+               : MainWindow::Build::Whole;
+}
+
+// The real main window, shown and whole, on a settings store and a working directory of its own.
+// A test class derives from it and calls createWindow() in init() and destroyWindow() in
+// cleanup().
 class WindowFixture
 {
 protected:
@@ -105,9 +130,10 @@ protected:
         m_messages.asked.clear();
         m_messages.answers.clear();
         m_messages.choices.clear();
-        m_window = std::make_unique<MainWindow>(m_messages, *m_store);
+        m_window = std::make_unique<MainWindow>(m_messages, *m_store, nullptr, testedBuild());
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QTRY_VERIFY(m_window->isComplete());
     }
     // Takes an open dialog with it.
     void destroyWindow()

@@ -1,6 +1,7 @@
 #include "ui/bitmap_font.h"
 #include "ui/program_font.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void programFontGrowsWithTheScreen();
     void whatIsTypedIsDrawn_data();
     void whatIsTypedIsDrawn();
+    void outlinesOfTheVersionStayAsTheyAre();
 };
 
 void TestBitmapFont::notABitmapFontGivesNothing_data()
@@ -132,6 +134,22 @@ void TestBitmapFont::damagedFontReadsWithoutHarm()
             damaged[random.bounded(damaged.size())] = char(random.bounded(256));
         const QByteArray outlined = outlinedBitmapFont(damaged, 13, 11);
         QVERIFY(outlined.isEmpty() || outlined.startsWith(QByteArray("\x00\x01\x00\x00", 4)));
+        QVERIFY(outlined.isEmpty() || isWholeOutlinedFont(outlined));
+    }
+
+    // The outlines themselves, as a cache holds them: whole, or cut short or changed anywhere and
+    // then not whole, never a crash.
+    const QByteArray outlined = outlinedBitmapFont(font, 13, 11);
+    QVERIFY(isWholeOutlinedFont(outlined));
+    for (qsizetype length = 0; length < outlined.size(); length += 997)
+        QVERIFY(!isWholeOutlinedFont(outlined.left(length)));
+    for (int round = 0; round < 200; ++round) {
+        QByteArray damaged = outlined;
+        for (int k = 0; k < 1 + round % 8; ++k) {
+            const auto at = random.bounded(damaged.size());
+            damaged[at] = char(damaged[at] ^ (1 + random.bounded(255)));
+        }
+        QVERIFY(!isWholeOutlinedFont(damaged));
     }
 }
 
@@ -180,6 +198,27 @@ void TestBitmapFont::whatIsTypedIsDrawn()
     blank.fill(Qt::white);
     QVERIFY(whole != blank);
     QCOMPARE(whole, drawn(text, font, true));
+}
+
+// Byte for byte what the converter's version made of the font that Debian ships: a start reads
+// them from the cache made by an earlier start of the same version. Where this fails, the
+// converter makes other outlines now: raise OutlinedBitmapFontVersion and pin the new ones.
+void TestBitmapFont::outlinesOfTheVersionStayAsTheyAre()
+{
+    QFile file(wineFont);
+    if (!file.open(QIODevice::ReadOnly))
+        QSKIP("fonts-wine is not installed");
+    const QByteArray font = file.readAll();
+    const auto hash = [](const QByteArray &bytes) {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256).toHex();
+    };
+    if (hash(font) != "7fe0ad71ea23229d9383dfe1fceb4afec1b601dc33d662e9995fef6030cee300")
+        QSKIP("another version of fonts-wine");
+    const QByteArray outlined = outlinedBitmapFont(font, 13, 11);
+    QVERIFY(isWholeOutlinedFont(outlined));
+    QCOMPARE(OutlinedBitmapFontVersion, 1U);
+    QCOMPARE(hash(outlined),
+             QByteArray("96797aee69099141a0dc72e459579be49673432332b15f8733cc77d45e4fe88f"));
 }
 
 QTEST_MAIN(TestBitmapFont)

@@ -3,7 +3,9 @@
 #include "document/handling_editor.h"
 #include "test_support.h"
 
+#include <QDir>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -114,6 +116,21 @@ QStringList valueSlots(const HandlingEditor &editor)
     return values;
 }
 
+// A location from a hint is the one the search makes: its line, outcome, tokens and places.
+void verifySameLocation(const CarLocation &hinted, const CarLocation &searched)
+{
+    QCOMPARE(hinted.position, searched.position);
+    QCOMPARE(hinted.outcome, searched.outcome);
+    QCOMPARE(hinted.beyondLimit, searched.beyondLimit);
+    QCOMPARE(hinted.range, searched.range);
+    QCOMPARE(hinted.tokenCount, searched.tokenCount);
+    for (int k = 0; k < hinted.tokenCount; ++k) {
+        const auto index = static_cast<std::size_t>(k);
+        QCOMPARE(hinted.tokens[index], searched.tokens[index]);
+        QCOMPARE(hinted.spans[index], searched.spans[index]);
+    }
+}
+
 QString sharedDataDirectory()
 {
     return QStringLiteral(TARVIK_TEST_DATA);
@@ -160,6 +177,10 @@ private Q_SLOTS:
     void hintIsTakenOnlyWhereItHolds();
     void sameVehicleInAnotherFile_data();
     void sameVehicleInAnotherFile();
+    void ownLinesAsTheSearchFindsThem_data();
+    void ownLinesAsTheSearchFindsThem();
+    void limitCountsInTheTextGiven_data();
+    void limitCountsInTheTextGiven();
 
 private:
     bool loadText(HandlingEditor &editor, const QString &text);
@@ -966,13 +987,7 @@ void TestCarLocator::hintIsTakenOnlyWhereItHolds()
     const CarLocation hinted = CarLocator::locate(text, carname, 3, hint);
 
     QCOMPARE(searched.position, position);
-    QCOMPARE(hinted.position, position);
-    QCOMPARE(hinted.outcome, searched.outcome);
-    QCOMPARE(hinted.range, searched.range);
-    QCOMPARE(hinted.tokenCount, searched.tokenCount);
-    for (int k = 0; k < hinted.tokenCount; ++k)
-        QCOMPARE(hinted.tokens[static_cast<std::size_t>(k)],
-                 searched.tokens[static_cast<std::size_t>(k)]);
+    verifySameLocation(hinted, searched);
 }
 
 void TestCarLocator::sameVehicleInAnotherFile_data()
@@ -1013,6 +1028,89 @@ void TestCarLocator::sameVehicleInAnotherFile()
     const OwnLine expected = ownLine(QString::fromLatin1(second), QStringLiteral("LANDSTAL"));
     verifyLocated(editor, tabStrip, messages, QStringLiteral("LANDSTAL"), expected);
     QCOMPARE(editor.slot(0), mass);
+}
+
+void TestCarLocator::ownLinesAsTheSearchFindsThem_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const QString &name : QDir(sharedDataDirectory()).entryList(QDir::Files)) {
+        if (name.endsWith(u".cfg"))
+            QTest::newRow(qPrintable(name))
+                << QString::fromLatin1(test::readBytes(test::dataPath(name)));
+    }
+    for (const QString &name : QDir(locatorDataDirectory()).entryList(QDir::Files)) {
+        QTest::newRow(qPrintable(u"locator/"_s + name))
+            << QString::fromLatin1(test::readBytes(QDir(locatorDataDirectory()).filePath(name)));
+    }
+    const QString line = vehicleLine(u"LANDSTAL"_s, lineValues());
+    QTest::newRow("byte order mark, indented, twice")
+        << u"\u00EF\u00BB\u00BF"_s + line + u"\r\n \t"_s + line + u"\r\n"_s;
+    QTest::newRow("carriage returns alone, and before a line feed")
+        << u"x\r"_s + line + u"\r\r\n\t"_s + line;
+    QTest::newRow("glued to a comment, a prefix, a longer name")
+        << u"LANDSTAL;"_s + line + u"\nLAND 1\nLANDSTALX 2\n; LANDSTAL\n"_s + line;
+    QTest::newRow("only inside lines") << u"x "_s + line + u"\n;"_s + line;
+    QTest::newRow("the lines beyond the limit")
+        << QString(CarLocator::ScanLimit - 5, u' ') + line + u"\n"_s + line + u"\nIDAHO 1\n"_s;
+}
+
+// One walk through the text finds for each token the line a search finds for it, and the
+// location from there is the same, outcome, tokens and range; the walk finds no other name.
+void TestCarLocator::ownLinesAsTheSearchFindsThem()
+{
+    QFETCH(QString, text);
+    const QHash<QString, qsizetype> lines = CarLocator::ownLines(text);
+    static const QRegularExpression token(u"[^ \\t\\r\\n]+"_s);
+    QSet<QString> names;
+    // The first token behind a byte order mark, too, which stands in front of the first line.
+    for (const QString &part : {text, text.sliced(syntax::firstLineStart(text))}) {
+        for (QRegularExpressionMatchIterator it = token.globalMatch(part); it.hasNext();)
+            names.insert(it.next().captured());
+    }
+    for (const QString &name : std::as_const(names)) {
+        const CarLocation searched = CarLocator::locate(text, name, MaxParams);
+        // Only a name that takes in part of a byte order mark is left to the search.
+        if (!lines.contains(name) && text.startsWith(CarLocator::ByteOrderMark)
+            && searched.position <= CarLocator::ByteOrderMark.size())
+            continue;
+        QCOMPARE(lines.value(name), searched.position);
+        verifySameLocation(CarLocator::locate(text, name, MaxParams, lines.value(name)), searched);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    for (auto it = lines.cbegin(); it != lines.cend(); ++it)
+        QVERIFY2(names.contains(it.key()), qPrintable(it.key()));
+}
+
+void TestCarLocator::limitCountsInTheTextGiven_data()
+{
+    QTest::addColumn<bool>("fromStart"); // the limit counted from the line's start, else its end
+    QTest::addColumn<qsizetype>("offset");
+    QTest::addColumn<bool>("located");
+    QTest::addColumn<bool>("positionKept");
+    QTest::newRow("the line's end at the limit") << false << qsizetype(-1) << true << true;
+    QTest::newRow("one past the limit") << false << qsizetype(-2) << false << true;
+    QTest::newRow("the line's start at the limit") << true << qsizetype(0) << false << true;
+    QTest::newRow("the line's start past the limit") << true << qsizetype(-1) << false << false;
+}
+
+// A limit given counts as the scan limit does, in the positions of the text located in.
+void TestCarLocator::limitCountsInTheTextGiven()
+{
+    QFETCH(bool, fromStart);
+    QFETCH(qsizetype, offset);
+    QFETCH(bool, located);
+    QFETCH(bool, positionKept);
+    const QString text = u"; x\r\n"_s + vehicleLine(u"LANDSTAL"_s, lineValues()) + u"\r\n"_s;
+    const CarLocation whole = CarLocator::locate(text, u"LANDSTAL", MaxParams);
+    QCOMPARE(whole.outcome, CarLocation::Outcome::Located);
+    const qsizetype limit = (fromStart ? whole.position : whole.range.end) + offset;
+    const CarLocation limited = CarLocator::locate(text, u"LANDSTAL", MaxParams, 0, limit);
+    QCOMPARE(limited.outcome == CarLocation::Outcome::Located, located);
+    QCOMPARE(limited.beyondLimit, !located);
+    QCOMPARE(limited.position, positionKept ? whole.position : qsizetype(0));
+    QCOMPARE(CarLocator::locate(text, u"LANDSTAL", MaxParams, 0, CarLocator::NoLimit).range,
+             whole.range);
 }
 
 } // namespace tarvik

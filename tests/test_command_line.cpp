@@ -52,6 +52,7 @@ QProcessEnvironment environment(const QString &home, bool offscreen)
         env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     env.insert(u"HOME"_s, home);
     env.insert(u"XDG_CONFIG_HOME"_s, home);
+    env.insert(u"XDG_CACHE_HOME"_s, home);
     return env;
 }
 

@@ -13,6 +13,10 @@
 #include <sys/stat.h>
 #endif
 
+using namespace Qt::Literals::StringLiterals;
+
+Q_DECLARE_METATYPE(QList<tarvik::TextEdit>)
+
 namespace tarvik {
 
 class TestDocumentBuffer : public QObject
@@ -41,6 +45,9 @@ private Q_SLOTS:
     void selectionOutsideContent();
     void largestFileLoads();
     void largeContent();
+    void editsMakeOneText_data();
+    void editsMakeOneText();
+    void growingValueKeepsTheTextInPlace();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
@@ -443,6 +450,62 @@ void TestDocumentBuffer::largeContent()
     buffer.setSelText(QStringLiteral("IDAHO"));
     QCOMPARE(buffer.text().size(), bytes.size() - 3);
     QCOMPARE(buffer.getLetterAt(markerOffset + 1, 12), QStringLiteral("IDAHO 1700.0"));
+}
+
+void TestDocumentBuffer::editsMakeOneText_data()
+{
+    QTest::addColumn<QList<TextEdit>>("edits");
+    QTest::addColumn<QString>("expected"); // empty: refused, the text stays
+    const QString text = u"LANDSTAL 1700.0 2.00\r\nIDAHO 1900.0 2.30\r\n"_s;
+    QTest::newRow("none") << QList<TextEdit>() << text;
+    QTest::newRow("one longer") << QList<TextEdit>{{9, 6, u"1700.55"_s}}
+                                << u"LANDSTAL 1700.55 2.00\r\nIDAHO 1900.0 2.30\r\n"_s;
+    QTest::newRow("longer and shorter, in two lines")
+        << QList<TextEdit>{{9, 6, u"1"_s}, {28, 11, u"2000.12345 9"_s}}
+        << u"LANDSTAL 1 2.00\r\nIDAHO 2000.12345 9\r\n"_s;
+    QTest::newRow("touching, and at the end")
+        << QList<TextEdit>{{9, 6, u"A"_s}, {15, 0, u"B"_s}, {41, 0, u"; x"_s}}
+        << u"LANDSTAL AB 2.00\r\nIDAHO 1900.0 2.30\r\n; x"_s;
+    QTest::newRow("overlapping") << QList<TextEdit>{{9, 6, u"1"_s}, {14, 2, u"2"_s}} << QString();
+    QTest::newRow("out of order") << QList<TextEdit>{{28, 6, u"1"_s}, {9, 6, u"2"_s}} << QString();
+    QTest::newRow("beyond the end") << QList<TextEdit>{{39, 3, u"1"_s}} << QString();
+    QTest::newRow("a negative length") << QList<TextEdit>{{9, -1, u"1"_s}} << QString();
+}
+
+void TestDocumentBuffer::editsMakeOneText()
+{
+    QFETCH(QList<TextEdit>, edits);
+    QFETCH(QString, expected);
+    const QString path =
+        writeFile(QStringLiteral("handling.cfg"), "LANDSTAL 1700.0 2.00\r\nIDAHO 1900.0 2.30\r\n");
+    DocumentBuffer buffer;
+    QVERIFY(buffer.loadFile(path));
+    const QString before = buffer.text();
+
+    QCOMPARE(buffer.applyEdits(edits), !expected.isEmpty());
+    QCOMPARE(buffer.text(), expected.isEmpty() ? before : expected);
+    QCOMPARE(buffer.bytes(), buffer.text().toLatin1());
+}
+
+// The text keeps room behind its end: a value that grows by a few characters does not move it.
+void TestDocumentBuffer::growingValueKeepsTheTextInPlace()
+{
+    const QString path =
+        writeFile(QStringLiteral("handling.cfg"),
+                  test::readBytes(test::dataPath(QStringLiteral("handling-complete.cfg"))));
+    DocumentBuffer buffer;
+    QVERIFY(buffer.loadFile(path));
+    const QChar *place = buffer.text().constData();
+    for (int write = 0; write < 100; ++write) {
+        QVERIFY(buffer.setSelStart(write * 100));
+        buffer.setSelText(QStringLiteral("123"));
+    }
+    QCOMPARE(buffer.text().constData(), place);
+    // The batch's text, too, made anew once, has its room.
+    QVERIFY(buffer.applyEdits(QList<TextEdit>{{0, 0, QStringLiteral("4")}}));
+    place = buffer.text().constData();
+    buffer.setSelText(QString(1000, u'5'));
+    QCOMPARE(buffer.text().constData(), place);
 }
 
 } // namespace tarvik

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void withoutAStandardLine_data();
     void withoutAStandardLine();
     void followsWritesOfOtherLines();
+    void markersFoundWhereverTheyStand();
 };
 
 void TestExtraLineLocator::locate_data()
@@ -227,6 +228,20 @@ void TestExtraLineLocator::followsWritesOfOtherLines()
         QCOMPARE(s.editor.extraCount(extra::Flying), 18);
     }
     QCOMPARE(s.messages.count(u"handling.cfg wurde erfolgreich gespeichert!"_s), 3);
+}
+
+// The walk reads the text in pieces of several characters: a marker is found in each place of
+// a piece, and the first line of each kind still counts.
+void TestExtraLineLocator::markersFoundWhereverTheyStand()
+{
+    for (int lead = 0; lead < 20; ++lead) {
+        const QString text = QString(lead, u'x') + u"\r\n% PREDATOR 1\n"_s + QString(lead % 7, u' ')
+                             + u"! PREDATOR 2\r$ PREDATOR 3\r\n% PREDATOR 4\r\n$!% PREDATOR 5"_s;
+        const ExtraLines lines = ExtraLineLocator::locate(text, u"PREDATOR");
+        const Found expected{QStringList{u"1"_s}, QStringList{u"2"_s}, QStringList{u"3"_s}};
+        QCOMPARE(foundIn(text, lines), expected);
+        QCOMPARE(lines[0]->lineStart, lead + 2);
+    }
 }
 
 } // namespace tarvik

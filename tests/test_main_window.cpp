@@ -10,19 +10,25 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 
 using namespace tarvik;
 using namespace Qt::StringLiterals;
@@ -79,6 +85,96 @@ QPalette darkPalette()
     return palette;
 }
 
+// Every named object of a window, by class and name, as a test finds it.
+QStringList namedObjectsOf(const QWidget &window)
+{
+    QStringList names;
+    for (const QObject *object : window.findChildren<QObject *>()) {
+        if (!object->objectName().isEmpty() && !object->objectName().startsWith(u"qt_"))
+            names.append(QString::fromLatin1(object->metaObject()->className()) + u' '
+                         + object->objectName());
+    }
+    names.sort();
+    return names;
+}
+
+// What a user and a screen reader can tell of every control of a window, in the order the window
+// holds them, and the order the Tab key takes them in.
+QStringList stateOf(const QWidget &window)
+{
+    QStringList lines;
+    const auto describe = [&](const QWidget &widget, const QString &path) {
+        QString text;
+        if (const auto *edit = qobject_cast<const QLineEdit *>(&widget))
+            text = edit->text();
+        else if (const auto *label = qobject_cast<const QLabel *>(&widget))
+            text = label->text() + (label->pixmap().isNull() ? QString() : u" (picture)"_s);
+        else if (const auto *button = qobject_cast<const QAbstractButton *>(&widget))
+            text = button->text();
+        else if (const auto *frame = qobject_cast<const QGroupBox *>(&widget))
+            text = frame->title();
+        else if (const auto *combo = qobject_cast<const QComboBox *>(&widget))
+            text = u"%1 of %2: %3"_s.arg(combo->currentIndex())
+                       .arg(combo->count())
+                       .arg(combo->currentText());
+        else if (const auto *tabs = qobject_cast<const QTabWidget *>(&widget))
+            text = QString::number(tabs->currentIndex());
+        const QPalette palette = widget.palette();
+        lines.append(u"%1 %2 [%3,%4 %5x%6] %7%8 %9 | %10 | %11 | %12 | %13 %14 %15"_s
+                         .arg(path, QString::fromLatin1(widget.metaObject()->className()))
+                         .arg(widget.x())
+                         .arg(widget.y())
+                         .arg(widget.width())
+                         .arg(widget.height())
+                         .arg(widget.isVisibleTo(&window) ? u"shown"_s : u"hidden"_s,
+                              widget.isEnabled() ? QString() : u" off"_s,
+                              QString::number(widget.focusPolicy()), text, widget.accessibleName(),
+                              widget.accessibleDescription(), widget.toolTip(),
+                              widget.font().toString(), palette.color(QPalette::Base).name(),
+                              palette.color(QPalette::Window).name()));
+    };
+    std::function<void(const QWidget &, const QString &)> walk = [&](const QWidget &parent,
+                                                                     const QString &path) {
+        for (const QObject *child : parent.children()) {
+            const QString name = path + u'/' + child->objectName();
+            if (const auto *widget = qobject_cast<const QWidget *>(child);
+                widget && !widget->isWindow()) {
+                describe(*widget, name);
+                walk(*widget, name);
+            } else if (!child->isWidgetType()) {
+                lines.append(name + u' ' + QString::fromLatin1(child->metaObject()->className()));
+            }
+        }
+    };
+    walk(window, QString());
+    // The focus chain, as far as Tab reaches: the named controls on show that take the focus by
+    // it.
+    QStringList chain;
+    for (QWidget *widget = window.nextInFocusChain(); widget && widget != &window;
+         widget = widget->nextInFocusChain()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && !widget->objectName().isEmpty()
+            && widget->isVisibleTo(&window))
+            chain.append(widget->objectName());
+    }
+    lines.append(u"Tab: "_s + chain.join(u' '));
+    return lines;
+}
+
+// A window of the program's own start, and one built whole beside it.
+struct TwoWindows
+{
+    TwoWindows()
+        : store(settingsDir.path())
+        , whole(messages, store)
+        , afterFirstFrame(messages, store, nullptr, MainWindow::Build::HiddenFramesAfterFirstFrame)
+    {}
+
+    QTemporaryDir settingsDir;
+    SettingsStore store;
+    test::RecordingMessages messages;
+    MainWindow whole;
+    MainWindow afterFirstFrame;
+};
 } // namespace
 
 class TestMainWindow : public QObject, public test::WindowFixture
@@ -90,6 +186,12 @@ private Q_SLOTS:
     void cleanup();
 
     void startUpLeavesOnlyLoadAndInfo();
+    void logoAsTheStartStretchedIt();
+    void hiddenFramesFollowTheFirstFrame();
+    void everyControlBeforeTheFirstInput_data();
+    void everyControlBeforeTheFirstInput();
+    void builtAfterTheFirstFrameAsBuiltWhole();
+    void loadBeforeTheFirstFrameCompletesTheWindow();
     void clockFillsPanels();
     void statusPanelsKeepTheirPlaces_data();
     void statusPanelsKeepTheirPlaces();
@@ -202,6 +304,11 @@ void TestMainWindow::startUpLeavesOnlyLoadAndInfo()
     QCOMPARE(control<QComboBox>(QStringLiteral("combo_abs"))->currentText(),
              QStringLiteral("empty"));
     QCOMPARE(control<QComboBox>(QStringLiteral("combo_rücklichter"))->count(), 4);
+    // No list completes what is typed into it.
+    const QList<QComboBox *> lists = m_window->findChildren<QComboBox *>();
+    QCOMPARE(lists.size(), 6);
+    for (const QComboBox *list : lists)
+        QVERIFY2(!list->completer(), qPrintable(list->objectName()));
     QCOMPARE(slotText(29), QStringLiteral("Text1"));
     // No range before the first location: the boxes show their default name.
     QCOMPARE(control<QLineEdit>(QStringLiteral("text_start"))->text(), QStringLiteral("Text1"));
@@ -209,6 +316,223 @@ void TestMainWindow::startUpLeavesOnlyLoadAndInfo()
     QCOMPARE(slotText(0), QStringLiteral("empty"));
     QVERIFY(!control<QLabel>(QStringLiteral("Image1"))->pixmap().isNull());
     QVERIFY(m_messages.shown.isEmpty());
+}
+
+// At every scale the logo shows, pixel for pixel, what the start stretched it to before.
+void TestMainWindow::logoAsTheStartStretchedIt()
+{
+    auto *image = control<QLabel>(QStringLiteral("Image1"));
+    const qreal ratio = image->devicePixelRatio();
+    const QPixmap logo = image->pixmap();
+    QCOMPARE(logo.devicePixelRatio(), ratio);
+    QImage shown = logo.toImage().convertToFormat(QImage::Format_RGB32);
+    shown.setDevicePixelRatio(1);
+    QCOMPARE(shown, QImage(QStringLiteral(":/pictures/101.bmp"))
+                        .scaled(image->contentsRect().size() * ratio, Qt::IgnoreAspectRatio,
+                                Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_RGB32));
+}
+
+// Built right after its first frame is out: the frames that the start does not show, then the
+// work that waits for them.
+void TestMainWindow::hiddenFramesFollowTheFirstFrame()
+{
+    TwoWindows windows;
+    MainWindow &window = windows.afterFirstFrame;
+    QVERIFY(!window.isComplete());
+    QVERIFY(window.findChild<QGroupBox *>(u"engine"_s));
+    for (const char *name : {"aufhängung", "bremsen", "allgemein", "dimensionen"})
+        QVERIFY2(!window.findChild<QGroupBox *>(QString::fromUtf8(name)), name);
+    QVERIFY(!window.findChild<QLineEdit *>(u"Text(0)"_s));
+
+    // What reaches the window, in the order it does, until the work after the frame.
+    QStringList order;
+    class Watch : public QObject
+    {
+    public:
+        Watch(QStringList &order, const QWidget &window)
+            : m_order(order)
+            , m_window(window)
+        {}
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Expose && watched == m_window.windowHandle())
+                m_order.append(m_window.windowHandle()->isExposed() ? u"frame"_s : u"none"_s);
+            return false;
+        }
+
+    private:
+        QStringList &m_order;
+        const QWidget &m_window;
+    } watch(order, window);
+    QCoreApplication::instance()->installEventFilter(&watch);
+    window.whenComplete([&] {
+        order.append(window.findChild<QGroupBox *>(u"dimensionen"_s) ? u"complete"_s
+                                                                     : u"missing"_s);
+    });
+    window.whenComplete([&] { order.append(u"second"_s); });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(window.isComplete());
+    QCoreApplication::instance()->removeEventFilter(&watch);
+
+    QCOMPARE(order.mid(order.indexOf(u"frame"_s), 3),
+             (QStringList{u"frame"_s, u"complete"_s, u"second"_s}));
+    QCOMPARE(namedObjectsOf(window), namedObjectsOf(windows.whole));
+    // Once whole, work runs at once.
+    bool ran = false;
+    window.whenComplete([&] { ran = true; });
+    QVERIFY(ran);
+}
+
+void TestMainWindow::everyControlBeforeTheFirstInput_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("a key posted before the window shows") << u"key"_s;
+    QTest::newRow("the mouse, posted before the window shows") << u"mouse"_s;
+    QTest::newRow("a shortcut typed before the window shows") << u"shortcut"_s;
+    QTest::newRow("a key behind the first frame, ahead of the build") << u"after frame"_s;
+    QTest::newRow("a timer of the window due before it shows") << u"timer"_s;
+    QTest::newRow("Timer1 due before the window shows") << u"Timer1"_s;
+}
+
+// However early the first input or timer event comes, it finds every control, with its name,
+// as a window built whole has them.
+void TestMainWindow::everyControlBeforeTheFirstInput()
+{
+    QFETCH(QString, what);
+    TwoWindows windows;
+    MainWindow &window = windows.afterFirstFrame;
+    QVERIFY(!window.isComplete());
+    QStringList found;
+    bool arrived = false;
+    const auto look = [&] {
+        if (!arrived)
+            found = namedObjectsOf(window);
+        arrived = true;
+    };
+    // Where the event arrives, behind every filter of the application.
+    class Arrival : public QObject
+    {
+    public:
+        Arrival(QEvent::Type type, std::function<void()> arrived)
+            : m_type(type)
+            , m_arrived(std::move(arrived))
+        {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == m_type)
+                m_arrived();
+            return false;
+        }
+
+    private:
+        QEvent::Type m_type;
+        std::function<void()> m_arrived;
+    };
+    auto *button = window.findChild<QPushButton *>(u"Command1"_s);
+    QVERIFY(button);
+    std::unique_ptr<Arrival> arrival;
+    std::unique_ptr<QObject> frameWatch;
+    QTimer *timer = nullptr;
+    if (what == u"key" || what == u"after frame") {
+        arrival = std::make_unique<Arrival>(QEvent::KeyPress, look);
+        button->installEventFilter(arrival.get());
+        const auto post = [button] {
+            QCoreApplication::postEvent(
+                button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier),
+                Qt::HighEventPriority);
+        };
+        if (what == u"key") {
+            post();
+        } else {
+            // Posted while the window handles its first expose: ahead of all that was posted
+            // for after the frame.
+            frameWatch = std::make_unique<Arrival>(QEvent::Expose, post);
+            QCoreApplication::instance()->installEventFilter(frameWatch.get());
+        }
+    } else if (what == u"mouse") {
+        arrival = std::make_unique<Arrival>(QEvent::Wheel, look);
+        button->installEventFilter(arrival.get());
+        const QPointF at = QPointF(button->rect().center());
+        QCoreApplication::postEvent(
+            button, new QWheelEvent(at, button->mapToGlobal(at), QPoint(), QPoint(0, 120),
+                                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false));
+    } else if (what == u"shortcut") {
+        // Ctrl+Tab switches the tabs from any control: a shortcut may take it before the control
+        // sees it.
+        arrival = std::make_unique<Arrival>(QEvent::ShortcutOverride, look);
+        button->installEventFilter(arrival.get());
+        QTimer::singleShot(0, button,
+                           [button] { QTest::keyClick(button, Qt::Key_Tab, Qt::ControlModifier); });
+    } else {
+        timer = what == u"timer" ? new QTimer(&window) : window.findChild<QTimer *>(u"Timer1"_s);
+        QVERIFY(timer);
+        connect(timer, &QTimer::timeout, timer, look);
+        timer->start(0);
+    }
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(arrived);
+    QVERIFY(window.isComplete());
+    QCOMPARE(found, namedObjectsOf(windows.whole));
+    if (frameWatch)
+        QCoreApplication::instance()->removeEventFilter(frameWatch.get());
+    if (what == u"Timer1")
+        timer->start(1000);
+}
+
+// Built after its first frame, the window is the one built whole: every control in its place
+// among the others, as it shows and reads out, in the Tab order, and pixel for pixel; after a
+// load and a pick on every tab too.
+void TestMainWindow::builtAfterTheFirstFrameAsBuiltWhole()
+{
+    TwoWindows windows;
+    for (MainWindow *window : {&windows.whole, &windows.afterFirstFrame}) {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_VERIFY(window->isComplete());
+    }
+    const auto compare = [&] {
+        QCOMPARE(stateOf(windows.afterFirstFrame), stateOf(windows.whole));
+        QCOMPARE(windows.afterFirstFrame.grab().toImage(), windows.whole.grab().toImage());
+    };
+    compare();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(test::writeBytes(m_work->filePath(u"mein.cfg"_s), smallFile()));
+    for (MainWindow *window : {&windows.whole, &windows.afterFirstFrame}) {
+        QVERIFY(window->openFile(QDir::toNativeSeparators(m_work->path()), u"mein.cfg"_s));
+        auto *vehicles = window->findChild<QComboBox *>(u"Combo1"_s);
+        vehicles->setCurrentIndex(1);
+        Q_EMIT vehicles->activated(1);
+    }
+    for (int tab = 0; tab < static_cast<int>(fields::tabs.size()); ++tab) {
+        for (MainWindow *window : {&windows.whole, &windows.afterFirstFrame})
+            window->findChild<QTabWidget *>(u"TabStrip1"_s)->setCurrentIndex(tab);
+        compare();
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+// A load that comes before the first frame finds the window whole, and every field shows it.
+void TestMainWindow::loadBeforeTheFirstFrameCompletesTheWindow()
+{
+    TwoWindows windows;
+    QVERIFY(test::writeBytes(work(u"mein.cfg"_s), smallFile()));
+    for (MainWindow *window : {&windows.afterFirstFrame, &windows.whole}) {
+        QVERIFY(window->openFile(QDir::toNativeSeparators(work()), u"mein.cfg"_s));
+        QVERIFY(window->isComplete());
+        auto *vehicles = window->findChild<QComboBox *>(u"Combo1"_s);
+        vehicles->setCurrentIndex(0);
+        Q_EMIT vehicles->activated(0);
+    }
+    QCOMPARE(windows.afterFirstFrame.findChild<QLineEdit *>(u"Text(0)"_s)->text(), u"LA0"_s);
+    // Nothing is left of what waited for the frame once the event loop goes on.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(stateOf(windows.afterFirstFrame), stateOf(windows.whole));
 }
 
 void TestMainWindow::clockFillsPanels()
@@ -352,12 +676,8 @@ void TestMainWindow::colourAndFonts()
     QCOMPARE(control<QLineEdit>(QStringLiteral("Text1"))->palette().color(QPalette::Base), pink);
     QCOMPARE(control<QComboBox>(QStringLiteral("Combo1"))->palette().color(QPalette::Base), pink);
     QCOMPARE(m_window->centralWidget()->palette().color(QPalette::Window), QColor(Qt::black));
-    for (const char *name : {"Command1", "Command2"}) {
-        const QFont font = control<QPushButton>(QLatin1String(name))->font();
-        QCOMPARE(font.family(), QStringLiteral("Arial"));
-        QCOMPARE(font.pointSize(), 12);
-        QVERIFY(font.bold());
-    }
+    for (const char *name : {"Command1", "Command2"})
+        test::verifyButtonFont(control<QPushButton>(QLatin1String(name))->font());
     QCOMPARE(control<QLineEdit>(QStringLiteral("Text(0)"))->font().pointSize(), 8);
     QVERIFY(m_window->windowTitle().startsWith(QStringLiteral("Tarvik")));
     test::verifyProgramFont(m_window.get());

@@ -84,6 +84,8 @@ private Q_SLOTS:
     void batchAsksOnceBeforeOverwritingForeignChanges();
     void progressAfter_data();
     void progressAfter();
+    void oneTextAsVehicleByVehicle_data();
+    void oneTextAsVehicleByVehicle();
 };
 
 void TestMultituning::batch_data()
@@ -425,6 +427,128 @@ void TestMultituning::progressAfter()
     QFETCH(float, expected);
     const float value = multituning::progressAfter(i, n);
     QVERIFY2(value == expected, qPrintable(QString::number(value, 'g', 9)));
+}
+
+namespace {
+
+// A file in which the lines lie where the limit of the scan falls among them: comment lines in
+// front, so that the line of the vehicle at index atLimit reaches beyond it.
+QByteArray straddlingTheLimit(const QByteArray &file, int atLimit)
+{
+    const QString text = QString::fromLatin1(file);
+    const QString name = fields::vehicles[static_cast<std::size_t>(atLimit)].toString();
+    const CarLocation location = CarLocator::locate(text, name, 33);
+    const qsizetype lineEnd = location.range.end;
+    QByteArray padded;
+    const QByteArray comment = "; pushes the vehicles towards the end of what is read\r\n";
+    while (padded.size() + comment.size() + lineEnd <= CarLocator::ScanLimit + 20)
+        padded += comment;
+    return padded + file;
+}
+
+// Another number of values in some lines: one value less in IDAHO's, one more in PONY's.
+QByteArray otherCounts(const QByteArray &file)
+{
+    QByteArray result = file;
+    result.replace("\nIDAHO 1900.0 ", "\nIDAHO ");
+    const qsizetype pony = result.indexOf("\nPONY ");
+    result.insert(result.indexOf('\n', pony + 1), " 7");
+    return result;
+}
+
+} // namespace
+
+void TestMultituning::oneTextAsVehicleByVehicle_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QStringList>("locatedBefore"); // the last one is shown; "" shows nothing
+    const QByteArray complete = test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
+    // Longer and shorter than the values in the file, so that each line grows or shrinks.
+    const QStringList longer{u"2.123456"_s,  u"500.00001"_s,  u"70.000001"_s,
+                             u"0.5000001"_s, u"-1.4000001"_s, u"20.000001"_s};
+    const QStringList shorter{u"2"_s, u"5"_s, u"7"_s, u"0"_s, u"1"_s, u"2"_s};
+    const QStringList some{u"PONY"_s, u"PREDATOR"_s, u"BLOODRA"_s, u"LANDSTAL"_s};
+
+    QTest::newRow("every vehicle") << complete << standardValues << some;
+    QTest::newRow("growing lines, a boat shown")
+        << complete << longer << QStringList{u"IDAHO"_s, u"PREDATOR"_s};
+    QTest::newRow("shrinking lines, nothing shown") << complete << shorter << QStringList{};
+    QTest::newRow("vehicles missing")
+        << test::readBytes(test::dataPath(u"handling-tabbed.cfg"_s)) << longer << some;
+    QTest::newRow("comments behind the values")
+        << test::readBytes(test::dataPath(u"commented.cfg"_s)) << shorter
+        << QStringList{u"IDAHO"_s};
+    QTest::newRow("lines of another count")
+        << otherCounts(complete) << longer << QStringList{u"IDAHO"_s, u"STINGER"_s};
+    QTest::newRow("extra lines only shown")
+        << test::readBytes(test::dataPath(u"extra/each-kind-crlf"_s)) << longer
+        << QStringList{u"RCCOPTER"_s};
+    // Each line written pushes the lines behind it across the limit, or pulls them back.
+    QTest::newRow("growing across the limit")
+        << straddlingTheLimit(complete, 40) << longer << QStringList{u"BLOODRB"_s};
+    QTest::newRow("shrinking back inside the limit")
+        << straddlingTheLimit(complete, 40) << shorter << QStringList{u"LANDSTAL"_s};
+    // Written into a line, it makes the rest of it a comment: the line loses its values.
+    QTest::newRow("a value that starts a comment")
+        << complete << QStringList{u"2.5"_s, u"500;x"_s, u"70"_s, u"0"_s, u"-1.4"_s, u"20"_s}
+        << QStringList{u"LINERUN"_s};
+    // Refused for every vehicle, with a message each time, as the write of a record refuses it.
+    QTest::newRow("a value that is not one token")
+        << complete << QStringList{u"2.5"_s, u"500"_s, u"7 0"_s, u"0"_s, u"-1.4"_s, u"20"_s}
+        << QStringList{u"STINGER"_s};
+}
+
+// The batch builds the text once; what it leaves is what writing one vehicle after the other
+// leaves: the text, the messages, the progress, the vehicles skipped, whose changes are unsaved
+// and what is shown. Once more on the text written, with every position moved.
+void TestMultituning::oneTextAsVehicleByVehicle()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, locatedBefore);
+    Session once;
+    Session byVehicle;
+    QVERIFY(once.load(file) && byVehicle.load(file));
+    multituning::Values values;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = stored[static_cast<qsizetype>(i)];
+    for (Session *s : {&once, &byVehicle}) {
+        for (const QString &name : locatedBefore)
+            s->editor.getCarSuper(name, HandlingEditor::LineTokens);
+        s->messages.shown.clear();
+    }
+
+    for (int round = 0; round < 2; ++round) {
+        ProgressLog onceLog(once.messages);
+        ProgressLog byVehicleLog(byVehicle.messages);
+        const multituning::Skipped skipped =
+            multituning::writeEveryVehicle(once.editor, values, onceLog.progress);
+        const multituning::Skipped expected =
+            test::writeVehicleByVehicle(byVehicle.editor, values, byVehicleLog.progress);
+
+        QCOMPARE(once.editor.buffer().text(), byVehicle.editor.buffer().text());
+        QCOMPARE(skipped.notFound, expected.notFound);
+        QCOMPARE(skipped.incomplete, expected.incomplete);
+        QCOMPARE(once.messages.log, byVehicle.messages.log);
+        QCOMPARE(onceLog.statuses, byVehicleLog.statuses);
+        QCOMPARE(onceLog.values, byVehicleLog.values);
+        QCOMPARE(onceLog.messagesWhenDone, byVehicleLog.messagesWhenDone);
+        QCOMPARE(once.editor.unsavedNames(), byVehicle.editor.unsavedNames());
+        QCOMPARE(once.editor.hasUnsavedChanges(), byVehicle.editor.hasUnsavedChanges());
+        QCOMPARE(once.editor.shownName(), byVehicle.editor.shownName());
+        QCOMPARE(once.editor.vehicleIndex(), byVehicle.editor.vehicleIndex());
+        QCOMPARE(test::EditorSnapshot(once.editor).lines(),
+                 test::EditorSnapshot(byVehicle.editor).lines());
+        // Every vehicle found where it now stands, extra lines and all.
+        for (int index = 0; index < once.editor.vehicleList().size(); ++index) {
+            once.editor.pickVehicle(index);
+            byVehicle.editor.pickVehicle(index);
+            QCOMPARE(test::EditorSnapshot(once.editor).lines(),
+                     test::EditorSnapshot(byVehicle.editor).lines());
+        }
+        QCOMPARE(once.messages.log, byVehicle.messages.log);
+    }
 }
 
 } // namespace tarvik

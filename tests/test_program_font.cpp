@@ -49,8 +49,7 @@ void verifyOwnFonts(const QWidget *window)
                                   ? QString::fromLatin1(widget->metaObject()->className())
                                   : widget->objectName();
         if (window->objectName() == u"main" && (where == u"Command1" || where == u"Command2")) {
-            QVERIFY2(font.family() == u"Arial" && font.pointSize() == 12 && font.bold(),
-                     qPrintable(where + u": "_s + font.toString()));
+            test::verifyButtonFont(font);
             continue;
         }
         QVERIFY2(

@@ -8,6 +8,7 @@
 #include "document/handling_editor.h"
 #include "document/line_range.h"
 #include "files/messages.h"
+#include "tuning/multituning.h"
 
 #include <QList>
 #include <QString>
@@ -141,6 +142,45 @@ struct EditorSnapshot
     // The values of the extra lines shown, by kind.
     std::array<std::optional<QStringList>, extra::KindCount> extraValues;
 };
+
+// The batch without its one rebuild of the text: each vehicle of the list located quietly, its
+// values set and written back, one after the other, then what was shown shown again. What the
+// batch must give, the skipped vehicles in the order it reports them.
+inline multituning::Skipped writeVehicleByVehicle(HandlingEditor &editor,
+                                                  const multituning::Values &values,
+                                                  const multituning::Progress &progress = {})
+{
+    const QString shown = editor.shownName();
+    multituning::Skipped skipped;
+    const int n = static_cast<int>(fields::vehicles.size());
+    for (int i = 0; i < n; ++i) {
+        const QString carname = fields::vehicles[static_cast<std::size_t>(i)].toString();
+        switch (editor.locateVehicle(carname, HandlingEditor::LineTokens,
+                                     HandlingEditor::Report::Quiet)) {
+        case CarLocation::Outcome::Located:
+            for (const multituning::BatchStep &step : multituning::batch) {
+                editor.setSlot(step.slot, step.value == multituning::Fixed
+                                              ? step.fixedText.toString()
+                                              : values[static_cast<std::size_t>(step.value)]);
+            }
+            editor.writeBack();
+            break;
+        case CarLocation::Outcome::NotFound:
+            skipped.notFound.append(carname);
+            break;
+        case CarLocation::Outcome::Incomplete:
+            skipped.incomplete.append(carname);
+            break;
+        }
+        if (progress.vehicleWritten)
+            progress.vehicleWritten(carname + QStringLiteral(" wird modifiziert..."),
+                                    multituning::progressAfter(i, n));
+    }
+    editor.showQuietly(shown);
+    if (progress.vehiclesWritten)
+        progress.vehiclesWritten();
+    return skipped;
+}
 
 #ifdef Q_OS_UNIX
 // A disk that is full after limit bytes of any one file, for as long as the object lives: writes

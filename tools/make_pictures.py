@@ -4,7 +4,9 @@
 101.bmp (394 x 213): the logo of the main window, a striped sun over a grid floor at dusk.
 102.bmp (271 x 248): the picture of the about dialog, the rings of two wave sources.
 
-Only arithmetic and square roots are used, so every run writes the same bytes.
+Only arithmetic and square roots are used, so every run writes the same bytes. After a change
+of 101.bmp, build/tools/pictures/tarvik_scale_logo makes the logo's pictures for 100, 150 and
+200 % from it anew.
 Usage: make_pictures.py [output directory]   (default: src/ui/pictures beside this script)
 """
 

@@ -3,32 +3,47 @@
 #include "car_record.h"
 #include "document_buffer.h"
 
+#include <algorithm>
+
 namespace tarvik {
+
+namespace {
+
+// One edit for each of the first count places whose text differs from valueAt(k), the last place
+// first.
+template <typename ValueAt>
+QList<TextEdit> editsOf(QStringView text, std::span<const syntax::TokenSpan> places,
+                        qsizetype count, const ValueAt &valueAt)
+{
+    QList<TextEdit> result;
+    count = std::min(static_cast<qsizetype>(places.size()), count);
+    for (qsizetype k = count - 1; k >= 0; --k) {
+        const syntax::TokenSpan &place = places[static_cast<std::size_t>(k)];
+        if (place.offset < 0 || place.offset + place.length > text.size())
+            continue;
+        const QString &value = valueAt(k);
+        if (text.sliced(place.offset, place.length) != value)
+            result.append({place.offset, place.length, value});
+    }
+    return result;
+}
+
+} // namespace
 
 QList<TextEdit> CarLineWriter::valueEdits(QStringView text,
                                           std::span<const syntax::TokenSpan> places,
                                           const QStringList &values)
 {
-    QList<TextEdit> result;
-    const auto count = std::min(static_cast<qsizetype>(places.size()), values.size());
-    for (qsizetype k = count - 1; k >= 0; --k) {
-        const syntax::TokenSpan &place = places[static_cast<std::size_t>(k)];
-        if (place.offset < 0 || place.offset + place.length > text.size())
-            continue;
-        if (text.sliced(place.offset, place.length) != values[k])
-            result.append({place.offset, place.length, values[k]});
-    }
-    return result;
+    return editsOf(text, places, values.size(),
+                   [&values](qsizetype k) -> const QString & { return values[k]; });
 }
 
 QList<TextEdit> CarLineWriter::edits(QStringView text, std::span<const syntax::TokenSpan> places,
                                      const CarRecord &record)
 {
-    QStringList values;
-    values.reserve(CarRecord::ValueCount);
-    for (int k = 0; k < CarRecord::ValueCount; ++k)
-        values.append(record.slot(k));
-    return valueEdits(text, places, values);
+    return editsOf(text, places, CarRecord::ValueCount, [&record](qsizetype k) -> const QString & {
+        return record.slot(static_cast<int>(k));
+    });
 }
 
 std::optional<TextEdit> CarLineWriter::joined(QStringView text, const QList<TextEdit> &edits)

@@ -69,8 +69,35 @@ qsizetype CarLocator::findOwnLine(QStringView text, QStringView carname)
     return 0;
 }
 
+QHash<QString, qsizetype> CarLocator::ownLines(QStringView text, qsizetype limit)
+{
+    // As isOwnLineAt() has it: a line starts behind a line feed or any carriage return, and its
+    // identifier is all up to the first separator or line feed, after blanks and tabs.
+    QHash<QString, qsizetype> result;
+    const qsizetype size = text.size();
+    for (qsizetype lineStart = text.startsWith(ByteOrderMark) ? ByteOrderMark.size() : 0;
+         lineStart < size && lineStart < limit;) {
+        qsizetype at = lineStart;
+        while (at < size && isBlankOrTab(text[at]))
+            ++at;
+        qsizetype end = at;
+        while (end < size && !isSeparator(text[end]) && text[end] != u'\n')
+            ++end;
+        // Searching from the start, the first line of an identifier is the first one found.
+        if (end > at && at < limit) {
+            if (const QString identifier = text.sliced(at, end - at).toString();
+                !result.contains(identifier))
+                result.insert(identifier, at + 1);
+        }
+        while (end < size && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        lineStart = end + 1;
+    }
+    return result;
+}
+
 CarLocation CarLocator::locate(QStringView text, QStringView carname, int maxParams,
-                               qsizetype ownLine)
+                               qsizetype ownLine, qsizetype limit)
 {
     CarLocation result;
     // A hint from a text that has changed since would cut the tokens out of another line.
@@ -82,7 +109,7 @@ CarLocation CarLocator::locate(QStringView text, QStringView carname, int maxPar
         return result;
     result.outcome = CarLocation::Outcome::Incomplete;
     // A line that starts beyond the limit can never be read to its end.
-    if (p > ScanLimit) {
+    if (p > limit) {
         result.beyondLimit = true;
         return result;
     }
@@ -111,7 +138,7 @@ CarLocation CarLocator::locate(QStringView text, QStringView carname, int maxPar
     if (result.valueCount != CarRecord::ValueCount || result.tokenCount < wanted)
         return result;
     // A line ending at 100001 is still read.
-    if (completed > ScanLimit + 1) {
+    if (completed > limit + 1) {
         result.beyondLimit = true;
         return result;
     }

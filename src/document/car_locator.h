@@ -3,8 +3,10 @@
 #include "line_range.h"
 #include "line_syntax.h"
 
+#include <QHash>
 #include <QString>
 #include <array>
+#include <limits>
 
 namespace tarvik {
 
@@ -40,17 +42,25 @@ class CarLocator
 public:
     // A location whose last separator lies beyond this position is refused.
     static constexpr qsizetype ScanLimit = 100000;
+    // A limit that no text reaches.
+    static constexpr qsizetype NoLimit = std::numeric_limits<qsizetype>::max() / 2;
 
     // The tokens point into text, which must outlive the result. Only a line that holds exactly
     // a vehicle's 32 values is located: one of another game, with more or fewer, would have its
     // values written into the wrong places. A caller that knows where carname's own line was,
     // from an earlier location, passes its 1-based position: it is taken only where carname
     // still stands as the first token of its line, and otherwise searched for as if there were
-    // no hint.
+    // no hint. The limit counts in positions of text; a caller whose writes in front of the
+    // line will move it before it is read passes ScanLimit less what they add.
     static CarLocation locate(QStringView text, QStringView carname, int maxParams,
-                              qsizetype ownLine = 0);
+                              qsizetype ownLine = 0, qsizetype limit = ScanLimit);
     static CarLocation locate(QString &&text, QStringView carname, int maxParams,
-                              qsizetype ownLine = 0) = delete;
+                              qsizetype ownLine = 0, qsizetype limit = ScanLimit) = delete;
+
+    // Where the first own line of each identifier that starts a line stands, 1-based, as
+    // locate() finds it for the identifier: one walk through the text up to the limit, beyond
+    // which no line is located.
+    static QHash<QString, qsizetype> ownLines(QStringView text, qsizetype limit = ScanLimit);
 
     // Blank, tab and carriage return separate tokens.
     static bool isSeparator(QChar c) { return syntax::isSeparator(c); }

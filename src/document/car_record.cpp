@@ -1,5 +1,7 @@
 #include "car_record.h"
 
+#include <algorithm>
+
 namespace tarvik {
 
 CarRecord::CarRecord()
@@ -10,27 +12,19 @@ CarRecord::CarRecord()
     m_slots[slots::Flags] = QStringLiteral("Text1");
 }
 
-bool CarRecord::hasSlot(int index)
-{
-    return (index >= 0 && index < ValueCount) || index == IdentifierSlot;
-}
-
-int CarRecord::storageIndex(int index)
-{
-    return index == IdentifierSlot ? ValueCount : index;
-}
-
-const QString &CarRecord::slot(int index) const
-{
-    static const QString none;
-    return hasSlot(index) ? m_slots[storageIndex(index)] : none;
-}
-
-bool CarRecord::setSlot(int index, const QString &text)
+bool CarRecord::setSlot(int index, QStringView text)
 {
     if (!hasSlot(index))
         return false;
-    m_slots[storageIndex(index)] = text;
+    // A text that no one else holds takes the new one in its own room: a location writes every
+    // slot, and most take a text of about the length they held.
+    QString &slot = m_slots[storageIndex(index)];
+    if (slot.isDetached()) {
+        slot.resize(text.size());
+        std::copy(text.cbegin(), text.cend(), slot.begin());
+    } else {
+        slot = text.toString();
+    }
     return true;
 }
 

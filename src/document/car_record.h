@@ -14,11 +14,18 @@ public:
 
     CarRecord();
 
-    static bool hasSlot(int index);
+    static bool hasSlot(int index)
+    {
+        return (index >= 0 && index < ValueCount) || index == IdentifierSlot;
+    }
     // Empty text for an index without a slot.
-    const QString &slot(int index) const;
+    const QString &slot(int index) const
+    {
+        static const QString none;
+        return hasSlot(index) ? m_slots[storageIndex(index)] : none;
+    }
     // Returns false, and changes nothing, for an index without a slot.
-    bool setSlot(int index, const QString &text);
+    bool setSlot(int index, QStringView text);
 
     // Whether a text reads back from the file as exactly one value: not empty, no blank, tab or
     // line end, and nothing the single-byte file cannot hold.
@@ -31,7 +38,7 @@ public:
     static QString notWholeReason(QStringView text);
 
 private:
-    static int storageIndex(int index);
+    static int storageIndex(int index) { return index == IdentifierSlot ? ValueCount : index; }
 
     std::array<QString, ValueCount + 1> m_slots;
 };

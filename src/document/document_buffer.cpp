@@ -43,7 +43,10 @@ bool DocumentBuffer::loadFile(const QString &path, QString *errorText, FileState
     case FileRead::Outcome::Failed:
         return fail(read.reason);
     }
-    m_text = QString::fromLatin1(read.bytes);
+    QString text;
+    text.reserve(read.bytes.size() + Headroom);
+    text.append(QLatin1StringView(read.bytes));
+    m_text = std::move(text);
     m_selStart = 0;
     m_selLength = 0;
     if (state)
@@ -87,6 +90,33 @@ void DocumentBuffer::setSelText(const QString &text)
     m_text.replace(m_selStart, m_selLength, text);
     m_selStart += text.size();
     m_selLength = 0;
+}
+
+bool DocumentBuffer::applyEdits(std::span<const TextEdit> edits)
+{
+    qsizetype size = m_text.size();
+    qsizetype at = 0;
+    for (const TextEdit &edit : edits) {
+        if (edit.offset < at || edit.length < 0 || edit.offset + edit.length > m_text.size())
+            return false;
+        at = edit.offset + edit.length;
+        size += edit.text.size() - edit.length;
+    }
+    if (edits.empty())
+        return true;
+    QString text;
+    text.reserve(size + Headroom);
+    at = 0;
+    for (const TextEdit &edit : edits) {
+        text.append(QStringView(m_text).sliced(at, edit.offset - at));
+        text.append(edit.text);
+        at = edit.offset + edit.length;
+    }
+    text.append(QStringView(m_text).sliced(at));
+    m_text = std::move(text);
+    m_selStart = 0;
+    m_selLength = 0;
+    return true;
 }
 
 } // namespace tarvik

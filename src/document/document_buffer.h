@@ -1,8 +1,10 @@
 #pragma once
 
 #include "files/file_state.h"
+#include "text_edit.h"
 
 #include <QString>
+#include <span>
 
 namespace tarvik {
 
@@ -14,6 +16,9 @@ public:
     // Real handling files hold some tens of kilobytes; anything this large is no handling file,
     // and reading it would only cost memory.
     static constexpr qint64 MaxFileSize = qint64(16) * 1024 * 1024;
+    // Room the text keeps behind its end, so that a value that grows does not move the whole
+    // text to a larger place.
+    static constexpr qsizetype Headroom = 4096;
 
     DocumentBuffer();
 
@@ -34,6 +39,11 @@ public:
     bool setSelStart(qsizetype offset);
     bool setSelLength(qsizetype length);
     void setSelText(const QString &text);
+
+    // Edits in the order of their offsets, none reaching into the next, written into one new
+    // text: what lies behind them moves once, not once for each. The selection starts afresh.
+    // False, and the text stays as it was, for edits out of that order or outside the text.
+    bool applyEdits(std::span<const TextEdit> edits);
     qsizetype selStart() const { return m_selStart; }
     qsizetype selLength() const { return m_selLength; }
 

@@ -23,4 +23,13 @@ std::optional<int> positionForCode(int list, QStringView code)
     return std::nullopt;
 }
 
+std::optional<int> choiceListOfSlot(int slot)
+{
+    for (std::size_t list = 0; list < choiceLists.size(); ++list) {
+        if (choiceLists[list].codeSlot == slot)
+            return static_cast<int>(list);
+    }
+    return std::nullopt;
+}
+
 } // namespace tarvik::fields

@@ -151,6 +151,8 @@ inline constexpr std::array<ChoiceList, 5> choiceLists{{
 // The entry that a code read from the file selects. ABS is asymmetric: only "0" means "Nein",
 // every other text "Ja". For the other lists a code outside the table selects nothing.
 std::optional<int> positionForCode(int list, QStringView code);
+// The choice list whose code a slot holds, or nothing.
+std::optional<int> choiceListOfSlot(int slot);
 
 inline constexpr std::array<QStringView, 79> vehicles{{
     u"LANDSTAL", u"IDAHO",    u"STINGER",  u"LINERUN",  u"PEREN",    u"SENTINEL", u"PATRIOT",

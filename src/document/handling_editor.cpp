@@ -55,6 +55,14 @@ QString joinedNames(QStringList names)
                            : names.join(QStringLiteral(", ")) + QStringLiteral(" und ") + last;
 }
 
+// The code a location leaves in a list's code slot: the code of the entry that the file's text
+// picks (for ABS "1" for anything but "0"), or the text itself where it picks none.
+QStringView locatedCode(int list, QStringView code)
+{
+    const std::optional<int> position = fields::positionForCode(list, code);
+    return position ? choiceListAt(list).entries[static_cast<std::size_t>(*position)].code : code;
+}
+
 bool hasAnyLine(const ExtraLineLocator::Starts &starts)
 {
     return std::any_of(starts.at.cbegin(), starts.at.cend(),
@@ -77,7 +85,9 @@ bool HandlingEditor::loadFile(const QString &directory, const QString &fileName,
     if (!m_file.load(directory, fileName, errorText))
         return false;
     // Nothing of the file before may show, or be written, under this file's name.
+    m_ownLineEntries.clear();
     m_ownLines.clear();
+    m_ownLinesIndexed = false;
     m_extraIndex.reset();
     m_unsavedNames.clear();
     m_vehicleList = tarvik::vehicleList(buffer().text());
@@ -101,11 +111,11 @@ void HandlingEditor::setSlot(int index, const QString &text)
     updateModified();
 }
 
-void HandlingEditor::storeSlot(int index, const QString &text)
+void HandlingEditor::storeSlot(int index, QStringView text)
 {
     if (m_record.slot(index) == text || !m_record.setSlot(index, text))
         return;
-    Q_EMIT slotChanged(index, text);
+    Q_EMIT slotChanged(index, m_record.slot(index));
 }
 
 void HandlingEditor::followCode(int slot)
@@ -330,7 +340,7 @@ void HandlingEditor::writeCode(int list, int position, Origin origin)
     if (origin == Origin::Edit)
         setSlot(choices.codeSlot, code.toString());
     else
-        storeSlot(choices.codeSlot, code.toString());
+        storeSlot(choices.codeSlot, code);
 }
 
 void HandlingEditor::setVehicleIndex(int index)
@@ -339,6 +349,44 @@ void HandlingEditor::setVehicleIndex(int index)
         m_vehicleIndex = index;
         Q_EMIT vehicleIndexChanged(index);
     }
+}
+
+int HandlingEditor::indexOfVehicle(const QString &name) const
+{
+    // The list names each vehicle once: the entry shown is the one, where it names it.
+    if (m_vehicleIndex >= 0 && m_vehicleIndex < m_vehicleList.size()
+        && m_vehicleList[m_vehicleIndex] == name)
+        return m_vehicleIndex;
+    return static_cast<int>(m_vehicleList.indexOf(name));
+}
+
+qsizetype HandlingEditor::ownLine(const QString &name) const
+{
+    const auto entry = m_ownLineEntries.constFind(name);
+    return entry == m_ownLineEntries.cend() ? 0 : m_ownLines[*entry];
+}
+
+void HandlingEditor::indexOwnLines()
+{
+    if (m_ownLinesIndexed)
+        return;
+    m_ownLinesIndexed = true;
+    const QHash<QString, qsizetype> lines = CarLocator::ownLines(buffer().text());
+    m_ownLineEntries.reserve(m_ownLineEntries.size() + lines.size());
+    for (auto line = lines.cbegin(); line != lines.cend(); ++line) {
+        if (!m_ownLineEntries.contains(line.key()))
+            noteOwnLine(line.key(), line.value());
+    }
+}
+
+void HandlingEditor::noteOwnLine(const QString &name, qsizetype position)
+{
+    if (const auto entry = m_ownLineEntries.constFind(name); entry != m_ownLineEntries.cend()) {
+        m_ownLines[*entry] = position;
+        return;
+    }
+    m_ownLineEntries.insert(name, m_ownLines.size());
+    m_ownLines.append(position);
 }
 
 QString HandlingEditor::shownName() const
@@ -387,7 +435,7 @@ void HandlingEditor::showExtraLinesOnly(const QString &identifier,
     m_view = View::ExtraLinesOnly;
     m_extra.read(starts);
     Q_EMIT extraLinesChanged();
-    setVehicleIndex(static_cast<int>(m_vehicleList.indexOf(identifier)));
+    setVehicleIndex(indexOfVehicle(identifier));
     Q_EMIT shownChanged();
     setModified(m_file.hasUnsavedText());
 }
@@ -442,10 +490,11 @@ void HandlingEditor::reportFailure(const QString &name, const CarLocation &locat
 CarLocation::Outcome HandlingEditor::locateVehicle(const QString &carname, qint16 maxParams,
                                                    Report report)
 {
+    indexOwnLines();
     const CarLocation location =
-        CarLocator::locate(buffer().text(), carname, maxParams, m_ownLines.value(carname));
+        CarLocator::locate(buffer().text(), carname, maxParams, ownLine(carname));
     if (location.position > 0 && location.position <= CarLocator::ScanLimit)
-        m_ownLines.insert(carname, location.position);
+        noteOwnLine(carname, location.position);
     if (location.outcome == CarLocation::Outcome::Located && location.tokenCount == LineTokens) {
         takeLocation(location);
         return location.outcome;
@@ -468,9 +517,7 @@ CarLocation::Outcome HandlingEditor::locateVehicle(const QString &carname, qint1
     if (!extraLines) {
         // The previous vehicle stays whole, and the list names it again: no mixture of two.
         Q_EMIT searched(outcome == CarLocation::Outcome::Incomplete && m_view == View::Line);
-        setVehicleIndex(m_view == View::Nothing
-                            ? NoPosition
-                            : static_cast<int>(m_vehicleList.indexOf(shownName())));
+        setVehicleIndex(m_view == View::Nothing ? NoPosition : indexOfVehicle(shownName()));
     }
     return outcome;
 }
@@ -479,10 +526,8 @@ void HandlingEditor::takeLocation(const CarLocation &location)
 {
     for (int k = 0; k < location.tokenCount; ++k) {
         const int index = k == 0 ? CarRecord::IdentifierSlot : k - 1;
-        const QStringView token = location.tokens[static_cast<std::size_t>(k)];
         // The re-read after a write finds what the slots already hold: no copy for that.
-        if (m_record.slot(index) != token)
-            storeSlot(index, token.toString());
+        storeSlot(index, location.tokens[static_cast<std::size_t>(k)]);
     }
     std::copy(location.spans.cbegin() + 1, location.spans.cbegin() + 1 + CarRecord::ValueCount,
               m_valueSpans.begin());
@@ -512,8 +557,7 @@ void HandlingEditor::takeLocation(const CarLocation &location)
     }
     // The values are the vehicle as located now: only the text may still be unsaved.
     m_changedSlots = 0;
-    setVehicleIndex(
-        static_cast<int>(m_vehicleList.indexOf(m_record.slot(CarRecord::IdentifierSlot))));
+    setVehicleIndex(indexOfVehicle(m_record.slot(CarRecord::IdentifierSlot)));
     Q_EMIT shownChanged();
     setModified(m_file.hasUnsavedText());
 }
@@ -569,15 +613,20 @@ void HandlingEditor::replaceText(const TextEdit &edit)
 void HandlingEditor::textReplaced(qsizetype offset, qsizetype growth)
 {
     m_file.noteTextChanged();
-    for (qsizetype &position : m_ownLines) {
-        if (position > offset)
-            position += growth;
-    }
+    movePositions([offset, growth](qsizetype position) {
+        return position > offset ? position + growth : position;
+    });
+}
+
+template <typename Moved> void HandlingEditor::movePositions(const Moved &moved)
+{
+    for (qsizetype &position : m_ownLines)
+        position = moved(position);
     if (m_extraIndex) {
         for (auto &starts : m_extraIndex->starts) {
             for (qsizetype &start : starts.at) {
-                if (start != ExtraLineLocator::None && start > offset)
-                    start += growth;
+                if (start != ExtraLineLocator::None)
+                    start = moved(start);
             }
         }
     }
@@ -687,6 +736,13 @@ bool HandlingEditor::saveText()
     return saved;
 }
 
+QString HandlingEditor::slotCaption(int slot)
+{
+    const fields::Field *field = fields::fieldForSlot(slot);
+    return QStringLiteral("„%1“").arg(field ? field->caption.toString()
+                                            : QStringLiteral("Wert %1").arg(slot + 1));
+}
+
 void HandlingEditor::refuseValue(const QString &name, const QString &text)
 {
     m_messages.show(QStringLiteral("Das Feld %1 %2. Es wurde nichts gespeichert.")
@@ -703,10 +759,7 @@ void HandlingEditor::buildCarLine(Saving saving)
     if (!line && !(extraLinesOnly && saving == Saving::Yes))
         return;
     if (const int invalid = line ? CarLineWriter::firstInvalidSlot(m_record) : -1; invalid >= 0) {
-        const fields::Field *field = fields::fieldForSlot(invalid);
-        refuseValue(QStringLiteral("„%1“").arg(field ? field->caption.toString()
-                                                     : QStringLiteral("Wert %1").arg(invalid + 1)),
-                    m_record.slot(invalid));
+        refuseValue(slotCaption(invalid), m_record.slot(invalid));
         return;
     }
     // The extra lines are written only by a save, never by the batch.
@@ -751,6 +804,129 @@ void HandlingEditor::buildCarLine(Saving saving)
     reRead();
     if (!m_rangeFits && m_view == View::Line)
         Q_EMIT extraLinesChanged();
+    updateModified();
+}
+
+void HandlingEditor::writeVehicles(std::span<const QStringView> vehicles,
+                                   std::span<const SlotText> values,
+                                   const std::function<void(int, CarLocation::Outcome)> &written)
+{
+    // What each of slots 0 to 31 holds once the values are set, where they set it; the later of
+    // two for one slot wins, as it would for setSlot().
+    std::array<std::optional<QString>, CarRecord::ValueCount> set;
+    for (const SlotText &value : values) {
+        if (value.slot >= 0 && value.slot < CarRecord::ValueCount)
+            set[static_cast<std::size_t>(value.slot)] = value.text;
+    }
+    // The tokens of a located line are whole values: only a value set can be refused, the first
+    // one in slot order, as the write of the record refuses it.
+    int invalid = -1;
+    for (int k = 0; k < CarRecord::ValueCount && invalid < 0; ++k) {
+        if (const auto &text = set[static_cast<std::size_t>(k)];
+            text && !CarRecord::isWholeValue(*text))
+            invalid = k;
+    }
+
+    // Every line is read in the text as loaded, which none of the edits changes but in its own
+    // line; only where each line stands when its turn comes differs, by what the lines written
+    // before it in front of it grew.
+    indexOwnLines();
+    const QStringView text = buffer().text();
+    QList<TextEdit> edits;
+    QStringList names;
+    const auto growthBefore = [&edits](qsizetype offset) {
+        qsizetype growth = 0;
+        for (const TextEdit &edit : std::as_const(edits)) {
+            if (edit.offset < offset)
+                growth += edit.text.size() - edit.length;
+        }
+        return growth;
+    };
+    // The slots a location or the values may change: those set, and the code slots, which a
+    // location leaves with the code of their entry.
+    std::vector<std::pair<int, std::optional<int>>> touched; // slot, its choice list
+    for (int k = 0; k < CarRecord::ValueCount; ++k) {
+        const std::optional<int> list = fields::choiceListOfSlot(k);
+        if (set[static_cast<std::size_t>(k)] || list)
+            touched.emplace_back(k, list);
+    }
+    std::vector<syntax::TokenSpan> places;
+    QStringList texts;
+    for (int i = 0; i < static_cast<int>(vehicles.size()); ++i) {
+        const QString carname = vehicles[static_cast<std::size_t>(i)].toString();
+        const qsizetype hint = ownLine(carname);
+        CarLocation location =
+            CarLocator::locate(text, carname, LineTokens, hint, CarLocator::NoLimit);
+        if (location.position > 0) {
+            const qsizetype limit = CarLocator::ScanLimit - growthBefore(location.position - 1);
+            const bool within = location.position <= limit
+                                && (location.outcome != CarLocation::Outcome::Located
+                                    || location.range.end <= limit + 1);
+            if (!within)
+                location = CarLocator::locate(text, carname, LineTokens, location.position, limit);
+        }
+        if (location.position > 0)
+            noteOwnLine(carname, location.position);
+        const CarLocation::Outcome outcome =
+            location.outcome == CarLocation::Outcome::Located && location.tokenCount != LineTokens
+                ? CarLocation::Outcome::Incomplete
+                : location.outcome;
+        if (outcome == CarLocation::Outcome::Located && invalid >= 0) {
+            refuseValue(slotCaption(invalid), *set[static_cast<std::size_t>(invalid)]);
+        } else if (outcome == CarLocation::Outcome::Located) {
+            // The record as the location leaves it, then the values set.
+            places.clear();
+            texts.clear();
+            for (const auto &[k, list] : touched) {
+                const auto index = static_cast<std::size_t>(k);
+                const QStringView token = location.tokens[index + 1];
+                const QStringView value =
+                    set[index] ? QStringView(*set[index]) : locatedCode(*list, token);
+                if (value != token) {
+                    places.push_back(location.spans[index + 1]);
+                    texts.append(set[index] ? *set[index] : value.toString());
+                }
+            }
+            if (const std::optional<TextEdit> joined =
+                    CarLineWriter::joined(text, CarLineWriter::valueEdits(text, places, texts))) {
+                edits.append(*joined);
+                names.append(carname);
+            }
+        }
+        if (written)
+            written(i, outcome);
+    }
+    if (edits.isEmpty())
+        return;
+
+    std::sort(edits.begin(), edits.end(),
+              [](const TextEdit &a, const TextEdit &b) { return a.offset < b.offset; });
+    if (!m_file.buffer().applyEdits(edits))
+        return;
+    m_file.noteTextChanged();
+    for (const QString &name : std::as_const(names)) {
+        if (!m_unsavedNames.contains(name))
+            m_unsavedNames.append(name);
+    }
+    // Each position moves by what the edits in front of it added, as it moves with each write.
+    std::vector<std::pair<qsizetype, qsizetype>> grown; // offset, growth up to and with it
+    grown.reserve(static_cast<std::size_t>(edits.size()));
+    qsizetype total = 0;
+    for (const TextEdit &edit : std::as_const(edits)) {
+        total += edit.text.size() - edit.length;
+        grown.emplace_back(edit.offset, total);
+    }
+    movePositions([&grown](qsizetype position) {
+        const auto after = std::lower_bound(grown.cbegin(), grown.cend(), position,
+                                            [](const std::pair<qsizetype, qsizetype> &edit,
+                                               qsizetype at) { return edit.first < at; });
+        return after == grown.cbegin() ? position : position + std::prev(after)->second;
+    });
+    // What was shown stood in the text as it was.
+    m_rangeFits = false;
+    m_extra.clear();
+    Q_EMIT extraLinesChanged();
+    Q_EMIT shownChanged();
     updateModified();
 }
 

@@ -15,7 +15,9 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <optional>
+#include <span>
 
 namespace tarvik {
 
@@ -118,6 +120,20 @@ public:
     bool saveChanges();
     // The batch's step: the same without the save, and without the extra lines.
     void writeBack() { buildCarLine(Saving::No); }
+
+    // A text for one of slots 0 to 31.
+    struct SlotText
+    {
+        int slot;
+        QString text;
+    };
+    // The batch: into the own line of each vehicle the values, as locating it quietly, setSlot()
+    // of each value and writeBack() would write them one vehicle after the other, with the same
+    // messages; but all into one new text, which is built once. written(i, outcome) follows
+    // vehicle i. What was shown fits the new text no longer: the caller shows it again
+    // (showQuietly()).
+    void writeVehicles(std::span<const QStringView> vehicles, std::span<const SlotText> values,
+                       const std::function<void(int, CarLocation::Outcome)> &written);
     // The whole text, as the batch saves it once after its last vehicle.
     bool saveText();
 
@@ -185,6 +201,13 @@ private:
     // The location of a vehicle's own line becomes what is shown.
     void takeLocation(const CarLocation &location);
     void setVehicleIndex(int index);
+    // The entry of a vehicle in the list, or NoPosition.
+    int indexOfVehicle(const QString &name) const;
+    // Where name's own line was found last, 0 if nowhere; and where it was found now.
+    qsizetype ownLine(const QString &name) const;
+    void noteOwnLine(const QString &name, qsizetype position);
+    // Once a load: the own line of every identifier that starts a line, in one walk.
+    void indexOwnLines();
     // What a save writes for a list: its entry and code, or the code alone.
     QString savedChoice(int list) const;
     // Says why carname could not be located.
@@ -193,7 +216,7 @@ private:
     // Writes the code of a list's entry into its code slot: as an edit, or as part of a location.
     void writeCode(int list, int position, Origin origin = Origin::Edit);
     // A slot's text without counting it as an edit, as a location writes it.
-    void storeSlot(int index, const QString &text);
+    void storeSlot(int index, QStringView text);
     // After a write: the vehicle just written, located again without a message.
     void reRead();
     void updateModified() { setModified(hasUnsavedChanges()); }
@@ -206,6 +229,10 @@ private:
     // After growth more characters from offset on: the text is unsaved, and every cached line
     // position behind offset moves along.
     void textReplaced(qsizetype offset, qsizetype growth);
+    // Every cached line position to where moved() says it lies now.
+    template <typename Moved> void movePositions(const Moved &moved);
+    // The field named, as a refusal of its value names it.
+    static QString slotCaption(int slot);
     // The file was saved: what the text held is on disk now, or still not.
     void noteSaved();
 
@@ -235,11 +262,15 @@ private:
     int m_vehicleIndex = NoPosition;
     // Whose changes the text holds that no save has put on disk, in the order they were written.
     QStringList m_unsavedNames;
-    // Where each name located since the load has its own line. A write changes one line after
+    // Where each name located since the load has its own line, and each identifier that starts
+    // a line in the part of the text that is read. A write changes one line after
     // its identifier and adds no line, so the lines stay where they were, shifted by the change
     // in length: the re-read after a write, and the batch, need no search. The locator checks
-    // each before it trusts it.
-    QHash<QString, qsizetype> m_ownLines;
+    // each before it trusts it. The positions stand apart from the names, so that a write moves
+    // them in one pass over a plain list.
+    QHash<QString, qsizetype> m_ownLineEntries; // name: its place in m_ownLines
+    QList<qsizetype> m_ownLines;
+    bool m_ownLinesIndexed = false; // every identifier's line is among them
     // Where every identifier's extra lines start, built once per load and moved along with
     // each write like the own lines.
     std::optional<ExtraLineLocator::Index> m_extraIndex;

@@ -50,33 +50,28 @@ std::optional<Values> readWholeValues(const SettingsStore &store, Messages &mess
 
 Skipped writeEveryVehicle(HandlingEditor &editor, const Values &values, const Progress &progress)
 {
-    // The batch locates every vehicle in turn; afterwards the window shows again what it showed.
+    // The batch writes every vehicle it can locate; afterwards the window shows again what it
+    // showed.
     const QString shown = editor.shownName();
+    std::vector<HandlingEditor::SlotText> texts;
+    texts.reserve(batch.size());
+    for (const BatchStep &step : batch) {
+        texts.push_back({step.slot, step.value == Fixed
+                                        ? step.fixedText.toString()
+                                        : values[static_cast<std::size_t>(step.value)]});
+    }
     Skipped skipped;
     const int n = static_cast<int>(fields::vehicles.size());
-    for (int i = 0; i < n; ++i) {
+    editor.writeVehicles(fields::vehicles, texts, [&](int i, CarLocation::Outcome outcome) {
         const QString carname = fields::vehicles[static_cast<std::size_t>(i)].toString();
-        switch (editor.locateVehicle(carname, HandlingEditor::LineTokens,
-                                     HandlingEditor::Report::Quiet)) {
-        case CarLocation::Outcome::Located:
-            for (const BatchStep &step : batch) {
-                editor.setSlot(step.slot, step.value == Fixed
-                                              ? step.fixedText.toString()
-                                              : values[static_cast<std::size_t>(step.value)]);
-            }
-            editor.writeBack();
-            break;
-        case CarLocation::Outcome::NotFound:
+        if (outcome == CarLocation::Outcome::NotFound)
             skipped.notFound.append(carname);
-            break;
-        case CarLocation::Outcome::Incomplete:
+        else if (outcome == CarLocation::Outcome::Incomplete)
             skipped.incomplete.append(carname);
-            break;
-        }
         if (progress.vehicleWritten)
             progress.vehicleWritten(carname + QStringLiteral(" wird modifiziert..."),
                                     progressAfter(i, n));
-    }
+    });
     editor.showQuietly(shown);
     if (progress.vehiclesWritten)
         progress.vehiclesWritten();

@@ -45,9 +45,14 @@ private:
     QByteArrayView m_bytes;
 };
 
+// Big-endian writes at the end of one buffer, which the whole font is written into.
 class Writer
 {
 public:
+    explicit Writer(QByteArray &bytes)
+        : m_bytes(bytes)
+    {}
+
     void u8(quint8 value) { m_bytes.append(char(value)); }
     void u16(quint16 value)
     {
@@ -67,10 +72,9 @@ public:
             u8(0);
     }
     qsizetype size() const { return m_bytes.size(); }
-    QByteArray &data() { return m_bytes; }
 
 private:
-    QByteArray m_bytes;
+    QByteArray &m_bytes;
 };
 
 void putU16(QByteArray &bytes, qsizetype at, quint16 value)
@@ -83,15 +87,15 @@ void putU32(QByteArray &bytes, qsizetype at, quint32 value)
     qToBigEndian<quint32>(value, bytes.data() + at);
 }
 
+// The sum of the table's big-endian words, the last one filled up with zeros.
 quint32 checksum(QByteArrayView table)
 {
     quint32 sum = 0;
-    for (qsizetype i = 0; i < table.size(); i += 4) {
-        quint32 word = 0;
-        for (qsizetype k = 0; k < 4; ++k)
-            word = (word << 8) | (i + k < table.size() ? quint8(table[i + k]) : 0);
-        sum += word;
-    }
+    const qsizetype whole = table.size() / 4 * 4;
+    for (qsizetype i = 0; i < whole; i += 4)
+        sum += qFromBigEndian<quint32>(table.data() + i);
+    for (qsizetype i = whole; i < table.size(); ++i)
+        sum += quint32(quint8(table[i])) << (24 - 8 * (i - whole));
     return sum;
 }
 
@@ -194,12 +198,22 @@ struct Point
     int y;
 };
 
-// A glyph of the glyf table: one square contour for each run of pixels in a row. Runs that
-// touch fill as one, for the font's fill rule counts every contour.
-QByteArray glyphOutline(const Bitmap &bitmap, int unit, int &points, int &contours,
-                        std::array<int, 4> &box)
+using Square = std::array<Point, 4>;
+
+// What a glyph's outline adds to the font's maxima and its box.
+struct Outline
 {
-    std::vector<std::array<Point, 4>> squares;
+    int points = 0;
+    int contours = 0;
+    std::array<int, 4> box{}; // xMin, yMin, xMax, yMax
+};
+
+// A glyph of the glyf table, written at the end of out: one square contour for each run of
+// pixels in a row. Runs that touch fill as one, for the font's fill rule counts every contour.
+// squares is the room the squares are worked out in, kept from glyph to glyph.
+Outline glyphOutline(const Bitmap &bitmap, int unit, std::vector<Square> &squares, Writer &out)
+{
+    squares.clear();
     for (int y = 0; y < bitmap.height; ++y) {
         for (int x = 0; x < bitmap.width;) {
             if (!bitmap.pixel(x, y)) {
@@ -217,10 +231,12 @@ QByteArray glyphOutline(const Bitmap &bitmap, int unit, int &points, int &contou
             squares.push_back({{{left, bottom}, {left, top}, {right, top}, {right, bottom}}});
         }
     }
-    contours = int(squares.size());
-    points = contours * 4;
+    Outline outline;
+    outline.contours = int(squares.size());
+    outline.points = outline.contours * 4;
     if (squares.empty())
-        return {};
+        return outline;
+    std::array<int, 4> &box = outline.box;
     box = {squares[0][0].x, squares[0][0].y, squares[0][2].x, squares[0][2].y};
     for (const auto &square : squares) {
         box[0] = std::min(box[0], square[0].x);
@@ -228,31 +244,30 @@ QByteArray glyphOutline(const Bitmap &bitmap, int unit, int &points, int &contou
         box[2] = std::max(box[2], square[2].x);
         box[3] = std::max(box[3], square[2].y);
     }
-    Writer glyph;
-    glyph.s16(qint16(contours));
+    out.s16(qint16(outline.contours));
     for (int value : box)
-        glyph.s16(qint16(value));
-    for (int c = 0; c < contours; ++c)
-        glyph.u16(quint16(c * 4 + 3));
-    glyph.u16(0); // no instructions
-    for (int p = 0; p < points; ++p)
-        glyph.u8(0x01); // on the curve; both coordinates as 16-bit steps
+        out.s16(qint16(value));
+    for (int c = 0; c < outline.contours; ++c)
+        out.u16(quint16(c * 4 + 3));
+    out.u16(0); // no instructions
+    for (int p = 0; p < outline.points; ++p)
+        out.u8(0x01); // on the curve; both coordinates as 16-bit steps
     Point last{0, 0};
     for (const auto &square : squares) {
         for (const Point &point : square) {
-            glyph.s16(qint16(point.x - last.x));
+            out.s16(qint16(point.x - last.x));
             last.x = point.x;
         }
     }
     last = {0, 0};
     for (const auto &square : squares) {
         for (const Point &point : square) {
-            glyph.s16(qint16(point.y - last.y));
+            out.s16(qint16(point.y - last.y));
             last.y = point.y;
         }
     }
-    glyph.padTo4();
-    return glyph.data();
+    out.padTo4();
+    return outline;
 }
 
 } // namespace
@@ -293,82 +308,30 @@ QByteArray outlinedBitmapFont(const QByteArray &font, int strikeHeight, int pixe
     // metrics, made for the strike's size, scale with it.
     constexpr int unit = 64;
     const double scale = double(unit) * strikeHeight / unitsPerEm;
-    Writer glyf;
-    Writer loca;
-    Writer metrics;
-    int maxPoints = 0;
-    int maxContours = 0;
-    int maxAdvance = 0;
-    std::array<int, 4> fontBox{0, 0, 0, 0};
-    for (int glyph = 0; glyph < glyphCount; ++glyph) {
-        loca.u32(quint32(glyf.size()));
-        const int original = std::min(glyph, metricCount - 1);
-        int advance = int(std::lround(hmtx.u16(4 * qsizetype(original)) * scale));
-        int bearing = 0;
-        if (const auto found = bitmaps->constFind(glyph); found != bitmaps->cend()) {
-            int points = 0;
-            int contours = 0;
-            std::array<int, 4> box{};
-            glyf.bytes(glyphOutline(*found, unit, points, contours, box));
-            advance = found->advance * unit;
-            if (contours > 0) {
-                bearing = box[0];
-                fontBox = {std::min(fontBox[0], box[0]), std::min(fontBox[1], box[1]),
-                           std::max(fontBox[2], box[2]), std::max(fontBox[3], box[3])};
-            }
-            maxPoints = std::max(maxPoints, points);
-            maxContours = std::max(maxContours, contours);
-        }
-        maxAdvance = std::max(maxAdvance, advance);
-        metrics.u16(quint16(advance));
-        metrics.s16(qint16(bearing));
-    }
-    loca.u32(quint32(glyf.size()));
-    if (glyf.size() > 0x7FFFFFFF
-        || std::max({-fontBox[0], -fontBox[1], fontBox[2], fontBox[3], maxAdvance}) > 0x7FFF)
-        return {};
-
-    QByteArray newHead = tables["head"].toByteArray();
-    putU32(newHead, 8, 0); // checksum adjustment, set below
-    for (int i = 0; i < 4; ++i)
-        putU16(newHead, 36 + 2 * i, quint16(qint16(fontBox[static_cast<std::size_t>(i)])));
-    putU16(newHead, 18, quint16(unit * pixelsPerEm));
-    putU16(newHead, 50, 1); // long offsets in loca
-    QByteArray newHhea = tables["hhea"].toByteArray();
-    // The line as the strike has it: ascent and descent in whole pixels.
     const auto scaled = [&](qint16 value) { return quint16(qint16(std::lround(value * scale))); };
-    putU16(newHhea, 4, scaled(hhea.s16(4)));
-    putU16(newHhea, 6, scaled(hhea.s16(6)));
-    putU16(newHhea, 10, quint16(maxAdvance));
-    putU16(newHhea, 34, quint16(glyphCount));
-    QByteArray newMaxp = tables["maxp"].toByteArray();
-    if (newMaxp.size() >= 32) {
-        putU16(newMaxp, 6, quint16(maxPoints));
-        putU16(newMaxp, 8, quint16(maxContours));
-    }
-    QMap<QByteArray, QByteArray> written{{"head", newHead},     {"hhea", newHhea},
-                                         {"maxp", newMaxp},     {"glyf", glyf.data()},
-                                         {"loca", loca.data()}, {"hmtx", metrics.data()}};
-    if (tables.contains("OS/2") && tables["OS/2"].size() >= 78) {
-        const Reader os2(tables["OS/2"]);
-        QByteArray newOs2 = tables["OS/2"].toByteArray();
-        putU16(newOs2, 68, scaled(os2.s16(68)));
-        putU16(newOs2, 70, scaled(os2.s16(70)));
-        putU16(newOs2, 74, scaled(os2.s16(74)));
-        putU16(newOs2, 76, scaled(os2.s16(76)));
-        written.insert("OS/2", newOs2);
-    }
-    // Without its bitmaps the font is an outline font. Without the layout tables each character
-    // is drawn as its own glyph: the bitmap font's substitutes "TM" by "™" and "..." by "…", and
-    // its positions are in units the outlines no longer have.
+
+    // The new font's tables, in the order of their tags, as the directory lists them and the file
+    // holds them. Without its bitmaps the font is an outline font. Without the layout tables each
+    // character is drawn as its own glyph: the bitmap font's substitutes "TM" by "™" and "..."
+    // by "…", and its positions are in units the outlines no longer have.
+    const bool os2 = tables.contains("OS/2") && tables["OS/2"].size() >= 78;
+    QList<QByteArray> tags{"head", "hhea", "maxp", "glyf", "loca", "hmtx"};
+    if (os2)
+        tags.append("OS/2");
     const QList<QByteArray> leftOut{"EBLC", "EBDT", "EBSC", "GSUB", "GPOS", "GDEF"};
     for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
-        if (!leftOut.contains(it.key()) && !written.contains(it.key()))
-            written.insert(it.key(), it.value().toByteArray());
+        if (!leftOut.contains(it.key()) && !tags.contains(it.key()))
+            tags.append(it.key());
     }
+    std::sort(tags.begin(), tags.end());
 
-    Writer out;
-    const auto count = quint16(written.size());
+    // The whole font in one buffer, the header and directory first, filled in at the end. Every
+    // table made from the glyphs (head, hhea, hmtx, loca, maxp) comes after glyf in that order,
+    // so each is written once what it holds is known.
+    QByteArray bytes;
+    bytes.reserve(font.size() * 4);
+    Writer out(bytes);
+    const auto count = quint16(tags.size());
     int power = 1;
     int log = 0;
     while (power * 2 <= count) {
@@ -380,23 +343,120 @@ QByteArray outlinedBitmapFont(const QByteArray &font, int strikeHeight, int pixe
     out.u16(quint16(power * 16));
     out.u16(quint16(log));
     out.u16(quint16(count * 16 - power * 16));
-    qsizetype offset = 12 + 16 * qsizetype(count);
-    for (auto it = written.cbegin(); it != written.cend(); ++it) {
-        out.bytes(it.key());
-        out.u32(checksum(it.value()));
-        out.u32(quint32(offset));
-        out.u32(quint32(it.value().size()));
-        offset += (it.value().size() + 3) / 4 * 4;
-    }
+    bytes.append(16 * qsizetype(count), '\0');
+
+    std::vector<quint32> glyphOffsets;
+    std::vector<std::pair<quint16, qint16>> glyphMetrics; // advance, left bearing
+    std::vector<Square> squares;
+    int maxPoints = 0;
+    int maxContours = 0;
+    int maxAdvance = 0;
+    std::array<int, 4> fontBox{0, 0, 0, 0};
     qsizetype headAt = 0;
-    for (auto it = written.cbegin(); it != written.cend(); ++it) {
-        if (it.key() == "head")
-            headAt = out.size();
-        out.bytes(it.value());
+    for (qsizetype t = 0; t < tags.size(); ++t) {
+        const QByteArray &tag = tags[t];
+        const qsizetype start = out.size();
+        if (tag == "glyf") {
+            glyphOffsets.reserve(std::size_t(glyphCount) + 1);
+            glyphMetrics.reserve(std::size_t(glyphCount));
+            for (int glyph = 0; glyph < glyphCount; ++glyph) {
+                glyphOffsets.push_back(quint32(out.size() - start));
+                const int original = std::min(glyph, metricCount - 1);
+                int advance = int(std::lround(hmtx.u16(4 * qsizetype(original)) * scale));
+                int bearing = 0;
+                if (const auto found = bitmaps->constFind(glyph); found != bitmaps->cend()) {
+                    const Outline outline = glyphOutline(*found, unit, squares, out);
+                    advance = found->advance * unit;
+                    if (outline.contours > 0) {
+                        const std::array<int, 4> &box = outline.box;
+                        bearing = box[0];
+                        fontBox = {std::min(fontBox[0], box[0]), std::min(fontBox[1], box[1]),
+                                   std::max(fontBox[2], box[2]), std::max(fontBox[3], box[3])};
+                    }
+                    maxPoints = std::max(maxPoints, outline.points);
+                    maxContours = std::max(maxContours, outline.contours);
+                }
+                maxAdvance = std::max(maxAdvance, advance);
+                glyphMetrics.emplace_back(quint16(advance), qint16(bearing));
+            }
+            glyphOffsets.push_back(quint32(out.size() - start));
+            if (out.size() - start > 0x7FFFFFFF
+                || std::max({-fontBox[0], -fontBox[1], fontBox[2], fontBox[3], maxAdvance})
+                       > 0x7FFF)
+                return {};
+        } else if (tag == "loca") {
+            for (const quint32 offset : glyphOffsets)
+                out.u32(offset);
+        } else if (tag == "hmtx") {
+            for (const auto &[advance, bearing] : glyphMetrics) {
+                out.u16(advance);
+                out.s16(bearing);
+            }
+        } else {
+            out.bytes(tables[tag]);
+            if (tag == "head") {
+                headAt = start;
+                putU32(bytes, start + 8, 0); // checksum adjustment, set below
+                for (qsizetype i = 0; i < 4; ++i) {
+                    putU16(bytes, start + 36 + 2 * i,
+                           quint16(qint16(fontBox[static_cast<std::size_t>(i)])));
+                }
+                putU16(bytes, start + 18, quint16(unit * pixelsPerEm));
+                putU16(bytes, start + 50, 1); // long offsets in loca
+            } else if (tag == "hhea") {
+                // The line as the strike has it: ascent and descent in whole pixels.
+                putU16(bytes, start + 4, scaled(hhea.s16(4)));
+                putU16(bytes, start + 6, scaled(hhea.s16(6)));
+                putU16(bytes, start + 10, quint16(maxAdvance));
+                putU16(bytes, start + 34, quint16(glyphCount));
+            } else if (tag == "maxp" && tables[tag].size() >= 32) {
+                putU16(bytes, start + 6, quint16(maxPoints));
+                putU16(bytes, start + 8, quint16(maxContours));
+            } else if (tag == "OS/2" && os2) {
+                const Reader os2Table(tables[tag]);
+                for (const qsizetype at : {68, 70, 74, 76})
+                    putU16(bytes, start + at, scaled(os2Table.s16(at)));
+            }
+        }
+        const qsizetype length = out.size() - start;
         out.padTo4();
+        const qsizetype entry = 12 + 16 * t;
+        bytes.replace(entry, 4, tag);
+        putU32(bytes, entry + 4, checksum(QByteArrayView(bytes).sliced(start, length)));
+        putU32(bytes, entry + 8, quint32(start));
+        putU32(bytes, entry + 12, quint32(length));
     }
-    putU32(out.data(), headAt + 8, 0xB1B0AFBA - checksum(out.data()));
-    return out.data();
+    putU32(bytes, headAt + 8, 0xB1B0AFBA - checksum(bytes));
+    return bytes;
+}
+
+bool isWholeOutlinedFont(QByteArrayView font)
+{
+    const Reader file(font);
+    const int count = file.u16(4);
+    if (file.u32(0) != 0x00010000 || count == 0 || !file.has(0, 12 + 16 * qsizetype(count)))
+        return false;
+    bool head = false;
+    for (int i = 0; i < count; ++i) {
+        const qsizetype entry = 12 + 16 * qsizetype(i);
+        const QByteArrayView tag = file.view(entry, 4);
+        const qsizetype offset = file.u32(entry + 8);
+        const qsizetype length = file.u32(entry + 12);
+        if (!file.has(offset, length) || offset % 4 != 0)
+            return false;
+        const QByteArrayView table = font.sliced(offset, length);
+        quint32 sum = checksum(table);
+        // The head table's own sum leaves out its checksum adjustment.
+        if (tag == "head") {
+            if (length < 54)
+                return false;
+            head = true;
+            sum -= Reader(table).u32(8);
+        }
+        if (sum != file.u32(entry + 4))
+            return false;
+    }
+    return head && checksum(font) == 0xB1B0AFBA;
 }
 
 } // namespace tarvik

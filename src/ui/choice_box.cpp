@@ -1,11 +1,27 @@
 #include "choice_box.h"
 
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QWheelEvent>
 
 namespace tarvik {
+
+namespace {
+
+// A field with a completer gets none of the combo box's, which would complete from the list: this
+// one stands in while the field is set, and leaves it again. One for every list, made once.
+QCompleter *standIn()
+{
+    static QPointer<QCompleter> completer;
+    if (!completer)
+        completer = new QCompleter(QCoreApplication::instance());
+    return completer;
+}
+
+} // namespace
 
 ChoiceBox::ChoiceBox(const QString &name, QWidget *parent)
     : QComboBox(parent)
@@ -14,9 +30,7 @@ ChoiceBox::ChoiceBox(const QString &name, QWidget *parent)
     // What setEditable(true) does, without the pop-up it builds at once.
     auto *edit = new QLineEdit(this);
     edit->setPalette(palette());
-    // A field with a completer gets none of the combo box's, which would complete from the list.
-    QCompleter none;
-    edit->setCompleter(&none);
+    edit->setCompleter(standIn());
     setLineEdit(edit);
     edit->setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);

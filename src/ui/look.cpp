@@ -3,6 +3,7 @@
 #include "pink_style.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QPalette>
 #include <QPushButton>
 #include <QStyle>
@@ -80,7 +81,25 @@ void paintMarks(QWidget *widget, bool misread, bool changed)
 
 QFont buttonFont()
 {
-    QFont font(QStringLiteral("Arial"), 12, QFont::Bold);
+    // Where the system has no Arial, the twin of its metrics that the font configuration puts in
+    // its place, asked for by its own name: asked for as Arial, it would be found only after a
+    // search for Arial in vain.
+    static const QString family = [] {
+        QString chosen = QStringLiteral("Arial");
+#ifndef Q_OS_WIN
+        const QStringList families = QFontDatabase::families();
+        if (!families.contains(chosen, Qt::CaseInsensitive)) {
+            // In the order of fontconfig's aliases of Arial.
+            for (const QString &twin : {QStringLiteral("Arimo"), QStringLiteral("Liberation Sans"),
+                                        QStringLiteral("Albany"), QStringLiteral("Albany AMT")}) {
+                if (families.contains(twin, Qt::CaseInsensitive))
+                    return twin;
+            }
+        }
+#endif
+        return chosen;
+    }();
+    QFont font(family, 12, QFont::Bold);
     // Not the window font's whole-pixel hinting, which is for its glyphs of squares.
     font.setHintingPreference(QFont::PreferDefaultHinting);
     return font;

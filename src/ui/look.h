@@ -33,7 +33,7 @@ void useSystemColours(QWidget *widget);
 void paintMarks(QWidget *widget, bool misread, bool changed);
 
 // "load handling.cfg" and "save changes": Arial 12 pt bold, the one exception to the program
-// font.
+// font; where the system has no Arial, its twin of the same metrics.
 QFont buttonFont();
 
 } // namespace tarvik::look

@@ -4,6 +4,7 @@
 #include "choice_box.h"
 #include "document/handling_editor.h"
 #include "edit_window.h"
+#include "logo.h"
 #include "look.h"
 #include "main_window_layout.h"
 #include "merkmale_dialog.h"
@@ -21,6 +22,7 @@
 #include "zusatz_dialog.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +36,7 @@
 #include <QTabWidget>
 #include <QTime>
 #include <QTimer>
+#include <QWindow>
 
 namespace tarvik {
 
@@ -62,9 +65,64 @@ QString timeOfDay()
     return locale.toString(QTime::currentTime(), format.trimmed());
 }
 
+// The frame the tab selected at start shows; the other four may wait for the first frame.
+constexpr int ShownAtStart = fields::EngineTab;
+
+// Completes a window built without its hidden frames: posted when its first expose arrives,
+// which it handles by painting and flushing its first frame before the event loop goes on; and
+// at once, before it is delivered, on any input event or any timer event for the window or what
+// it holds, should one come first. A filter on the application sees them all: a key reaches a
+// shortcut before the window sees it.
+class Completion : public QObject
+{
+public:
+    Completion(QWidget &window, std::function<void()> complete)
+        : QObject(&window)
+        , m_window(window)
+        , m_complete(std::move(complete))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Expose) {
+            const QWindow *handle = m_window.windowHandle();
+            if (!m_posted && watched == handle && handle->isExposed()) {
+                m_posted = true;
+                QMetaObject::invokeMethod(this, m_complete, Qt::QueuedConnection);
+            }
+        } else if ((event->isInputEvent() || type == QEvent::Shortcut || type == QEvent::Timer
+                    || type == QEvent::InputMethod || type == QEvent::DragEnter
+                    || type == QEvent::DragMove || type == QEvent::Drop)
+                   && reaches(watched)) {
+            m_complete();
+        }
+        return false;
+    }
+
+private:
+    bool reaches(const QObject *watched) const
+    {
+        if (watched == m_window.windowHandle())
+            return true;
+        for (const QObject *object = watched; object; object = object->parent()) {
+            if (object == &m_window)
+                return true;
+        }
+        return false;
+    }
+
+    QWidget &m_window;
+    std::function<void()> m_complete;
+    bool m_posted = false;
+};
+
 } // namespace
 
-MainWindow::MainWindow(Messages &messages, SettingsStore &settings, QWidget *parent)
+MainWindow::MainWindow(Messages &messages, SettingsStore &settings, QWidget *parent, Build build)
     : QMainWindow(withProgramFont(parent), Qt::Window | Qt::CustomizeWindowHint
                                                | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                                                | Qt::WindowSystemMenuHint
@@ -72,6 +130,7 @@ MainWindow::MainWindow(Messages &messages, SettingsStore &settings, QWidget *par
     , m_messages(messages)
     , m_settings(settings)
     , m_editor(new HandlingEditor(messages, this))
+    , m_complete(build == Build::Whole)
 {
     setObjectName(QStringLiteral("main"));
     // "[*]" is where Qt shows the marker of unsaved changes.
@@ -96,13 +155,68 @@ MainWindow::MainWindow(Messages &messages, SettingsStore &settings, QWidget *par
     ScreenKeeper::keepScrolling(*this, *m_client);
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
+
+    if (!m_complete)
+        m_completion = new Completion(*this, [this] { completeWindow(); });
 }
 
 MainWindow::~MainWindow()
 {
     // Closing the window takes the focus from a list's field after the members are gone.
-    for (ChoiceBox *combo : std::as_const(m_choiceLists))
-        combo->lineEdit()->disconnect(this);
+    for (ChoiceBox *combo : std::as_const(m_choiceLists)) {
+        if (combo)
+            combo->lineEdit()->disconnect(this);
+    }
+}
+
+void MainWindow::whenComplete(std::function<void()> work)
+{
+    if (m_complete) {
+        work();
+        return;
+    }
+    if (m_whenComplete) {
+        work = [first = std::move(m_whenComplete), then = std::move(work)] {
+            first();
+            then();
+        };
+    }
+    m_whenComplete = std::move(work);
+}
+
+void MainWindow::completeWindow()
+{
+    if (m_complete)
+        return;
+    m_complete = true;
+    if (m_completion) {
+        QCoreApplication::instance()->removeEventFilter(m_completion);
+        m_completion->deleteLater();
+    }
+    buildFrames(false, true);
+    // In the place among the controls that they have in a window built whole, behind the tab
+    // strip and in front of the hidden boxes, and polished as the window's first show polished
+    // its other controls, shown or not.
+    for (int t = 0; t < static_cast<int>(fields::tabs.size()); ++t) {
+        if (t == ShownAtStart)
+            continue;
+        m_frames[t]->stackUnder(m_identifierBox);
+        m_frames[t]->ensurePolished();
+    }
+    for (const fields::Field &field : fields::table) {
+        if (field.tab != ShownAtStart)
+            bindSlotBox(field.slot);
+    }
+    for (int list = 0; list < static_cast<int>(fields::choiceLists.size()); ++list) {
+        if (fields::fieldForSlot(fields::choiceLists[static_cast<std::size_t>(list)].codeSlot)->tab
+            != ShownAtStart)
+            fillChoiceList(list);
+    }
+    orderTabStops();
+    switchTab();
+    enableFields();
+    if (m_whenComplete)
+        std::exchange(m_whenComplete, nullptr)();
 }
 
 void MainWindow::buildWindow()
@@ -120,7 +234,7 @@ void MainWindow::buildWindow()
 
     buildSearchAndFileControls();
     buildTabStrip();
-    buildFrames();
+    buildFrames(true, m_complete);
     buildHiddenBoxes();
     buildBars();
     orderTabStops();
@@ -182,20 +296,28 @@ void MainWindow::buildTabStrip()
     connect(m_tabStrip, &QTabWidget::currentChanged, this, &MainWindow::switchTab);
 }
 
-void MainWindow::buildFrames()
+void MainWindow::buildFrames(bool shownAtStart, bool hiddenAtStart)
 {
-    m_slotBoxes.fill(nullptr, CarRecord::ValueCount);
+    const auto builds = [&](int tab) { return tab == ShownAtStart ? shownAtStart : hiddenAtStart; };
+    if (m_frames.isEmpty()) {
+        m_slotBoxes.fill(nullptr, CarRecord::ValueCount);
+        m_frames.fill(nullptr, static_cast<qsizetype>(fields::tabs.size()));
+        m_choiceLists.fill(nullptr, static_cast<qsizetype>(fields::choiceLists.size()));
+    }
     for (std::size_t t = 0; t < fields::tabs.size(); ++t) {
+        if (!builds(static_cast<int>(t)))
+            continue;
         auto *frame = new QGroupBox(fields::tabs[t].caption.toString(), m_client);
         frame->setObjectName(fields::tabs[t].key.toString());
         frame->setGeometry(twipsRect(layout::FrameLeft, layout::FrameTop, layout::FrameWidth,
                                      layout::frames[t].height));
         look::useSystemColours(frame);
-        m_frames.append(frame);
+        m_frames[static_cast<qsizetype>(t)] = frame;
     }
-    m_choiceLists.fill(nullptr, static_cast<qsizetype>(fields::choiceLists.size()));
 
     for (const fields::Field &field : fields::table) {
+        if (!builds(field.tab))
+            continue;
         const layout::FrameLayout &frameLayout =
             layout::frames[static_cast<std::size_t>(field.tab)];
         QGroupBox *frame = m_frames[field.tab];
@@ -401,6 +523,9 @@ void MainWindow::bindEditor()
 {
     connect(m_editor, &HandlingEditor::slotChanged, this, [this](int index, const QString &text) {
         QLineEdit *box = index == CarRecord::IdentifierSlot ? m_identifierBox : m_slotBoxes[index];
+        // A box of a frame still to be built takes the slot's text when it is made.
+        if (!box)
+            return;
         if (box->text() != text)
             box->setText(text);
         markSlot(index);
@@ -408,8 +533,8 @@ void MainWindow::bindEditor()
     });
     connect(m_editor, &HandlingEditor::modifiedChanged, this, &QWidget::setWindowModified);
     for (int slot = 0; slot < CarRecord::ValueCount; ++slot) {
-        connect(m_slotBoxes[slot], &QLineEdit::textEdited, m_editor,
-                [this, slot](const QString &text) { m_editor->setSlot(slot, text); });
+        if (m_slotBoxes[slot])
+            bindSlotBox(slot);
     }
 
     connect(m_editor, &HandlingEditor::lineRangeChanged, this, &MainWindow::showLineRange);
@@ -427,6 +552,23 @@ void MainWindow::bindEditor()
             [this] { m_zusatzdaten->setEnabled(m_editor->extra().hasAny()); });
 }
 
+void MainWindow::bindSlotBox(int slot)
+{
+    connect(m_slotBoxes[slot], &QLineEdit::textEdited, m_editor,
+            [this, slot](const QString &text) { m_editor->setSlot(slot, text); });
+}
+
+void MainWindow::fillChoiceList(int list)
+{
+    ChoiceBox *combo = m_choiceLists[list];
+    for (const fields::ChoiceEntry &entry :
+         fields::choiceLists[static_cast<std::size_t>(list)].entries)
+        combo->addItem(entry.text.toString());
+    combo->setCurrentIndex(-1);
+    // The same start text as the slots: a list that shows "empty" has read no code yet.
+    combo->setEditText(QStringLiteral("empty"));
+}
+
 void MainWindow::startUp()
 {
     m_presettings->menuAction()->setEnabled(false);
@@ -437,33 +579,24 @@ void MainWindow::startUp()
     m_saveButton->setEnabled(false);
 
     hideAllFrames();
-    for (int t : layout::HideOrder)
-        m_frames[t]->setEnabled(false);
+    for (int t : layout::HideOrder) {
+        if (m_frames[t])
+            m_frames[t]->setEnabled(false);
+    }
 
     m_tabStrip->setEnabled(false);
 
     setStatus(QStringLiteral("No file loaded"));
     m_panels[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    for (std::size_t list = 0; list < fields::choiceLists.size(); ++list) {
-        ChoiceBox *combo = m_choiceLists[static_cast<qsizetype>(list)];
-        for (const fields::ChoiceEntry &entry : fields::choiceLists[list].entries)
-            combo->addItem(entry.text.toString());
-        combo->setCurrentIndex(-1);
-        // The same start text as the slots: a list that shows "empty" has read no code yet.
-        combo->setEditText(QStringLiteral("empty"));
+    for (int list = 0; list < static_cast<int>(fields::choiceLists.size()); ++list) {
+        if (m_choiceLists[list])
+            fillChoiceList(list);
     }
     fillVehicleList();
 
     switchTab();
-    // Stretched to the label once, in the screen's pixels, as a label with scaled contents does at
-    // every first paint; only the stretched picture is kept.
-    const qreal ratio = m_image->devicePixelRatio();
-    QPixmap logo = QPixmap::fromImage(QImage(QStringLiteral(":/pictures/101.bmp"))
-                                          .scaled(m_image->contentsRect().size() * ratio,
-                                                  Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    logo.setDevicePixelRatio(ratio);
-    m_image->setPixmap(logo);
+    m_image->setPixmap(logoPixmap(m_image->contentsRect().size(), m_image->devicePixelRatio()));
 }
 
 void MainWindow::fillVehicleList()
@@ -479,6 +612,8 @@ void MainWindow::fillVehicleList()
 void MainWindow::showChoice(int list)
 {
     ChoiceBox *combo = m_choiceLists[list];
+    if (!combo)
+        return;
     const int position = m_editor->choicePosition(list);
     // While the user types, the field keeps what is typed and where the cursor stands: setting
     // the position alone would put the entry's text over it.
@@ -502,8 +637,10 @@ void MainWindow::enableFields()
 {
     // Fields without a vehicle of this file would take values that no save could write.
     const bool editable = m_fileLoaded && m_editor->rangeFits();
-    for (int t : layout::HideOrder)
-        m_frames[t]->setEnabled(editable);
+    for (int t : layout::HideOrder) {
+        if (m_frames[t])
+            m_frames[t]->setEnabled(editable);
+    }
     for (QAction *preset : std::as_const(m_presetActions))
         preset->setEnabled(editable);
     m_merkmale->setEnabled(editable);
@@ -523,10 +660,14 @@ void MainWindow::markOriginal(int slot)
     const HandlingEditor::Original &original = m_editor->original();
     const QString &was = original.values[static_cast<std::size_t>(slot)];
     const bool differs = original.found && m_editor->slot(slot) != was;
+    // The fields of a frame not built yet get their marks when it is.
     if (field->choiceList == fields::NoChoiceList) {
-        tarvik::markOriginal(m_slotBoxes[slot], differs ? was : QString());
+        if (m_slotBoxes[slot])
+            tarvik::markOriginal(m_slotBoxes[slot], differs ? was : QString());
         return;
     }
+    if (!m_choiceLists[field->choiceList])
+        return;
     // A list names the entry, where the code is one.
     const auto &list = fields::choiceLists[static_cast<std::size_t>(field->choiceList)];
     QString shown = was;
@@ -538,8 +679,10 @@ void MainWindow::markOriginal(int slot)
 
 void MainWindow::hideAllFrames()
 {
-    for (int t : layout::HideOrder)
-        m_frames[t]->hide();
+    for (int t : layout::HideOrder) {
+        if (m_frames[t])
+            m_frames[t]->hide();
+    }
 }
 
 void MainWindow::switchTab()
@@ -548,7 +691,8 @@ void MainWindow::switchTab()
     for (int t : layout::SwitchOrder) {
         if (m_tabStrip->tabBar()->tabData(selected).toString() == fields::tabs[t].key) {
             hideAllFrames();
-            m_frames[t]->show();
+            if (m_frames[t])
+                m_frames[t]->show();
         }
     }
 }
@@ -568,6 +712,8 @@ void MainWindow::enableEditingControls()
 
 bool MainWindow::openFile(const QString &directory, const QString &fileName)
 {
+    // The fields it fills are all there first.
+    completeWindow();
     return openHandlingFile(*m_editor, m_settings, m_messages, directory, fileName,
                             [this](const QString &path) { fileOpened(path); });
 }
@@ -616,8 +762,8 @@ void MainWindow::markSlot(int slot)
 {
     const fields::Field *field = fields::fieldForSlot(slot);
     // A choice list has a mark of its own, which follows its code.
-    if (!field || field->choiceList != fields::NoChoiceList
-        || field->number == fields::Number::None)
+    if (!field || field->choiceList != fields::NoChoiceList || field->number == fields::Number::None
+        || !m_slotBoxes[slot])
         return;
     markMisread(m_slotBoxes[slot], m_editor->slot(slot), field->number);
 }

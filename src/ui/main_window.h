@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -29,8 +31,19 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    MainWindow(Messages &messages, SettingsStore &settings, QWidget *parent = nullptr);
+    // Whether the constructor builds every control, or all but those of the four frames that
+    // the start does not show: those follow right after the window's first frame is out, and
+    // before any input or timer event reaches the window (the program's own start).
+    enum class Build { Whole, HiddenFramesAfterFirstFrame };
+
+    MainWindow(Messages &messages, SettingsStore &settings, QWidget *parent = nullptr,
+               Build build = Build::Whole);
     ~MainWindow() override;
+
+    // Every control of the window exists.
+    bool isComplete() const { return m_complete; }
+    // Runs work once every control exists: now, or right after the hidden frames are built.
+    void whenComplete(std::function<void()> work);
 
     // What the window edits; changed only through its controls.
     const HandlingEditor &editor() const { return *m_editor; }
@@ -56,7 +69,11 @@ private:
     void buildWindow();
     void buildSearchAndFileControls();
     void buildTabStrip();
-    void buildFrames();
+    // The frames of the given tabs with their fields, every frame by default.
+    void buildFrames(bool shownAtStart = true, bool hiddenAtStart = true);
+    // The four frames not shown at start, and what follows on them; then the work waiting for
+    // them. Once only.
+    void completeWindow();
     void buildHiddenBoxes();
     void buildBars();
     void buildMenus();
@@ -68,6 +85,10 @@ private:
     // What follows a load, from the open dialog or from openFile().
     void fileOpened(const QString &path);
     void bindEditor();
+    // A field's box takes what is typed into it into its slot.
+    void bindSlotBox(int slot);
+    // A choice list's entries, and its start text.
+    void fillChoiceList(int list);
     void showLineRange();
     void clockTick();
     void search();
@@ -122,6 +143,11 @@ private:
     QAction *m_original = nullptr;
     QAction *m_merkmale = nullptr;
     QPointer<MerkmaleDialog> m_merkmaleDialog;
+    bool m_complete = true;
+    std::function<void()> m_whenComplete;
+    // Until the window is complete: what completes it right after its first frame, or before the
+    // first input or timer event that would reach it.
+    QPointer<QObject> m_completion;
 };
 
 } // namespace tarvik

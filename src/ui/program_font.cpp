@@ -1,6 +1,6 @@
 #include "program_font.h"
 
-#include "bitmap_font.h"
+#include "outline_cache.h"
 
 #include <QApplication>
 #include <QFile>
@@ -26,12 +26,12 @@ constexpr QStringView twinFile = u"/usr/share/wine/fonts/ms_sans_serif.ttf";
 // Its strike for 8 pt on a 96 dpi screen, 13 pixels high, as outlines, so that it grows with the
 // screen's scale; the bitmaps as they are where that cannot be done. Qt asks for 8 pt by the
 // whole pixel size, 11.
+// Made once and kept in the user's cache folder, read from there at every later start.
 void addTwin()
 {
-    QFile file(twinFile.toString());
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFile::exists(twinFile.toString()))
         return;
-    const QByteArray outlined = outlinedBitmapFont(file.readAll(), 13, 11);
+    const QByteArray outlined = cachedOutlinedFont(twinFile.toString(), outlineCacheFile(), 13, 11);
     if (outlined.isEmpty() || QFontDatabase::addApplicationFontFromData(outlined) < 0)
         QFontDatabase::addApplicationFont(twinFile.toString());
 }

@@ -2,9 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QIconEngine>
-#include <QImageReader>
 #include <QPainter>
+#include <QtEndian>
 
 #include <memory>
 #include <vector>
@@ -104,12 +105,30 @@ private:
     std::shared_ptr<Shared> m_shared;
 };
 
+// The size that a PNG file's header gives, read from its first bytes as the format lays them
+// out: the signature, then the header chunk's length, its type and the width and height. An
+// invalid size for anything else. A reader of images would look at every image plug-in first.
+QSize pngSize(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray start = file.read(24);
+    if (start.size() < 24 || !start.startsWith("\x89PNG\r\n\x1a\n") || start.mid(12, 4) != "IHDR")
+        return {};
+    const auto width = qFromBigEndian<quint32>(start.constData() + 16);
+    const auto height = qFromBigEndian<quint32>(start.constData() + 20);
+    if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
+        return {};
+    return QSize(int(width), int(height));
+}
+
 QIcon makeProgramIcon()
 {
     // Only the headers are read here, for the sizes.
     std::vector<ProgramIconEngine::Picture> pictures;
     for (const QFileInfo &file : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files)) {
-        const QSize size = QImageReader(file.filePath(), "png").size();
+        const QSize size = pngSize(file.filePath());
         if (size.isValid())
             pictures.push_back({file.filePath(), size});
     }

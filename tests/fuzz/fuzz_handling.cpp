@@ -9,6 +9,7 @@
 #include "document/flags.h"
 #include "document/handling_editor.h"
 #include "files/messages.h"
+#include "tuning/multituning.h"
 #include "tuning/presets.h"
 
 #include <QDir>
@@ -1160,6 +1161,82 @@ QByteArray extraLines(QStringView name, std::uint8_t kinds, std::uint8_t style, 
     return lines;
 }
 
+// The batch on the text as the run leaves it, against the vehicles written one after the other on
+// that text loaded afresh, with the same vehicle shown: the same text, messages, progress and
+// vehicles skipped, and the same vehicle shown afterwards.
+void checkBatch(Session &s, std::uint8_t b)
+{
+    multituning::Values values;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto v = static_cast<std::uint8_t>(b + 37 * i);
+        // Mostly good values of every length, now and then one the batch refuses or one that
+        // makes the rest of its line a comment.
+        values[i] = (b & 0x40) && i == 2   ? QStringLiteral("7 0")
+                    : (b & 0x80) && i == 1 ? goodValue(v) + QStringLiteral(";x")
+                                           : goodValue(v);
+    }
+    // The program asks about unsaved values before the batch, and the batch locates every
+    // vehicle afresh: values still unsaved then go, as "Nein" to that question lets them.
+    if (s.editor.hasUnsavedValues())
+        s.editor.showQuietly(s.editor.shownName());
+    static QTemporaryDir copyDirectory;
+    const QString copy = copyDirectory.filePath(targetName());
+    writeFile(copy, s.editor.buffer().bytes());
+    Recorder copyMessages;
+    HandlingEditor byVehicle(copyMessages);
+    if (!byVehicle.loadFile(copyDirectory.path(), targetName()))
+        fail("the text to write vehicle by vehicle did not load");
+    byVehicle.showQuietly(s.editor.shownName());
+    copyMessages.shown.clear();
+    const qsizetype shownBefore = s.messages.shown.size();
+    const QStringList unsavedBefore = s.editor.unsavedNames();
+    QStringList progress;
+    QStringList expectedProgress;
+    const auto logTo = [](QStringList &log) {
+        return multituning::Progress{[&log](const QString &status, float value) {
+                                         log.append(status + QString::number(value, 'g', 9));
+                                     },
+                                     [&log] { log.append(QStringLiteral("done")); }};
+    };
+
+    const multituning::Skipped skipped =
+        multituning::writeEveryVehicle(s.editor, values, logTo(progress));
+    const multituning::Skipped expected =
+        test::writeVehicleByVehicle(byVehicle, values, logTo(expectedProgress));
+
+    if (s.editor.buffer().text() != byVehicle.buffer().text())
+        fail("the batch wrote another text than writing one vehicle after the other",
+             printable(s.editor.buffer().text()));
+    if (skipped.notFound != expected.notFound || skipped.incomplete != expected.incomplete
+        || progress != expectedProgress)
+        fail("the batch skipped or told other vehicles than writing one after the other");
+    QStringList told;
+    for (qsizetype i = shownBefore; i < s.messages.shown.size(); ++i)
+        told.append(s.messages.shown[i].text);
+    if (told != copyMessages.texts())
+        fail("the batch said other things than writing one vehicle after the other");
+    // Whose changes are unsaved: those before, then those the batch wrote.
+    QStringList unsaved = unsavedBefore;
+    for (const QString &name : byVehicle.unsavedNames()) {
+        if (!unsaved.contains(name))
+            unsaved.append(name);
+    }
+    if (s.editor.unsavedNames() != unsaved
+        || s.editor.hasUnsavedChanges()
+               != (!unsavedBefore.isEmpty() || byVehicle.hasUnsavedChanges()))
+        fail("the batch leaves other changes unsaved than writing one vehicle after the other",
+             s.editor.unsavedNames().join(u' ') + QStringLiteral(" | expected ")
+                 + unsaved.join(u' ') + QStringLiteral(" | before ") + unsavedBefore.join(u' ')
+                 + QStringLiteral(" | unsaved %1 %2")
+                       .arg(s.editor.hasUnsavedChanges())
+                       .arg(byVehicle.hasUnsavedChanges()));
+    if (snapshotOf(s.editor) != snapshotOf(byVehicle)
+        || s.editor.shownName() != byVehicle.shownName()
+        || s.editor.vehicleIndex() != byVehicle.vehicleIndex())
+        fail("the batch shows another vehicle, or other values, than writing one after the other",
+             snapshotOf(s.editor).lines().join(u'\n'));
+}
+
 void clearDirectory(const QString &path)
 {
     QDir dir(path);
@@ -1257,6 +1334,12 @@ void run(const std::uint8_t *data, std::size_t size)
     // Read last, so that older inputs keep their meaning.
     const std::uint8_t ownPick = c.next();
     const std::uint8_t ownValue = c.next();
+    const std::uint8_t batch = c.next();
+    // Last of all, on whatever the run left.
+    const auto batchAtTheEnd = qScopeGuard([&] {
+        if (batch & 1)
+            checkBatch(s, batch);
+    });
     const auto pickOwn = qScopeGuard([&] {
         if (ownPick & 1) {
             s.messages.answer = true;
