@@ -82,8 +82,6 @@ private Q_SLOTS:
     void staleRangeChangesNothing();
     void writeThatPushesTheLinePastTheScanLimit();
     void everyVehicleOfTabbedFile();
-    void replaceOnlyInsideTheText_data();
-    void replaceOnlyInsideTheText();
     void joinedEditsWriteWhatTheEditsWrite_data();
     void joinedEditsWriteWhatTheEditsWrite();
     void textChangedBehindTheEditorIsLocatedAfresh();
@@ -685,43 +683,6 @@ void TestCarLineWriter::everyVehicleOfTabbedFile()
     QCOMPARE(seen.size(), editedSlot.size());
 }
 
-void TestCarLineWriter::replaceOnlyInsideTheText_data()
-{
-    QTest::addColumn<qsizetype>("offset");
-    QTest::addColumn<qsizetype>("length");
-    QTest::addColumn<QString>("written"); // empty: the text stays as it was
-    // "AB 1 2\r\n"
-    QTest::newRow("a value") << qsizetype(3) << qsizetype(1) << u"AB x 2\r\n"_s;
-    QTest::newRow("nothing, in front of a value")
-        << qsizetype(3) << qsizetype(0) << u"AB x1 2\r\n"_s;
-    QTest::newRow("to the end") << qsizetype(5) << qsizetype(3) << u"AB 1 x"_s;
-    QTest::newRow("at the end") << qsizetype(8) << qsizetype(0) << u"AB 1 2\r\nx"_s;
-    QTest::newRow("end past the text") << qsizetype(5) << qsizetype(4) << QString();
-    QTest::newRow("start past the text") << qsizetype(9) << qsizetype(0) << QString();
-    QTest::newRow("negative length") << qsizetype(4) << qsizetype(-1) << QString();
-    QTest::newRow("negative start") << qsizetype(-1) << qsizetype(1) << QString();
-}
-
-// A place that does not lie in the text changes nothing, and says so.
-void TestCarLineWriter::replaceOnlyInsideTheText()
-{
-    QFETCH(qsizetype, offset);
-    QFETCH(qsizetype, length);
-    QFETCH(QString, written);
-    QTemporaryDir dir;
-    QVERIFY(test::writeBytes(dir.filePath(u"handling.cfg"_s), "AB 1 2\r\n"));
-    DocumentBuffer buffer;
-    QVERIFY(buffer.loadFile(dir.filePath(u"handling.cfg"_s)));
-
-    const std::optional<qsizetype> growth =
-        CarLineWriter::replace(buffer, {offset, length, u"x"_s});
-
-    QCOMPARE(growth.has_value(), !written.isEmpty());
-    QCOMPARE(buffer.text(), written.isEmpty() ? u"AB 1 2\r\n"_s : written);
-    if (growth)
-        QCOMPARE(*growth, written.size() - qsizetype(8));
-}
-
 void TestCarLineWriter::joinedEditsWriteWhatTheEditsWrite_data()
 {
     QTest::addColumn<Edits>("values"); // by place, as the line "AB 1\t22  333 4444\r\n" has them
@@ -749,10 +710,10 @@ void TestCarLineWriter::joinedEditsWriteWhatTheEditsWrite()
 
     const std::optional<TextEdit> joined = CarLineWriter::joined(text, edits);
 
-    QCOMPARE(ExtraLineWriter::applied(text, edits), written);
+    QCOMPARE(test::applied(text, edits), written);
     QCOMPARE(joined.has_value(), !values.isEmpty());
     if (joined)
-        QCOMPARE(ExtraLineWriter::applied(text, {*joined}), written);
+        QCOMPARE(test::applied(text, {*joined}), written);
 }
 
 // The slip that once wrote a mixture: a line inserted in front of a located vehicle after its
@@ -794,7 +755,7 @@ void TestCarLineWriter::textChangedBehindTheEditorIsLocatedAfresh()
             after.text(), std::span(hinted.spans).subspan(1, CarRecord::ValueCount), record);
         QCOMPARE(edits.size(), 1);
         for (const TextEdit &edit : edits)
-            QVERIFY(CarLineWriter::replace(written, edit));
+            QVERIFY(written.apply(edit));
         const QByteArray bytes = written.bytes();
         QVERIFY(bytes.startsWith(comment));
         const QList<QByteArray> values = test::valuesOf(bytes, name.toLatin1());

@@ -616,10 +616,10 @@ void TestCarLocator::skipsForeignOccurrences()
     QCOMPARE(editor.slot(0), mass);
     const qsizetype start = test::startOf(editor);
     const qsizetype end = test::endOf(editor);
-    QCOMPARE(editor.getLetterAt(end, 1), lineEnd);
+    QCOMPARE(editor.buffer().getLetterAt(end, 1), lineEnd);
     // The range begins right after the identifier at the start of its own line.
-    QCOMPARE(editor.getLetterAt(start - carname.size() + 1, carname.size()), carname);
-    const QString before = editor.getLetterAt(start - carname.size(), 1);
+    QCOMPARE(editor.buffer().getLetterAt(start - carname.size() + 1, carname.size()), carname);
+    const QString before = editor.buffer().getLetterAt(start - carname.size(), 1);
     QVERIFY(before.isEmpty() || before == u"\n" || before == u"\r");
     // The range ends with the separator that ended the last value, or with the text itself.
     QCOMPARE(end == editor.buffer().text().size() + 1, lineEnd.isEmpty());
@@ -860,7 +860,7 @@ void TestCarLocator::completeFile()
     const OwnLine expected = ownLine(editor.buffer().text(), carname);
     verifyLocated(editor, tabStrip, messages, carname, expected);
     QCOMPARE(expected.values.size(), 32);
-    QCOMPARE(editor.getLetterAt(test::endOf(editor), 1), lineEnd.first(1));
+    QCOMPARE(editor.buffer().getLetterAt(test::endOf(editor), 1), lineEnd.first(1));
 }
 
 void TestCarLocator::tabbedFile_data()
@@ -1070,8 +1070,8 @@ void TestCarLocator::ownLinesAsTheSearchFindsThem()
     for (const QString &name : std::as_const(names)) {
         const CarLocation searched = CarLocator::locate(text, name, MaxParams);
         // Only a name that takes in part of a byte order mark is left to the search.
-        if (!lines.contains(name) && text.startsWith(CarLocator::ByteOrderMark)
-            && searched.position <= CarLocator::ByteOrderMark.size())
+        if (!lines.contains(name) && text.startsWith(syntax::ByteOrderMark)
+            && searched.position <= syntax::ByteOrderMark.size())
             continue;
         QCOMPARE(lines.value(name), searched.position);
         verifySameLocation(CarLocator::locate(text, name, MaxParams, lines.value(name)), searched);

@@ -48,6 +48,8 @@ private Q_SLOTS:
     void editsMakeOneText_data();
     void editsMakeOneText();
     void growingValueKeepsTheTextInPlace();
+    void applyOnlyInsideTheText_data();
+    void applyOnlyInsideTheText();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
@@ -506,6 +508,40 @@ void TestDocumentBuffer::growingValueKeepsTheTextInPlace()
     place = buffer.text().constData();
     buffer.setSelText(QString(1000, u'5'));
     QCOMPARE(buffer.text().constData(), place);
+}
+
+void TestDocumentBuffer::applyOnlyInsideTheText_data()
+{
+    QTest::addColumn<qsizetype>("offset");
+    QTest::addColumn<qsizetype>("length");
+    QTest::addColumn<QString>("written"); // empty: the text stays as it was
+    // "AB 1 2\r\n"
+    QTest::newRow("a value") << qsizetype(3) << qsizetype(1) << u"AB x 2\r\n"_s;
+    QTest::newRow("nothing, in front of a value")
+        << qsizetype(3) << qsizetype(0) << u"AB x1 2\r\n"_s;
+    QTest::newRow("to the end") << qsizetype(5) << qsizetype(3) << u"AB 1 x"_s;
+    QTest::newRow("at the end") << qsizetype(8) << qsizetype(0) << u"AB 1 2\r\nx"_s;
+    QTest::newRow("end past the text") << qsizetype(5) << qsizetype(4) << QString();
+    QTest::newRow("start past the text") << qsizetype(9) << qsizetype(0) << QString();
+    QTest::newRow("negative length") << qsizetype(4) << qsizetype(-1) << QString();
+    QTest::newRow("negative start") << qsizetype(-1) << qsizetype(1) << QString();
+}
+
+// A place that does not lie in the text changes nothing, and says so.
+void TestDocumentBuffer::applyOnlyInsideTheText()
+{
+    QFETCH(qsizetype, offset);
+    QFETCH(qsizetype, length);
+    QFETCH(QString, written);
+    DocumentBuffer buffer;
+    QVERIFY(buffer.loadFile(writeFile(u"handling.cfg"_s, "AB 1 2\r\n")));
+
+    const std::optional<qsizetype> growth = buffer.apply({offset, length, u"x"_s});
+
+    QCOMPARE(growth.has_value(), !written.isEmpty());
+    QCOMPARE(buffer.text(), written.isEmpty() ? u"AB 1 2\r\n"_s : written);
+    if (growth)
+        QCOMPARE(*growth, written.size() - qsizetype(8));
 }
 
 } // namespace tarvik

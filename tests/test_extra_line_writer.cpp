@@ -184,7 +184,7 @@ void TestExtraLineWriter::editsKeepTheTokenCount()
     const QList<TextEdit> edits = ExtraLineWriter::edits(text, *lines[extra::Boat], values);
     for (qsizetype k = 1; k < edits.size(); ++k)
         QVERIFY(edits[k].offset < edits[k - 1].offset);
-    QCOMPARE(ExtraLineWriter::applied(text, edits), u"B 0\r\n"_s + expected);
+    QCOMPARE(test::applied(text, edits), u"B 0\r\n"_s + expected);
 }
 
 void TestExtraLineWriter::refusesValuesThatAreNotOneToken_data()

@@ -292,7 +292,7 @@ struct Session
         if (saving == HandlingEditor::Saving::Yes)
             editor.saveChanges();
         else
-            editor.writeBack();
+            editor.buildCarLine(HandlingEditor::Saving::No);
     }
 
     // handling.cfg in the session's directory.
