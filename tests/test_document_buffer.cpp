@@ -499,7 +499,7 @@ void TestDocumentBuffer::growingValueKeepsTheTextInPlace()
     QVERIFY(buffer.loadFile(path));
     const QChar *place = buffer.text().constData();
     for (int write = 0; write < 100; ++write) {
-        QVERIFY(buffer.setSelStart(write * 100));
+        QVERIFY(buffer.setSelStart(qsizetype(write) * 100));
         buffer.setSelText(QStringLiteral("123"));
     }
     QCOMPARE(buffer.text().constData(), place);
