@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Writes the seeds of the font target's corpus: tiny TrueType fonts that hold only bitmaps, in
 each index and image format the converter reads, a few that it must refuse, and the same fonts
-behind the control bytes of the cache mode with edits of the cache.
+behind the control bytes of the cache mode with edits of the cache. Writes the font of one pixel
+into tests/data/fonts too, for the converter's suite.
 
 Every seed starts with the mode byte: 0, then the font; 1, then the font's length (two bytes,
 big-endian), the font and the cache edits, four bytes each (kind, offset in two bytes, value).
 Only packing, so every run writes the same bytes.
-Usage: make_font_corpus.py [output directory]   (default: corpus-font beside this script)
+Usage: make_font_corpus.py [output directory]   (default: corpus-font beside this script, and
+tests/data/fonts; with a directory named, the seeds only)
 """
 
 import os
@@ -150,6 +152,36 @@ def font(index_format=1, image_format=1, strikes=(STRIKE,), bit_depth=1, maxp_v1
     return sfnt(tables)
 
 
+def one_pixel_font():
+    """A font of one glyph of one pixel, its tables laid out so that every 16 bytes after the
+    directory read as a directory entry inside the file: raising the table count makes a directory
+    that runs past the end with every entry in it otherwise in order."""
+    head = bytearray(54)
+    struct.pack_into(">IIIIHH", head, 0, 0x00010000, 0x00010000, 0, 0, 0, 1000)
+    hhea = bytearray(36)
+    struct.pack_into(">Ihh", hhea, 0, 0x00010000, 800, -200)
+    struct.pack_into(">H", hhea, 34, 1)
+    # The strike's size record, then its one subtable: index format 2, image format 5, glyph 0
+    # alone, its header and metrics where no entry's offset or length is read.
+    eblc = bytearray(104)
+    struct.pack_into(">IIIIII", eblc, 0, 0x00020000, 1, 56, 48, 1, 0)
+    struct.pack_into(">HHBBBb", eblc, 48, 0, 0, STRIKE, STRIKE, 1, 1)
+    struct.pack_into(">HHI", eblc, 56, 0, 0, 28)
+    struct.pack_into(">HHII", eblc, 84, 2, 5, 4, 1)
+    struct.pack_into(">BBbbB", eblc, 96, 1, 1, 0, 1, 2)
+    tables = {b"head": bytes(head), b"hhea": bytes(hhea), b"maxp": struct.pack(">IH", 0x5000, 1),
+              b"hmtx": struct.pack(">Hh", 2, 0), b"cmap": bytes(4), b"EBLC": bytes(eblc),
+              b"EBDT": struct.pack(">IB", 0x00020000, 0x80)}
+    tags = sorted(tables)
+    offset = 12 + 16 * len(tags)
+    directory = b""
+    body = b""
+    for tag in tags:
+        directory += struct.pack(">4sIII", tag, 0, offset + len(body), len(tables[tag]))
+        body += tables[tag] + bytes(-len(tables[tag]) % 16)
+    return struct.pack(">IHHHH", 0x00010000, len(tags), 0, 0, 0) + directory + body
+
+
 def cache_seed(font_bytes, edits):
     seed = struct.pack(">BH", 1, len(font_bytes)) + font_bytes
     for kind, at, value in edits:
@@ -161,6 +193,12 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "corpus-font")
     os.makedirs(out, exist_ok=True)
+    pixel = one_pixel_font()
+    if len(sys.argv) == 1:
+        fixtures = os.path.join(here, "..", "data", "fonts")
+        os.makedirs(fixtures, exist_ok=True)
+        with open(os.path.join(fixtures, "one-pixel.ttf"), "wb") as file:
+            file.write(pixel)
     fonts = {
         "index1-image1": font(1, 1),
         "index3-image2": font(3, 2, maxp_v1=False, os2=False),
@@ -174,6 +212,9 @@ def main():
     seeds["font-other-strike"] = b"\0" + font(1, 1, strikes=(16,))
     seeds["font-two-bits-a-pixel"] = b"\0" + font(2, 5, bit_depth=2)
     seeds["font-image-format-7"] = b"\0" + font(1, 7)
+    seeds["font-one-pixel"] = b"\0" + pixel
+    beyond = (len(pixel) - 12) // 16 + 1
+    seeds["font-directory-beyond-the-end"] = b"\0" + pixel[:4] + struct.pack(">H", beyond) + pixel[6:]
     # Cache edits: 0 a byte changed, 1 cut short, 2 a byte put in, 3 a byte taken out, 4 the
     # outlines of another pixel size with their length, 5 the length changed.
     seeds["cache-as-made"] = cache_seed(whole, [])
