@@ -80,7 +80,7 @@ quint16 u16At(QByteArrayView table, qsizetype at)
 // second conversion.
 QByteArray checkedOutlines(const QByteArray &font)
 {
-    const QByteArray outlines = outlinedBitmapFont(font, StrikeHeight, PixelsPerEm);
+    QByteArray outlines = outlinedBitmapFont(font, StrikeHeight, PixelsPerEm);
     if (outlinedBitmapFont(font, StrikeHeight, PixelsPerEm) != outlines)
         fail("a second conversion gives other outlines", font);
     if (outlines.isEmpty())
