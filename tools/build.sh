@@ -37,7 +37,8 @@ if [ "$preset" = fuzz ]; then
     test)
         bash "$root/tests/fuzz/run.sh"
         bash "$root/tests/fuzz/run.sh" settings 20
-        exec bash "$root/tests/fuzz/run.sh" vdf 10
+        bash "$root/tests/fuzz/run.sh" vdf 10
+        exec bash "$root/tests/fuzz/run.sh" font 10
         ;;
     *)
         echo "$0: the fuzz preset builds neither the program nor the suites; run it as:" \

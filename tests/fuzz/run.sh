@@ -2,14 +2,15 @@
 # Builds a fuzz target with the "fuzz" preset and fuzzes for a bounded time:
 #   tests/fuzz/run.sh [TARGET] [seconds] [libFuzzer options...]    e.g. run.sh 3600 -fork=12
 # TARGET is handling (the default: fuzz_handling, the handling file), settings (fuzz_settings,
-# the settings file) or vdf (fuzz_vdf, Steam's libraryfolders.vdf). The committed corpus is only
+# the settings file), vdf (fuzz_vdf, Steam's libraryfolders.vdf) or font (fuzz_font, the bitmap
+# font that the program outlines, and the cache of its outlines). The committed corpus is only
 # read: new inputs go to a scratch corpus in the build directory, crashes beside it. Exits
 # non-zero when the target crashes or an invariant breaks. TARVIK_JOBS limits the build's jobs.
 set -euo pipefail
 
 target=handling
 case "${1:-}" in
-handling | settings | vdf)
+handling | settings | vdf | font)
     target=$1
     shift
     ;;
@@ -39,6 +40,10 @@ settings)
 vdf)
     corpus=$here/corpus-vdf
     options=(-max_len=4096 -dict="$here/vdf.dict")
+    ;;
+font)
+    corpus=$here/corpus-font
+    options=(-max_len=4096 -dict="$here/font.dict")
     ;;
 esac
 scratch=$build/fuzz-corpus-$target
