@@ -61,24 +61,27 @@ void TestDirectoryList::relistsAtMostAFewTimesASecond()
     list.setPath(dir.path());
     listings = 0;
 
-    // A second and a half of changes, one every few milliseconds.
+    // A second and a half of changes, one every few milliseconds; on a busy machine, as long as
+    // a hundred of them take.
     QElapsedTimer clock;
     clock.start();
     int touches = 0;
-    while (clock.elapsed() < 1500) {
+    while (clock.elapsed() < 1500 || touches <= 100) {
         const QString name = u"neu%1"_s.arg(touches % 2);
         QVERIFY(QDir(dir.path()).exists(name) ? QDir(dir.path()).rmdir(name)
                                               : QDir(dir.path()).mkdir(name));
         ++touches;
         QTest::qWait(5);
     }
+    const qint64 touching = clock.elapsed();
     QVERIFY(QDir(dir.path()).mkdir(u"zuletzt"_s));
 
     // The last change shows all the same.
     QTRY_VERIFY(rowsOf(list).contains(u"zuletzt"_s));
-    QVERIFY2(touches > 100, qPrintable(QString::number(touches)));
-    // At most every 400 milliseconds, and the one after the last change.
-    QVERIFY2(listings >= 1 && listings <= 6, qPrintable(QString::number(listings)));
+    // At most every 400 milliseconds while the changes went on, and the one after the last.
+    const qint64 most = touching / 400 + 3;
+    QVERIFY2(listings >= 1 && listings <= most,
+             qPrintable(u"%1 of at most %2"_s.arg(int(listings)).arg(most)));
 }
 
 // Listing a folder of a hundred thousand entries takes its time: the window goes on taking input
