@@ -251,17 +251,21 @@ void TestMultituning::batchWithoutAnyVehicleOfTheList_data()
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("named"); // in the informative text
+    QTest::addColumn<bool>("oddValue");     // a stored value that is not one token
     QTest::newRow("no vehicle of the list")
         << u"no-listed-vehicle.cfg"_s
         << u"Die Datei enthält keines der Autos der Liste. Es wurde nichts gespeichert."_s
-        << QStringList();
+        << QStringList() << false;
     // Another game's file is refused before anything is written, with what was found.
     const QString foreign = u"Diese Datei sieht nicht wie eine handling.cfg von GTA Vice City aus. "
                             u"Multituning ändert sie nicht; es wurde nichts gespeichert."_s;
     QTest::newRow("the previous game's lines, one value short")
-        << u"previous-game.cfg"_s << foreign << QStringList{u"31 statt 32"_s};
+        << u"previous-game.cfg"_s << foreign << QStringList{u"31 statt 32"_s} << false;
     QTest::newRow("the next game's lines, three values more")
-        << u"next-game.cfg"_s << foreign << QStringList{u"35 statt 32"_s};
+        << u"next-game.cfg"_s << foreign << QStringList{u"35 statt 32"_s} << false;
+    // What the file is comes first: no value of the store would make the batch write it.
+    QTest::newRow("the previous game's lines, and a stored value of two")
+        << u"previous-game.cfg"_s << foreign << QStringList{u"31 statt 32"_s} << true;
 }
 
 // Not one vehicle to write: one message, and no handling.cfg that only differs by its date.
@@ -270,9 +274,13 @@ void TestMultituning::batchWithoutAnyVehicleOfTheList()
     QFETCH(QString, fixture);
     QFETCH(QString, text);
     QFETCH(QStringList, named);
+    QFETCH(bool, oddValue);
     Session s;
     QVERIFY(s.loadFixture(fixture, u"input.cfg"_s));
-    store(s, standardValues);
+    QStringList stored = standardValues;
+    if (oddValue)
+        stored[0] = u"2 5"_s;
+    store(s, stored);
     ProgressLog log(s.messages);
 
     multituning::tuning(s.editor, s.settings, s.messages, log.progress);
