@@ -75,6 +75,7 @@ private Q_SLOTS:
     void batch_data();
     void batch();
     void batchTwiceEqualsOnce();
+    void oneVehicleMissingIsNamed();
     void batchWithoutAnyVehicleOfTheList_data();
     void batchWithoutAnyVehicleOfTheList();
     void batchWithoutLoadedFileDoesNothing();
@@ -296,6 +297,26 @@ void TestMultituning::batchWithoutAnyVehicleOfTheList()
     // Another game's file is refused before the batch walks the list.
     const bool foreign = text.startsWith(u"Diese Datei"_s);
     QCOMPARE(log.statuses.size(), foreign ? 0 : 79);
+}
+
+// A single vehicle the file lacks is named as two are: every other one is written and saved.
+void TestMultituning::oneVehicleMissingIsNamed()
+{
+    Session s;
+    QByteArray file = test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
+    const qsizetype dodo = file.indexOf("\nDODO ") + 1;
+    QVERIFY(dodo > 0);
+    file.remove(dodo, file.indexOf('\n', dodo) + 1 - dodo);
+    QVERIFY(s.load(file, u"input.cfg"_s));
+    store(s, standardValues);
+
+    multituning::tuning(s.editor, s.settings, s.messages);
+
+    QCOMPARE(s.messages.texts(), (QStringList{notFoundText, successText}));
+    QCOMPARE(
+        s.messages.shown.first().informative,
+        u"Nicht in der Datei: DODO.\nDiese Autos wurden nicht geändert, alle anderen schon."_s);
+    QVERIFY(s.saved() != file);
 }
 
 void TestMultituning::batchTwiceEqualsOnce()
