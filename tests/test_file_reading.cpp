@@ -1,4 +1,5 @@
 #include "files/file_reading.h"
+#include "files/file_state.h"
 #include "test_support.h"
 
 #include <QTemporaryDir>
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void readsUpToTheLimit_data();
     void readsUpToTheLimit();
     void fileThatGrowsAfterTheLook();
+    void stateTellsAChange_data();
+    void stateTellsAChange();
 };
 
 void TestFileReading::readsUpToTheLimit_data()
@@ -71,6 +74,42 @@ void TestFileReading::fileThatGrowsAfterTheLook()
     QCOMPARE(result.outcome, FileRead::Outcome::TooLarge);
     QCOMPARE(result.bytes, QByteArray());
 #endif
+}
+
+// What a save checks before it replaces the file: the content where both looks read it, else the
+// size and the time.
+void TestFileReading::stateTellsAChange_data()
+{
+    QTest::addColumn<FileState>("earlier");
+    QTest::addColumn<FileState>("now");
+    QTest::addColumn<bool>("changed");
+    const QDateTime then = QDateTime::fromMSecsSinceEpoch(1700000000000, Qt::UTC);
+    const QDateTime later = then.addMSecs(1);
+    const FileState read = FileState::ofContent("alt\r\n", then);
+    // Too large to hash, or not readable: only its size and time are known.
+    FileState unread;
+    unread.exists = true;
+    unread.size = 5;
+    unread.modified = then;
+    FileState unreadLater = unread;
+    unreadLater.modified = later;
+    QTest::newRow("the same bytes written anew")
+        << read << FileState::ofContent("alt\r\n", later) << false;
+    QTest::newRow("other bytes, the same size and time")
+        << read << FileState::ofContent("neu\r\n", then) << true;
+    QTest::newRow("not read, the same size and time") << unread << unread << false;
+    QTest::newRow("not read, a millisecond later") << unread << unreadLater << true;
+    QTest::newRow("made since") << FileState() << read << true;
+    QTest::newRow("removed since") << read << FileState() << true;
+    QTest::newRow("never there") << FileState() << FileState() << false;
+}
+
+void TestFileReading::stateTellsAChange()
+{
+    QFETCH(FileState, earlier);
+    QFETCH(FileState, now);
+    QFETCH(bool, changed);
+    QCOMPARE(now.changedSince(earlier), changed);
 }
 
 } // namespace tarvik

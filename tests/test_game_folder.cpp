@@ -338,6 +338,12 @@ void TestGameFolder::steamLibraries_data()
     QTest::newRow("not text at all") << QByteArray("\x00\xff\xfe{\x00\"", 7) << QStringList();
     QTest::newRow("deep blocks") << QByteArray(100000, '{') + QByteArray("\"path\" \"/tief\"")
                                  << QStringList{u"/tief"_s};
+    // A broken file that lists ever more: the first 64, as many as the search looks at.
+    QStringList many;
+    for (int i = 0; i < 70; ++i)
+        many.append(u"/mnt/Bibliothek%1"_s.arg(i));
+    QTest::newRow("more libraries than the search looks at")
+        << libraryFolders(many).toUtf8() << many.first(64);
 }
 
 void TestGameFolder::steamLibraries()

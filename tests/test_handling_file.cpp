@@ -158,6 +158,8 @@ private Q_SLOTS:
     void hardLinkMadeWhileTheFileIsWritten();
     void failingSyncOfTheSystem();
     void originalThatCannotBeReadStopsTheSave();
+    void copyIsNeverWrittenThroughAnotherName_data();
+    void copyIsNeverWrittenThroughAnotherName();
 };
 
 void TestHandlingFile::saveThroughALink_data()
@@ -298,9 +300,13 @@ void TestHandlingFile::hardLinkedFile_data()
 {
     QTest::addColumn<bool>("answer");
     QTest::addColumn<bool>("failsMidway");
-    QTest::newRow("Ja: every name sees the new content") << true << false;
-    QTest::newRow("Nein: nothing is written") << false << false;
-    QTest::newRow("Ja, the write fails midway") << true << true;
+    // The second value: longer than the one it replaces, every byte behind it moves, into the
+    // half not written; shorter, the file ends earlier than it did.
+    QTest::addColumn<QString>("second");
+    QTest::newRow("Ja: every name sees the new content") << true << false << u"2.000001"_s;
+    QTest::newRow("Nein: nothing is written") << false << false << u"2.000001"_s;
+    QTest::newRow("Ja, the write fails midway") << true << true << u"2.000001"_s;
+    QTest::newRow("Ja, shorter: nothing of the old end stays") << true << false << u"2"_s;
 }
 
 // A mod manager's second name of handling.cfg: a new file in its place would part the names.
@@ -311,6 +317,7 @@ void TestHandlingFile::hardLinkedFile()
 #else
     QFETCH(bool, answer);
     QFETCH(bool, failsMidway);
+    QFETCH(QString, second);
     Session s;
     const QByteArray old = fixture();
     QVERIFY(s.load(old));
@@ -322,8 +329,7 @@ void TestHandlingFile::hardLinkedFile()
         0);
     const ino_t inode = inodeOf(handling);
     editLandstal(s);
-    // Longer than the value it replaces: every byte behind it moves, into the half not written.
-    s.editor.setSlot(1, u"2.000001"_s);
+    s.editor.setSlot(1, second);
     s.messages.answers = {answer};
     const auto noFault = qScopeGuard([] { setWriteFault({}); });
     if (failsMidway) {
@@ -1603,6 +1609,50 @@ void TestHandlingFile::originalThatCannotBeReadStopsTheSave()
     s.write();
     QCOMPARE(s.messages.texts(), QStringList{successText});
     QCOMPARE(test::readBytes(s.path(u"handling.cfg.orig"_s)), s.original);
+}
+
+// A copy, such as handling.cfg.orig, is a new file of its own: a name that is another name of
+// a file, or a link out of its folder, is refused, and what stands there stays as it is.
+void TestHandlingFile::copyIsNeverWrittenThroughAnotherName_data()
+{
+    QTest::addColumn<QString>("name"); // what stands at kopie.cfg
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("nothing: written") << u"neu"_s << QString();
+    QTest::newRow("a second name of another file")
+        << u"harter Link"_s
+        << u"„kopie.cfg“ hat weitere harte Links, die die neue Fassung nicht sähen; die Datei "
+           u"wird nicht ersetzt."_s;
+    QTest::newRow("a link out of the folder")
+        << u"Link hinaus"_s
+        << u"„kopie.cfg“ ist ein Link aus seinem Ordner hinaus; durch den Link wird nichts "
+           u"geschrieben."_s;
+}
+
+void TestHandlingFile::copyIsNeverWrittenThroughAnotherName()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("Hard and symbolic links are tested on POSIX systems.");
+#else
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    QVERIFY(dir.isValid() && outside.isValid());
+    const QString copy = dir.filePath(u"kopie.cfg"_s);
+    const QString other = outside.filePath(u"andere.cfg"_s);
+    const QByteArray theirs = "alt\r\n";
+    QVERIFY(test::writeBytes(other, theirs));
+    if (name == u"harter Link")
+        QCOMPARE(::link(QFile::encodeName(other).constData(), QFile::encodeName(copy).constData()),
+                 0);
+    else if (name == u"Link hinaus")
+        QVERIFY(QFile::link(other, copy));
+
+    QCOMPARE(writeFileAtomically(copy, "neu\r\n"), reason);
+
+    QCOMPARE(test::readBytes(other), theirs);
+    QCOMPARE(test::readBytes(copy), reason.isEmpty() ? QByteArray("neu\r\n") : theirs);
+#endif
 }
 
 } // namespace tarvik

@@ -122,6 +122,9 @@ void TestSystemError::unknownErrorHasNoWords()
 {
     QCOMPARE(germanSystemError(0), QString());
     QCOMPARE(germanFileError(FailedFile(u"Unknown error"_s), 0), QString());
+    // A failed read still says what failed.
+    QCOMPARE(readFailure(FailedFile(u"Unknown error"_s), 0),
+             u"Die Datei konnte nicht gelesen werden."_s);
 }
 
 // A reason the table has no words for still says which one it was, never nothing.
