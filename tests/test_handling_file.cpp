@@ -65,6 +65,21 @@ void editLandstal(Session &s)
     s.editor.setSlot(0, u"1234.5"_s);
 }
 
+// mein.cfg loaded, with LANDSTAL's mass edited, beside a handling.cfg of size bytes, all zeros (a
+// sparse file) and the answer "Ja" to replacing it.
+bool loadBesideAHandlingOf(Session &s, qint64 size)
+{
+    QFile sparse(s.path(u"handling.cfg"_s));
+    if (!sparse.open(QIODevice::WriteOnly) || !sparse.resize(size))
+        return false;
+    sparse.close();
+    if (!s.load(fixture(), u"mein.cfg"_s))
+        return false;
+    editLandstal(s);
+    s.messages.answers = {true};
+    return true;
+}
+
 // Every message and question of a save, in the order they came, as a child process reports it.
 QByteArray logOf(const Session &s)
 {
@@ -136,6 +151,8 @@ private Q_SLOTS:
     void neverWaitsToOpen_data();
     void neverWaitsToOpen();
     void originalLargerThanAnyLoad();
+    void originalAsLargeAsTheLargestLoad_data();
+    void originalAsLargeAsTheLargestLoad();
     void folderIsSyncedAfterTheRename_data();
     void folderIsSyncedAfterTheRename();
     void reasonOfAFailedSave_data();
@@ -515,14 +532,7 @@ void TestHandlingFile::originalLargerThanAnyLoad()
 #else
     Session s;
     const qint64 huge = qint64(3) * 1024 * 1024 * 1024;
-    {
-        QFile sparse(s.path(u"handling.cfg"_s));
-        QVERIFY(sparse.open(QIODevice::WriteOnly));
-        QVERIFY(sparse.resize(huge));
-    }
-    QVERIFY(s.load(fixture(), u"mein.cfg"_s));
-    editLandstal(s);
-    s.messages.answers = {true};
+    QVERIFY(loadBesideAHandlingOf(s, huge));
 
     const test::ChildReport child = test::runInChild([&] {
         // A copy of gigabytes would take far longer, where it does not run out of memory first.
@@ -546,6 +556,40 @@ void TestHandlingFile::originalLargerThanAnyLoad()
     QCOMPARE(entriesOf(s.dir.path()), (QStringList{u"handling.cfg"_s, u"mein.cfg"_s}));
     QCOMPARE(QFileInfo(s.path(u"handling.cfg"_s)).size(), huge);
 #endif
+}
+
+void TestHandlingFile::originalAsLargeAsTheLargestLoad_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("the largest that loads") << DocumentBuffer::MaxFileSize << true;
+    QTest::newRow("one byte more") << DocumentBuffer::MaxFileSize + 1 << false;
+}
+
+// The copy of the original reads what a load reads, to the byte: a handling.cfg that loads is
+// kept, one a byte larger is refused in words.
+void TestHandlingFile::originalAsLargeAsTheLargestLoad()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, kept);
+    Session s;
+    QVERIFY(loadBesideAHandlingOf(s, size));
+    s.write();
+
+    QCOMPARE(s.messages.asked, QStringList{replaceQuestion});
+    if (kept) {
+        QCOMPARE(s.messages.texts(), QStringList{successText});
+        QCOMPARE(QFileInfo(s.path(u"handling.cfg.orig"_s)).size(), size);
+        QCOMPARE(test::valuesOf(s.saved(), "LANDSTAL").value(0), "1234.5");
+    } else {
+        QCOMPARE(s.messages.texts(),
+                 QStringList{failurePrefix
+                             + u"Das Original konnte nicht als handling.cfg.orig aufbewahrt "
+                               u"werden: "_s
+                             + DocumentBuffer::tooLarge()});
+        QCOMPARE(entriesOf(s.dir.path()), (QStringList{u"handling.cfg"_s, u"mein.cfg"_s}));
+        QCOMPARE(QFileInfo(s.path(u"handling.cfg"_s)).size(), size);
+    }
 }
 
 void TestHandlingFile::folderIsSyncedAfterTheRename_data()
