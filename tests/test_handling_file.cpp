@@ -1309,7 +1309,8 @@ enum class Change {
     WrittenAnewUnchanged,
     Deleted,
     Created,
-    RewrittenWhileSaving
+    RewrittenWhileSaving,
+    RewrittenRightAfterOurSave
 };
 
 void TestHandlingFile::changedBehindOurBack_data()
@@ -1333,6 +1334,9 @@ void TestHandlingFile::changedBehindOurBack_data()
         << own << Change::RewrittenWhileSaving << false;
     QTest::newRow("rewritten while the new file is synced, Ja")
         << own << Change::RewrittenWhileSaving << true;
+    // Behind the rename, before the folder is synced: the next save finds it.
+    QTest::newRow("rewritten right after our save")
+        << own << Change::RewrittenRightAfterOurSave << true;
     QTest::newRow("deleted, Nein") << own << Change::Deleted << false;
     QTest::newRow("deleted, Ja") << own << Change::Deleted << true;
     QTest::newRow("other file loaded, target untouched") << other << Change::None << false;
@@ -1365,10 +1369,13 @@ void TestHandlingFile::changedBehindOurBack()
     case Change::None:
         break;
     case Change::RewrittenWhileSaving:
+    case Change::RewrittenRightAfterOurSave:
         onDisk = theirs + "; mehr\r\n";
-        setWriteFault([&, written = false](WriteStep step, const QString &path) mutable {
-            if (step == WriteStep::Sync && path.endsWith(u"handling.cfg")
-                && !std::exchange(written, true))
+        setWriteFault([&, written = false,
+                       when = change == Change::RewrittenWhileSaving ? WriteStep::Sync
+                                                                     : WriteStep::FolderSync](
+                          WriteStep step, const QString &path) mutable {
+            if (step == when && path.endsWith(u"handling.cfg") && !std::exchange(written, true))
                 test::writeBytes(target, onDisk);
             return 0;
         });
@@ -1395,7 +1402,8 @@ void TestHandlingFile::changedBehindOurBack()
         QVERIFY(QFile::remove(target));
         break;
     }
-    if (change != Change::RewrittenWhileSaving)
+    const bool afterOurSave = change == Change::RewrittenRightAfterOurSave;
+    if (change != Change::RewrittenWhileSaving && !afterOurSave)
         onDisk = test::readBytes(target);
     const bool exists = QFileInfo::exists(target);
     // A handling.cfg beside another loaded file is replaced only after a question of its own,
@@ -1407,7 +1415,8 @@ void TestHandlingFile::changedBehindOurBack()
 
     s.write();
 
-    const bool asks = change != Change::None && change != Change::WrittenAnewUnchanged;
+    const bool asks =
+        change != Change::None && change != Change::WrittenAnewUnchanged && !afterOurSave;
     const QString question = u"handling.cfg wurde seit dem Laden von einem anderen Programm "
                              u"geändert. Trotzdem speichern?\n"_s
                              + QDir::toNativeSeparators(target);
@@ -1426,7 +1435,7 @@ void TestHandlingFile::changedBehindOurBack()
         QCOMPARE(test::readBytes(target), onDisk);
     } else {
         QCOMPARE(s.messages.texts(), QStringList{successText});
-        QCOMPARE(test::readBytes(target), s.editor.buffer().bytes());
+        QCOMPARE(test::readBytes(target), afterOurSave ? onDisk : s.editor.buffer().bytes());
     }
     if (loaded != u"handling.cfg")
         QCOMPARE(test::readBytes(s.path(loaded)), original);
@@ -1436,7 +1445,7 @@ void TestHandlingFile::changedBehindOurBack()
     s.messages.shown.clear();
     s.messages.answers = {true};
     s.write();
-    QCOMPARE(s.messages.asked.size(), asks && !answer ? 1 : 0);
+    QCOMPARE(s.messages.asked.size(), (asks && !answer) || afterOurSave ? 1 : 0);
     QCOMPARE(s.messages.texts(), QStringList{successText});
     QCOMPARE(test::readBytes(target), s.editor.buffer().bytes());
 }
