@@ -117,6 +117,7 @@ void TestFieldTable::readsAsTheGame_data()
     QTest::newRow("infinity") << u"inf"_s << decimal << false << u"0"_s;
     QTest::newRow("trailing f") << u"1.0f"_s << decimal << false << u"1.0"_s;
     QTest::newRow("integer with sign") << u"-12"_s << integer << true << u"-12"_s;
+    QTest::newRow("integer sign alone") << u"+"_s << integer << false << u"0"_s;
     QTest::newRow("integer exponent") << u"2e2"_s << integer << false << u"2"_s;
     QTest::newRow("flags in hexadecimal") << u"C00B"_s << integer << false << u"0"_s;
     QTest::newRow("drive letter") << u"F"_s << int(fields::Number::None) << true << u"F"_s;
@@ -134,6 +135,11 @@ void TestFieldTable::readsAsTheGame_data()
     QTest::newRow("beyond a float, after a comma")
         << u"1e39,5"_s << decimal << false << u"unendlich"_s;
     QTest::newRow("the largest float") << u"3.4028234e38"_s << decimal << true << u"3.4028234e38"_s;
+    // Halfway to the next power of two C rounds to infinity; just below it, to the largest float.
+    QTest::newRow("halfway beyond the largest float")
+        << u"340282356779733661637539395458142568448"_s << decimal << false << u"unendlich"_s;
+    QTest::newRow("just below halfway") << u"340282356779733661637539395458142568447"_s << decimal
+                                        << true << u"340282356779733661637539395458142568447"_s;
     QTest::newRow("a large exponent of a small number")
         << u"0.0000000001e48"_s << decimal << true << u"0.0000000001e48"_s;
     QTest::newRow("zero with a large exponent") << u"0e999"_s << decimal << true << u"0e999"_s;
