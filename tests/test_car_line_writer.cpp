@@ -612,11 +612,13 @@ void TestCarLineWriter::writeThatPushesTheLinePastTheScanLimit()
     const qsizetype headerSize = CarLocator::ScanLimit - 3 - line.size();
     const QByteArray header = "; " + QByteArray(headerSize - 4, 'x') + "\r\n";
     Session s;
-    QVERIFY(s.load(header + line + "\r\nIDAHO 1 2\r\n"));
+    QVERIFY(s.load(header + line + "\r\nIDAHO 1 2\r\n% LANDSTAL 1 2 3\r\n"));
     const test::TabStripProbe tabStrip(s.editor);
     s.pick(u"LANDSTAL");
     QVERIFY(s.editor.rangeFits());
+    QVERIFY(s.editor.extra().has(extra::Boat));
     s.editor.setSlot(0, u"1700.00000"_s);
+    QSignalSpy extraLines(&s.editor, &HandlingEditor::extraLinesChanged);
 
     s.write();
 
@@ -624,6 +626,9 @@ void TestCarLineWriter::writeThatPushesTheLinePastTheScanLimit()
     QVERIFY(s.saved().contains("LANDSTAL 1700.00000 2.00"));
     QVERIFY(!s.editor.rangeFits());
     QVERIFY(!tabStrip.isEnabled());
+    // Its extra lines go with it, and the dialog hears of it.
+    QVERIFY(!s.editor.extra().hasAny());
+    QCOMPARE(extraLines.count(), 1);
     const QByteArray written = s.editor.buffer().bytes();
     s.editor.setSlot(1, u"9.99"_s);
     s.messages.shown.clear();

@@ -316,6 +316,10 @@ void TestCarLocator::locatesOwnLine_data()
             << start + (lead ? 1 : 0) << start + (lead ? 1 : 0) + blanks.size() + 1
             << blanks + u'\r' << id;
     }
+    // The blanks typed stand right in front of the identifier; a tab may come before them.
+    QTest::newRow("search text \" LANDSTAL\", a tab and a blank in front of the line")
+        << header + QStringLiteral("\t ") + text.sliced(header.size()) << QStringLiteral(" ") + id
+        << values << start + 2 << start + 2 + blanks.size() + 1 << blanks + u'\r' << id;
 }
 
 void TestCarLocator::locatesOwnLine()
@@ -504,6 +508,10 @@ void TestCarLocator::notFound_data()
         << QStringLiteral("prefix.cfg") << QStringLiteral("SABRETUR") << QStringLiteral("SABRE");
     QTest::newRow("tail of a longer identifier")
         << QStringLiteral("tail.cfg") << QStringLiteral("DODO") << QStringLiteral("TRAIN");
+    // A line feed ends every identifier: no name reaches into the next line.
+    QTest::newRow("name running into the next line")
+        << QStringLiteral("alone_lf.cfg") << QStringLiteral("STINGER")
+        << QStringLiteral("LANDSTAL\n1700.0");
     // Only the very start of the file may hold a byte order mark.
     QTest::newRow("behind a byte order mark inside the text")
         << QStringLiteral("byte_order_mark.cfg") << QStringLiteral("LANDSTAL")

@@ -219,8 +219,12 @@ void TestDocumentBuffer::loadReplacesWholeContent()
 
     DocumentBuffer buffer;
     QVERIFY(buffer.loadFile(first));
+    // A selection in the first text lies beyond the end of the second: it starts afresh.
+    QVERIFY(buffer.setSelStart(20) && buffer.setSelLength(3));
     QVERIFY(buffer.loadFile(second));
     QCOMPARE(buffer.text(), QStringLiteral("short"));
+    QCOMPARE(buffer.selStart(), qsizetype(0));
+    QCOMPARE(buffer.selLength(), qsizetype(0));
     QVERIFY(buffer.loadFile(empty));
     QCOMPARE(buffer.text(), QString());
     QCOMPARE(buffer.getLetterAt(1, 1), QString());
@@ -375,6 +379,9 @@ void TestDocumentBuffer::selectionReplacesExactly()
     buffer.setSelText(replacement);
     QCOMPARE(buffer.text(), expected);
     QCOMPARE(buffer.bytes(), expected.toLatin1());
+    // The caret stands behind what was written, as after typing it.
+    QCOMPARE(buffer.selStart(), start + replacement.size());
+    QCOMPARE(buffer.selLength(), qsizetype(0));
 }
 
 void TestDocumentBuffer::selectionOutsideContent_data()

@@ -65,6 +65,21 @@ void editLandstal(Session &s)
     s.editor.setSlot(0, u"1234.5"_s);
 }
 
+// mein.cfg loaded, with LANDSTAL's mass edited, beside a handling.cfg of size bytes, all zeros (a
+// sparse file) and the answer "Ja" to replacing it.
+bool loadBesideAHandlingOf(Session &s, qint64 size)
+{
+    QFile sparse(s.path(u"handling.cfg"_s));
+    if (!sparse.open(QIODevice::WriteOnly) || !sparse.resize(size))
+        return false;
+    sparse.close();
+    if (!s.load(fixture(), u"mein.cfg"_s))
+        return false;
+    editLandstal(s);
+    s.messages.answers = {true};
+    return true;
+}
+
 // Every message and question of a save, in the order they came, as a child process reports it.
 QByteArray logOf(const Session &s)
 {
@@ -136,6 +151,8 @@ private Q_SLOTS:
     void neverWaitsToOpen_data();
     void neverWaitsToOpen();
     void originalLargerThanAnyLoad();
+    void originalAsLargeAsTheLargestLoad_data();
+    void originalAsLargeAsTheLargestLoad();
     void folderIsSyncedAfterTheRename_data();
     void folderIsSyncedAfterTheRename();
     void reasonOfAFailedSave_data();
@@ -521,14 +538,7 @@ void TestHandlingFile::originalLargerThanAnyLoad()
 #else
     Session s;
     const qint64 huge = qint64(3) * 1024 * 1024 * 1024;
-    {
-        QFile sparse(s.path(u"handling.cfg"_s));
-        QVERIFY(sparse.open(QIODevice::WriteOnly));
-        QVERIFY(sparse.resize(huge));
-    }
-    QVERIFY(s.load(fixture(), u"mein.cfg"_s));
-    editLandstal(s);
-    s.messages.answers = {true};
+    QVERIFY(loadBesideAHandlingOf(s, huge));
 
     const test::ChildReport child = test::runInChild([&] {
         // A copy of gigabytes would take far longer, where it does not run out of memory first.
@@ -552,6 +562,40 @@ void TestHandlingFile::originalLargerThanAnyLoad()
     QCOMPARE(entriesOf(s.dir.path()), (QStringList{u"handling.cfg"_s, u"mein.cfg"_s}));
     QCOMPARE(QFileInfo(s.path(u"handling.cfg"_s)).size(), huge);
 #endif
+}
+
+void TestHandlingFile::originalAsLargeAsTheLargestLoad_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("the largest that loads") << DocumentBuffer::MaxFileSize << true;
+    QTest::newRow("one byte more") << DocumentBuffer::MaxFileSize + 1 << false;
+}
+
+// The copy of the original reads what a load reads, to the byte: a handling.cfg that loads is
+// kept, one a byte larger is refused in words.
+void TestHandlingFile::originalAsLargeAsTheLargestLoad()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, kept);
+    Session s;
+    QVERIFY(loadBesideAHandlingOf(s, size));
+    s.write();
+
+    QCOMPARE(s.messages.asked, QStringList{replaceQuestion});
+    if (kept) {
+        QCOMPARE(s.messages.texts(), QStringList{successText});
+        QCOMPARE(QFileInfo(s.path(u"handling.cfg.orig"_s)).size(), size);
+        QCOMPARE(test::valuesOf(s.saved(), "LANDSTAL").value(0), "1234.5");
+    } else {
+        QCOMPARE(s.messages.texts(),
+                 QStringList{failurePrefix
+                             + u"Das Original konnte nicht als handling.cfg.orig aufbewahrt "
+                               u"werden: "_s
+                             + DocumentBuffer::tooLarge()});
+        QCOMPARE(entriesOf(s.dir.path()), (QStringList{u"handling.cfg"_s, u"mein.cfg"_s}));
+        QCOMPARE(QFileInfo(s.path(u"handling.cfg"_s)).size(), size);
+    }
 }
 
 void TestHandlingFile::folderIsSyncedAfterTheRename_data()
@@ -1271,7 +1315,8 @@ enum class Change {
     WrittenAnewUnchanged,
     Deleted,
     Created,
-    RewrittenWhileSaving
+    RewrittenWhileSaving,
+    RewrittenRightAfterOurSave
 };
 
 void TestHandlingFile::changedBehindOurBack_data()
@@ -1295,6 +1340,9 @@ void TestHandlingFile::changedBehindOurBack_data()
         << own << Change::RewrittenWhileSaving << false;
     QTest::newRow("rewritten while the new file is synced, Ja")
         << own << Change::RewrittenWhileSaving << true;
+    // Behind the rename, before the folder is synced: the next save finds it.
+    QTest::newRow("rewritten right after our save")
+        << own << Change::RewrittenRightAfterOurSave << true;
     QTest::newRow("deleted, Nein") << own << Change::Deleted << false;
     QTest::newRow("deleted, Ja") << own << Change::Deleted << true;
     QTest::newRow("other file loaded, target untouched") << other << Change::None << false;
@@ -1327,10 +1375,13 @@ void TestHandlingFile::changedBehindOurBack()
     case Change::None:
         break;
     case Change::RewrittenWhileSaving:
+    case Change::RewrittenRightAfterOurSave:
         onDisk = theirs + "; mehr\r\n";
-        setWriteFault([&, written = false](WriteStep step, const QString &path) mutable {
-            if (step == WriteStep::Sync && path.endsWith(u"handling.cfg")
-                && !std::exchange(written, true))
+        setWriteFault([&, written = false,
+                       when = change == Change::RewrittenWhileSaving ? WriteStep::Sync
+                                                                     : WriteStep::FolderSync](
+                          WriteStep step, const QString &path) mutable {
+            if (step == when && path.endsWith(u"handling.cfg") && !std::exchange(written, true))
                 test::writeBytes(target, onDisk);
             return 0;
         });
@@ -1357,7 +1408,8 @@ void TestHandlingFile::changedBehindOurBack()
         QVERIFY(QFile::remove(target));
         break;
     }
-    if (change != Change::RewrittenWhileSaving)
+    const bool afterOurSave = change == Change::RewrittenRightAfterOurSave;
+    if (change != Change::RewrittenWhileSaving && !afterOurSave)
         onDisk = test::readBytes(target);
     const bool exists = QFileInfo::exists(target);
     // A handling.cfg beside another loaded file is replaced only after a question of its own,
@@ -1369,7 +1421,8 @@ void TestHandlingFile::changedBehindOurBack()
 
     s.write();
 
-    const bool asks = change != Change::None && change != Change::WrittenAnewUnchanged;
+    const bool asks =
+        change != Change::None && change != Change::WrittenAnewUnchanged && !afterOurSave;
     const QString question = u"handling.cfg wurde seit dem Laden von einem anderen Programm "
                              u"geändert. Trotzdem speichern?\n"_s
                              + QDir::toNativeSeparators(target);
@@ -1388,7 +1441,7 @@ void TestHandlingFile::changedBehindOurBack()
         QCOMPARE(test::readBytes(target), onDisk);
     } else {
         QCOMPARE(s.messages.texts(), QStringList{successText});
-        QCOMPARE(test::readBytes(target), s.editor.buffer().bytes());
+        QCOMPARE(test::readBytes(target), afterOurSave ? onDisk : s.editor.buffer().bytes());
     }
     if (loaded != u"handling.cfg")
         QCOMPARE(test::readBytes(s.path(loaded)), original);
@@ -1398,7 +1451,7 @@ void TestHandlingFile::changedBehindOurBack()
     s.messages.shown.clear();
     s.messages.answers = {true};
     s.write();
-    QCOMPARE(s.messages.asked.size(), asks && !answer ? 1 : 0);
+    QCOMPARE(s.messages.asked.size(), (asks && !answer) || afterOurSave ? 1 : 0);
     QCOMPARE(s.messages.texts(), QStringList{successText});
     QCOMPARE(test::readBytes(target), s.editor.buffer().bytes());
 }

@@ -166,6 +166,7 @@ void TestMultituning::batch()
     // The file: every listed line carries the batch, every other byte stays.
     const QByteArray saved = s.saved();
     QCOMPARE(saved, s.editor.buffer().bytes());
+    QCOMPARE(s.editor.unsavedNames(), QStringList());
     QCOMPARE(test::readBytes(s.dir.filePath(u"input.cfg"_s)), s.original);
     const QStringList before = QString::fromLatin1(s.original).split(u'\n');
     const QStringList after = QString::fromLatin1(saved).split(u'\n');
