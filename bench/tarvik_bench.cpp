@@ -282,7 +282,7 @@ Result run(const QString &sourcePath)
         for (const QString &name : names) {
             editor.getCarSuper(name, 33);
             editor.setSlot(slots::Mass, editor.slot(slots::Mass) + u'5');
-            editor.writeBack();
+            editor.buildCarLine(HandlingEditor::Saving::No);
         }
     };
     compare("writer", {load(realisticName), writeAll}, "plain search and replace", plainWrites, 2,

@@ -1,3 +1,4 @@
+#include "test_support.h"
 #include "ui/bitmap_font.h"
 #include "ui/program_font.h"
 
@@ -7,7 +8,10 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRandomGenerator>
+#include <QRawFont>
+#include <QtEndian>
 #include <QtTest>
 
 using namespace tarvik;
@@ -45,6 +49,13 @@ QSize inkOf(const QString &text, const QFont &font, qreal ratio)
         }
     }
     return bottom < 0 ? QSize() : QSize(right - left + 1, bottom - top + 1);
+}
+
+// A font of one glyph of one pixel, 13 pixels to its strike; every 16 bytes after its directory
+// read as an entry inside it, so that a larger table count runs past the end and nothing else.
+QByteArray onePixelFont()
+{
+    return test::readBytes(test::dataPath(u"fonts/one-pixel.ttf"_s));
 }
 
 // Why the program draws no outlined MS Sans Serif here; the empty text where it does.
@@ -88,6 +99,7 @@ class TestBitmapFont : public QObject
 private Q_SLOTS:
     void notABitmapFontGivesNothing_data();
     void notABitmapFontGivesNothing();
+    void pixelBecomesASquare();
     void damagedFontReadsWithoutHarm();
     void programFontGrowsWithTheScreen_data();
     void programFontGrowsWithTheScreen();
@@ -106,12 +118,27 @@ void TestBitmapFont::notABitmapFontGivesNothing_data()
         << QByteArray("\x00\x01\x00\x00\x00\x01\x00\x10\x00\x00\x00\x00"
                       "EBLC\x00\x00\x00\x00\x7f\xff\xff\xf0\x00\x00\x00\x40",
                       28);
+    // One entry more than the file holds: it would read as a table without a tag.
+    QByteArray beyond = onePixelFont();
+    QVERIFY(beyond.size() > 12);
+    qToBigEndian(quint16((beyond.size() - 12) / 16 + 1), beyond.data() + 4);
+    QTest::newRow("a directory beyond the end") << beyond;
 }
 
 void TestBitmapFont::notABitmapFontGivesNothing()
 {
     QFETCH(QByteArray, font);
     QCOMPARE(outlinedBitmapFont(font, 13, 11), QByteArray());
+}
+
+// The pixel of the strike, one pixel of the outlines at the pixel size asked for, on the baseline.
+void TestBitmapFont::pixelBecomesASquare()
+{
+    const QByteArray outlined = outlinedBitmapFont(onePixelFont(), 13, 11);
+    QVERIFY(isWholeOutlinedFont(outlined));
+    const QRawFont font(outlined, 11);
+    QVERIFY(font.isValid());
+    QCOMPARE(font.pathForGlyph(0).boundingRect(), QRectF(0, -1, 1, 1));
 }
 
 void TestBitmapFont::damagedFontReadsWithoutHarm()

@@ -6,34 +6,17 @@
 #include "document/extra_lines.h"
 #include "document/field_table.h"
 #include "document/handling_editor.h"
-#include "files/save_file.h"
 #include "test_support.h"
-#ifdef Q_OS_WIN
-#include "windows_helper_client.h"
-#endif
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMap>
-#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cerrno>
-#include <cstring>
-#include <limits>
 #include <optional>
-
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-#ifdef Q_OS_LINUX
-#include <sys/xattr.h>
-#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,37 +24,17 @@ namespace tarvik {
 
 namespace {
 
+using test::entriesOf;
+using test::failurePrefix;
 using test::RecordingMessages;
+using test::Session;
+using test::successText;
 using test::tokensOf;
 using test::vehicleIndexOf;
 
 using Edits = QMap<int, QString>;
 
-const QString successText = u"handling.cfg wurde erfolgreich gespeichert!"_s;
-const QString failurePrefix = u"handling.cfg konnte nicht gespeichert werden!\n"_s;
-
-QStringList entriesOf(const QString &directory)
-{
-    return QDir(directory).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-using test::Session;
 constexpr auto NoSave = HandlingEditor::Saving::No;
-
-#ifdef Q_OS_LINUX
-// Fills the file system of directory up to free bytes, a multiple of its 4 KiB pages.
-bool fillDisk(const QString &directory, qint64 free)
-{
-    QFile filler(directory + u"/filler"_s);
-    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    const QByteArray page(4096, 'x');
-    while (filler.write(page) == page.size()) {
-    }
-    return filler.size() >= free && filler.resize(filler.size() / page.size() * page.size() - free);
-}
-#endif
 
 QByteArray landstalValues(const char *separator)
 {
@@ -80,26 +43,6 @@ QByteArray landstalValues(const char *separator)
                "0.60 0 35.00 1.70 0.08 0.27 0.23 25000 0.25 -0.15 0.50 0.25 C00B 0 1")
         .replace(' ', separator);
 }
-
-// How a save is made to fail.
-enum class Breakage {
-    HandlingIsDirectory,
-    DirectoryRemoved,
-    DirectoryWithHandlingRemoved,
-    ParentIsFile,
-    ReadOnlyDirectory,
-    ReadOnlyHandling,
-    HeldByAnotherProgram,
-    SyncFails,
-    SyncFindsTheDiskFull,
-    CommitFails,
-    NamedPipe,
-    LinkToNamedPipe,
-};
-
-// Whose the file is before a save, beside its mode.
-enum class Owner { User, OthersOfTheUsersGroups, GamesUser };
-
 // How the line range comes to not fit the text.
 enum class Stale { NoLocationSinceLoad, OtherFileLoaded, SameFileLoadedAgain };
 
@@ -107,13 +50,11 @@ enum class Stale { NoLocationSinceLoad, OtherFileLoaded, SameFileLoadedAgain };
 
 } // namespace tarvik
 
-Q_DECLARE_METATYPE(tarvik::Breakage)
-Q_DECLARE_METATYPE(tarvik::Owner)
 Q_DECLARE_METATYPE(tarvik::Stale)
 
 namespace tarvik {
 
-// Writing one vehicle back into the text and saving the file.
+// Writing one vehicle back into the text: its changed values in their places, then the re-read.
 class TestCarLineWriter : public QObject
 {
     Q_OBJECT
@@ -133,28 +74,14 @@ private Q_SLOTS:
     void messageComesBeforeTheReRead();
     void reRead_data();
     void reRead();
-    void savesBesideTheLoadedFile_data();
-    void savesBesideTheLoadedFile();
-    void failedSave_data();
-    void failedSave();
-    void saveWaitsForAProgramThatHoldsTheFile();
-    void unreadableTargetIsNoChange();
-    void saveKeepsWhoMayUseTheFile_data();
-    void saveKeepsWhoMayUseTheFile();
-    void saveThatRunsOutOfSpace_data();
-    void saveThatRunsOutOfSpace();
-    void changedBehindOurBack_data();
-    void changedBehindOurBack();
-    void vanishedDirectoryThenLoadElsewhere();
     void refusesSlotsThatAreNotOneToken_data();
     void refusesSlotsThatAreNotOneToken();
     void keepsEveryOtherByte_data();
     void keepsEveryOtherByte();
     void staleRangeChangesNothing_data();
     void staleRangeChangesNothing();
+    void writeThatPushesTheLinePastTheScanLimit();
     void everyVehicleOfTabbedFile();
-    void replaceOnlyInsideTheText_data();
-    void replaceOnlyInsideTheText();
     void joinedEditsWriteWhatTheEditsWrite_data();
     void joinedEditsWriteWhatTheEditsWrite();
     void textChangedBehindTheEditorIsLocatedAfresh();
@@ -502,763 +429,6 @@ void TestCarLineWriter::reRead()
     QCOMPARE(CarLocator::locate(s.editor.buffer().text(), shownAfter, 33).tokens[1], u"4321.75");
 }
 
-void TestCarLineWriter::savesBesideTheLoadedFile_data()
-{
-    QTest::addColumn<QString>("subdirectory");
-    QTest::addColumn<bool>("handlingExists");
-    QTest::newRow("no handling.cfg yet") << u"Vice City Ä"_s << false;
-    QTest::newRow("handling.cfg replaced") << u"Vice City Ä"_s << true;
-    QTest::newRow("blanks, dash and umlauts two levels down")
-        << u"Spiele/Vice City – Kopie"_s << true;
-}
-
-void TestCarLineWriter::savesBesideTheLoadedFile()
-{
-    QFETCH(QString, subdirectory);
-    QFETCH(bool, handlingExists);
-    Session s;
-    const QString name = u"mein händling.cfg"_s;
-    const QByteArray original = test::readBytes(test::dataPath(u"handling-tabbed.cfg"_s));
-    const QString directory = s.path(subdirectory);
-    QVERIFY(QDir().mkpath(directory));
-    if (handlingExists)
-        QVERIFY(test::writeBytes(directory + u"/handling.cfg"_s, "alt\r\n"));
-    QVERIFY(s.load(original, name, subdirectory));
-    QCOMPARE(QDir::fromNativeSeparators(s.editor.file().savePath()),
-             directory + u"/handling.cfg"_s);
-    s.pick(u"PEREN");
-    s.editor.setSlot(12, u"199.5"_s);
-    s.messages.answers = {true};
-
-    s.write();
-
-    QCOMPARE(s.messages.asked,
-             handlingExists
-                 ? QStringList{u"handling.cfg in diesem Ordner wird durch den Inhalt von "
-                               u"mein händling.cfg ersetzt. Fortfahren?"_s}
-                 : QStringList());
-    QCOMPARE(s.messages.texts(), QStringList{successText});
-    QCOMPARE(test::readBytes(directory + u"/handling.cfg"_s), s.editor.buffer().bytes());
-    QCOMPARE(test::readBytes(directory + u'/' + name), original);
-    const QStringList entries = handlingExists
-                                    ? QStringList{u"handling.cfg"_s, u"handling.cfg.orig"_s, name}
-                                    : QStringList{u"handling.cfg"_s, name};
-    QCOMPARE(entriesOf(directory), entries);
-    if (handlingExists)
-        QCOMPARE(test::readBytes(directory + u"/handling.cfg.orig"_s), QByteArray("alt\r\n"));
-    QCOMPARE(entriesOf(s.dir.path()), QStringList{subdirectory.section(u'/', 0, 0)});
-#ifdef Q_OS_WIN
-    // C:\...\Spiele\Vice City – Kopie, as a player's copy of the game would be.
-    QVERIFY2(QDir::toNativeSeparators(s.editor.file().savePath()).startsWith(u"C:\\"),
-             qPrintable(s.editor.file().savePath()));
-#endif
-}
-
-void TestCarLineWriter::failedSave_data()
-{
-    QTest::addColumn<Breakage>("breakage");
-    QTest::addColumn<QString>("reason"); // in German, whatever the system's language
-    const QString notAFile =
-        u"„handling.cfg“ ist keine gewöhnliche Datei und wird nicht ersetzt."_s;
-    const QString vanished = u"Der Ordner „%1“ existiert nicht mehr."_s;
-    const QString noPermission = u"Keine Berechtigung für diese Datei oder diesen Ordner."_s;
-    QTest::newRow("handling.cfg is a directory") << Breakage::HandlingIsDirectory << notAFile;
-    QTest::newRow("directory removed after the load") << Breakage::DirectoryRemoved << vanished;
-    // Nothing to ask about a handling.cfg that went with its folder.
-    QTest::newRow("directory with handling.cfg removed after the load")
-        << Breakage::DirectoryWithHandlingRemoved << vanished;
-    QTest::newRow("directory replaced by a file") << Breakage::ParentIsFile << vanished;
-    // The folder is named as the cause, before anything is kept.
-    QTest::newRow("read-only directory")
-        << Breakage::ReadOnlyDirectory
-        << u"Keine Berechtigung, im Ordner „%1“ Dateien anzulegen."_s;
-    // By its mode, or by Windows' read-only attribute.
-    QTest::newRow("read-only handling.cfg")
-        << Breakage::ReadOnlyHandling << u"Die Datei ist schreibgeschützt."_s;
-#ifdef Q_OS_WIN
-    // Longer than every try together: a game or a scanner that does not let go.
-    QTest::newRow("handling.cfg held by another program")
-        << Breakage::HeldByAnotherProgram
-        << u"Die alte Datei konnte nicht durch die neue ersetzt werden (Die Datei wird gerade von "
-           u"einem anderen Programm benutzt)."_s;
-#endif
-    // A network share or a thin disk that cannot keep the data says so only in the sync.
-    QTest::newRow("sync fails") << Breakage::SyncFails
-                                << u"Die Daten konnten nicht sicher auf den Datenträger "
-                                   u"geschrieben werden (Ein- oder Ausgabefehler des "
-                                   u"Datenträgers)."_s;
-    QTest::newRow("sync finds the disk full")
-        << Breakage::SyncFindsTheDiskFull << u"Kein Speicherplatz mehr auf dem Datenträger."_s;
-    QTest::newRow("rename fails") << Breakage::CommitFails
-                                  << u"Die alte Datei konnte nicht durch die neue ersetzt werden "
-                                     u"(Keine Berechtigung für diese Datei oder diesen Ordner)."_s;
-#ifdef Q_OS_UNIX
-    QTest::newRow("handling.cfg is a named pipe") << Breakage::NamedPipe << notAFile;
-    // Run as root, a link to a device would have replaced the device.
-    QTest::newRow("handling.cfg links to a named pipe") << Breakage::LinkToNamedPipe << notAFile;
-#endif
-}
-
-void TestCarLineWriter::failedSave()
-{
-    QFETCH(Breakage, breakage);
-    QFETCH(QString, reason);
-    const bool readOnly =
-        breakage == Breakage::ReadOnlyDirectory || breakage == Breakage::ReadOnlyHandling;
-    // The folder goes, and the handling.cfg that was in it at the load with it.
-    const bool vanished = breakage == Breakage::DirectoryWithHandlingRemoved;
-    const QSet<Breakage> keepsOld = {Breakage::HeldByAnotherProgram, Breakage::SyncFails,
-                                     Breakage::SyncFindsTheDiskFull, Breakage::CommitFails};
-    const bool oldTarget = readOnly || keepsOld.contains(breakage) || vanished;
-    // Refused before anything is asked or kept: what stands there cannot be replaced.
-    const bool refusedFirst = readOnly || breakage == Breakage::HandlingIsDirectory
-                              || breakage == Breakage::NamedPipe
-                              || breakage == Breakage::LinkToNamedPipe;
-#ifdef Q_OS_UNIX
-    if (readOnly && geteuid() == 0)
-        QSKIP("File permissions do not stop root from writing.");
-#else
-    if (breakage == Breakage::ReadOnlyDirectory)
-        QSKIP("Windows ignores the read-only attribute of directories.");
-#endif
-
-    Session s;
-    const QString directory = s.path(u"spiel"_s);
-    const QString target = directory + u"/handling.cfg"_s;
-    const QByteArray old = "alt\r\n";
-    QVERIFY(QDir().mkpath(directory));
-    if (oldTarget)
-        QVERIFY(test::writeBytes(target, old));
-    QVERIFY(s.load(test::readBytes(test::dataPath(u"handling-complete.cfg"_s)), u"input.cfg"_s,
-                   u"spiel"_s));
-    s.pick(u"LANDSTAL");
-    s.editor.setSlot(0, u"1234.5"_s);
-
-    const QFile::Permissions writable = QFile::permissions(directory);
-#ifdef Q_OS_WIN
-    std::optional<test::HeldFile> held;
-#endif
-    const QString pipe = directory + u"/rohr"_s;
-    int fault = 0;
-    const auto noFault = qScopeGuard([] { setWriteFault({}); });
-    switch (breakage) {
-    case Breakage::HandlingIsDirectory:
-        QVERIFY(QDir().mkdir(target));
-        break;
-    case Breakage::DirectoryRemoved:
-    case Breakage::DirectoryWithHandlingRemoved:
-        QVERIFY(QDir(directory).removeRecursively());
-        break;
-    case Breakage::ParentIsFile:
-        QVERIFY(QDir(directory).removeRecursively());
-        QVERIFY(test::writeBytes(directory, "keine Mappe"));
-        break;
-    case Breakage::ReadOnlyDirectory:
-        QVERIFY(QFile::setPermissions(directory, QFile::ReadOwner | QFile::ExeOwner));
-        break;
-    case Breakage::ReadOnlyHandling:
-        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner));
-        break;
-    case Breakage::HeldByAnotherProgram:
-#ifdef Q_OS_WIN
-        held.emplace(target, 60000, test::HeldFile::Sharing::Read);
-        QVERIFY(held->isHeld());
-#endif
-        break;
-    case Breakage::SyncFails:
-    case Breakage::SyncFindsTheDiskFull:
-        fault = breakage == Breakage::SyncFails ? EIO : ENOSPC;
-        // handling.cfg's own write, not the one that keeps the original.
-        setWriteFault([fault](WriteStep step, const QString &path) {
-            return step == WriteStep::Sync && path.endsWith(u"handling.cfg") ? fault : 0;
-        });
-        break;
-    case Breakage::CommitFails:
-        setWriteFault([](WriteStep step, const QString &path) {
-            return step == WriteStep::Commit && path.endsWith(u"handling.cfg") ? EACCES : 0;
-        });
-        break;
-    case Breakage::NamedPipe:
-    case Breakage::LinkToNamedPipe:
-#ifdef Q_OS_UNIX
-        QCOMPARE(
-            mkfifo(QFile::encodeName(breakage == Breakage::NamedPipe ? target : pipe).constData(),
-                   0644),
-            0);
-        if (breakage == Breakage::LinkToNamedPipe)
-            QVERIFY(QFile::link(u"rohr"_s, target));
-#endif
-        break;
-    }
-    const QStringList entriesBefore = entriesOf(s.dir.path());
-    const QStringList innerBefore = entriesOf(directory);
-    // An old handling.cfg beside input.cfg is replaced only after a "Ja".
-    s.messages.answers = {true};
-
-    s.write();
-
-    // The copy question for an old handling.cfg beside the loaded file; nothing for a folder that
-    // went, nor for a target that is refused as it stands.
-    const bool asked = oldTarget && !vanished && !refusedFirst;
-    QCOMPARE(s.messages.asked.size(), asked ? 1 : 0);
-    QCOMPARE(s.messages.shown.size(), 1);
-    const auto &message = s.messages.shown.first();
-    QCOMPARE(message.icon, MessageIcon::Critical);
-    QVERIFY2(message.text.startsWith(failurePrefix) && message.text.size() > failurePrefix.size(),
-             qPrintable(message.text));
-    QCOMPARE(message.text.sliced(failurePrefix.size()),
-             reason.contains(u"%1") ? reason.arg(QDir::toNativeSeparators(directory)) : reason);
-    // Nothing half written, and nothing left over but the original, kept whole before the save.
-    QCOMPARE(entriesOf(s.dir.path()), entriesBefore);
-    QStringList innerAfter = innerBefore;
-    if (asked) {
-        innerAfter.append(u"handling.cfg.orig"_s);
-        innerAfter.sort();
-        QCOMPARE(test::readBytes(target + u".orig"_s), old);
-    }
-    QCOMPARE(entriesOf(directory), innerAfter);
-    switch (breakage) {
-    case Breakage::HandlingIsDirectory:
-        QVERIFY(QFileInfo(target).isDir());
-        break;
-    case Breakage::DirectoryRemoved:
-    case Breakage::DirectoryWithHandlingRemoved:
-        QVERIFY(!QFileInfo::exists(directory));
-        break;
-    case Breakage::ParentIsFile:
-        QCOMPARE(test::readBytes(directory), QByteArray("keine Mappe"));
-        break;
-    case Breakage::ReadOnlyDirectory:
-    case Breakage::ReadOnlyHandling:
-    case Breakage::HeldByAnotherProgram:
-    case Breakage::SyncFails:
-    case Breakage::SyncFindsTheDiskFull:
-    case Breakage::CommitFails:
-        QCOMPARE(test::readBytes(target), old);
-        break;
-    case Breakage::NamedPipe:
-    case Breakage::LinkToNamedPipe:
-        QVERIFY(QFileInfo::exists(target) && !QFileInfo(target).isFile());
-        QCOMPARE(QFileInfo(target).isSymLink(), breakage == Breakage::LinkToNamedPipe);
-        break;
-    }
-    // The buffer keeps the change and the re-read ran on it.
-    QVERIFY(s.editor.rangeFits());
-    QCOMPARE(s.editor.slot(0), u"1234.5"_s);
-    QCOMPARE(CarLocator::locate(s.editor.buffer().text(), u"LANDSTAL", 33).tokens[1], u"1234.5");
-
-    // Once the cause is gone, the next save writes the kept change.
-    switch (breakage) {
-    case Breakage::HandlingIsDirectory:
-        QVERIFY(QDir().rmdir(target));
-        break;
-    case Breakage::DirectoryRemoved:
-    case Breakage::DirectoryWithHandlingRemoved:
-        QVERIFY(QDir().mkpath(directory));
-        break;
-    case Breakage::ParentIsFile:
-        QVERIFY(QFile::remove(directory));
-        QVERIFY(QDir().mkpath(directory));
-        break;
-    case Breakage::ReadOnlyDirectory:
-        QVERIFY(QFile::setPermissions(directory, writable));
-        break;
-    case Breakage::ReadOnlyHandling:
-        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
-        break;
-    case Breakage::HeldByAnotherProgram:
-#ifdef Q_OS_WIN
-        held->letGo();
-#endif
-        break;
-    case Breakage::SyncFails:
-    case Breakage::SyncFindsTheDiskFull:
-    case Breakage::CommitFails:
-        setWriteFault({});
-        break;
-    case Breakage::NamedPipe:
-    case Breakage::LinkToNamedPipe:
-        QVERIFY(QFile::remove(target));
-        QVERIFY(breakage == Breakage::NamedPipe || QFile::remove(pipe));
-        break;
-    }
-    s.messages.shown.clear();
-    s.write();
-    QCOMPARE(s.messages.texts(), QStringList{successText});
-    QCOMPARE(test::readBytes(target), s.editor.buffer().bytes());
-    QVERIFY(test::readBytes(target).contains("LANDSTAL 1234.5 2.00"));
-}
-
-// A game or a virus scanner that holds handling.cfg for a moment, sharing it for reading only.
-void TestCarLineWriter::saveWaitsForAProgramThatHoldsTheFile()
-{
-#ifndef Q_OS_WIN
-    QSKIP("Only Windows keeps a file that another program holds open from being replaced.");
-#else
-    Session s;
-    QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
-    s.pick(u"LANDSTAL");
-    s.editor.setSlot(0, u"1234.5"_s);
-    // Let go between the first try and the last, with room for a slow start either way.
-    test::HeldFile held(s.path(u"handling.cfg"_s), 200, test::HeldFile::Sharing::Read);
-    QVERIFY(held.isHeld());
-    QElapsedTimer clock;
-    clock.start();
-
-    s.write();
-
-    const qint64 took = clock.elapsed();
-    QVERIFY(held.isLetGo());
-    QCOMPARE(s.messages.texts(), QStringList{successText});
-    QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), s.editor.buffer().bytes());
-    QVERIFY(s.saved().contains("LANDSTAL 1234.5 2.00"));
-    // Nothing but the file and the original kept before the first save.
-    QCOMPARE(entriesOf(s.dir.path()), (QStringList{u"handling.cfg"_s, u"handling.cfg.orig"_s}));
-    QCOMPARE(test::readBytes(s.path(u"handling.cfg.orig"_s)), s.original);
-    // The first try met the held file: the save waited for a second one.
-    QVERIFY2(took >= 200, qPrintable(QString::number(took)));
-#endif
-}
-
-// A handling.cfg that cannot be looked at, held open by a program that shares nothing or not
-// readable for the user, may have changed or not: the save says why it stops, at once, and asks
-// nothing. Once the file can be read again and is as it was, the save goes through unasked.
-void TestCarLineWriter::unreadableTargetIsNoChange()
-{
-    Session s;
-    QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
-    s.pick(u"LANDSTAL");
-    s.editor.setSlot(0, u"1234.5"_s);
-    const QString target = s.path(u"handling.cfg"_s);
-#ifdef Q_OS_WIN
-    test::HeldFile held(target, 60000, test::HeldFile::Sharing::Nothing);
-    QVERIFY(held.isHeld());
-    const QString reason = u"Die Datei wird gerade von einem anderen Programm benutzt."_s;
-#else
-    QVERIFY(QFile::setPermissions(target, QFile::WriteOwner));
-    const auto readable =
-        qScopeGuard([&] { QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner); });
-    if (QFile probe(target); probe.open(QIODevice::ReadOnly))
-        QSKIP("This user can read files without read permission.");
-    const QString reason = u"Keine Berechtigung für diese Datei oder diesen Ordner."_s;
-#endif
-
-    s.write();
-
-    QCOMPARE(s.messages.asked, QStringList());
-    QCOMPARE(s.messages.shown.size(), 1);
-    QCOMPARE(s.messages.shown.first().icon, MessageIcon::Critical);
-    QCOMPARE(s.messages.shown.first().text, failurePrefix + reason);
-#ifdef Q_OS_WIN
-    held.letGo();
-#else
-    QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
-#endif
-    // Nothing written, not even the kept original.
-    QCOMPARE(test::readBytes(target), s.original);
-    QCOMPARE(entriesOf(s.dir.path()), QStringList{u"handling.cfg"_s});
-    QCOMPARE(s.editor.slot(0), u"1234.5"_s);
-
-    s.messages.shown.clear();
-    s.write();
-    QCOMPARE(s.messages.asked, QStringList());
-    QCOMPARE(s.messages.texts(), QStringList{successText});
-    QVERIFY(s.saved().contains("LANDSTAL 1234.5 2.00"));
-}
-
-void TestCarLineWriter::saveKeepsWhoMayUseTheFile_data()
-{
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<Owner>("owner");
-    QTest::addColumn<bool>("attribute"); // with an extended attribute
-
-    QTest::newRow("0664, the user's") << 0664 << Owner::User << false;
-    QTest::newRow("0664, a shared group") << 0664 << Owner::OthersOfTheUsersGroups << false;
-    QTest::newRow("2640 of the game's user") << 02640 << Owner::GamesUser << false;
-    QTest::newRow("read-only 0444") << 0444 << Owner::User << false;
-    QTest::newRow("0600 with an extended attribute") << 0600 << Owner::User << true;
-}
-
-void TestCarLineWriter::saveKeepsWhoMayUseTheFile()
-{
-#ifndef Q_OS_UNIX
-    QSKIP("Owners, groups and modes are POSIX ones.");
-#else
-    QFETCH(int, mode);
-    QFETCH(Owner, owner);
-    QFETCH(bool, attribute);
-    const bool root = geteuid() == 0;
-    if (!root && (owner == Owner::GamesUser || !(mode & 0200)))
-        QSKIP("Only root saves a file of another user, or one without write permission.");
-    uid_t uid = geteuid();
-    gid_t gid = getegid();
-    if (owner == Owner::GamesUser) {
-        uid = 65534;
-        gid = 65534;
-    } else if (owner == Owner::OthersOfTheUsersGroups) {
-        if (root) {
-            gid = 65534;
-        } else {
-            gid_t groups[64];
-            const int count = getgroups(64, groups);
-            const auto other = std::find_if(groups, groups + qMax(count, 0),
-                                            [&](gid_t g) { return g != getegid(); });
-            if (other == groups + qMax(count, 0))
-                QSKIP("The user is a member of no second group.");
-            gid = *other;
-        }
-    }
-
-    Session s;
-    QVERIFY(s.loadFixture(u"handling-complete.cfg"_s));
-    const QByteArray target = QFile::encodeName(s.path(u"handling.cfg"_s));
-    QCOMPARE(chown(target.constData(), uid, gid), 0);
-    QCOMPARE(chmod(target.constData(), mode_t(mode)), 0);
-    const QByteArray name = "user.tarvik.herkunft";
-    const QByteArray value = "Mod-Paket 3";
-#ifdef Q_OS_LINUX
-    if (attribute
-        && setxattr(target.constData(), name.constData(), value.constData(), size_t(value.size()),
-                    0)
-               != 0)
-        QSKIP("The file system keeps no extended attributes for users.");
-#else
-    if (attribute)
-        QSKIP("Extended attributes are tested on Linux.");
-#endif
-    s.pick(u"LANDSTAL");
-    s.editor.setSlot(0, u"1234.5"_s);
-
-    s.write();
-
-    QCOMPARE(s.messages.texts(), QStringList{successText});
-    QVERIFY(s.saved().contains("LANDSTAL 1234.5 2.00"));
-    QCOMPARE(entriesOf(s.dir.path()), (QStringList{u"handling.cfg"_s, u"handling.cfg.orig"_s}));
-    QCOMPARE(test::readBytes(s.path(u"handling.cfg.orig"_s)), s.original);
-    // The kept original lets no one read what the file itself does not.
-    for (const QByteArray &file : {target, target + ".orig"}) {
-        struct stat status = {};
-        QCOMPARE(stat(file.constData(), &status), 0);
-        QCOMPARE(int(status.st_mode & 07777), mode);
-        QCOMPARE(status.st_uid, uid);
-        QCOMPARE(status.st_gid, gid);
-#ifdef Q_OS_LINUX
-        if (attribute) {
-            QByteArray read(64, '\0');
-            const ssize_t got = getxattr(file.constData(), name.constData(), read.data(), 64);
-            QCOMPARE(read.first(qMax<ssize_t>(got, 0)), value);
-        }
-#endif
-    }
-#endif
-}
-
-// The complete fixture cut at a line end and padded with a comment to exactly size bytes.
-QByteArray fixtureOfSize(qsizetype size)
-{
-    const QByteArray whole = test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
-    if (size >= whole.size())
-        return whole;
-    QByteArray cut = whole.left(whole.lastIndexOf('\n', size - 40) + 1);
-    const qsizetype padding = size - cut.size() - 3;
-    return cut + ';' + QByteArray(padding, 'x') + "\r\n";
-}
-
-void TestCarLineWriter::saveThatRunsOutOfSpace_data()
-{
-    QTest::addColumn<qsizetype>("fileSize");
-    QTest::addColumn<int>("limit");
-    // With handling.cfg.orig there already, the save of handling.cfg itself meets the full disk.
-    QTest::addColumn<bool>("originalKept");
-    QTest::addColumn<bool>("fullDisk"); // a file system that fills up, not a limit on file size
-    // Files below Qt's 16 KiB write buffer used to be lost whole: the write seemed to succeed
-    // and only the flush in the commit failed, unnoticed.
-    QTest::newRow("12 000 bytes, 4 KiB free") << qsizetype(12000) << 4096 << true << false;
-    QTest::newRow("12 000 bytes, 8 KiB free") << qsizetype(12000) << 8192 << true << false;
-    QTest::newRow("whole fixture, 4 KiB free") << qsizetype(1) << 4096 << true << false;
-    QTest::newRow("whole fixture, 16 KiB free") << qsizetype(1) << 16384 << true << false;
-    // The copy of the original comes first: without it nothing is saved.
-    QTest::newRow("original to keep, 4 KiB free") << qsizetype(12000) << 4096 << false << false;
-    QTest::newRow("original to keep, whole fixture, 16 KiB free")
-        << qsizetype(1) << 16384 << false << false;
-    QTest::newRow("12 000 bytes, full disk") << qsizetype(12000) << 0 << true << true;
-    QTest::newRow("whole fixture, 8 KiB free on the disk") << qsizetype(1) << 8192 << true << true;
-    QTest::newRow("original to keep, full disk") << qsizetype(12000) << 0 << false << true;
-}
-
-void TestCarLineWriter::saveThatRunsOutOfSpace()
-{
-#ifndef Q_OS_UNIX
-    QSKIP("Needs fork() and setrlimit() to run out of space.");
-#else
-    QFETCH(qsizetype, fileSize);
-    QFETCH(int, limit);
-    QFETCH(bool, originalKept);
-    QFETCH(bool, fullDisk);
-#ifndef Q_OS_LINUX
-    if (fullDisk)
-        QSKIP("Needs a mount namespace for a disk of its own.");
-#endif
-    Session s;
-    const QByteArray original =
-        fixtureOfSize(fileSize == 1 ? std::numeric_limits<qsizetype>::max() : fileSize);
-    if (fileSize != 1)
-        QCOMPARE(original.size(), fileSize);
-    QVERIFY(original.size() > limit);
-    QVERIFY(s.load(original));
-    const QString keptOriginal = s.path(u"handling.cfg.orig"_s);
-    if (originalKept)
-        QVERIFY(test::writeBytes(keptOriginal, "vorher\r\n"));
-    s.pick(u"LANDSTAL");
-    s.editor.setSlot(0, u"1234.5"_s);
-
-    const test::ChildReport child = test::runInChild([&] {
-        std::optional<test::FileSizeLimit> full;
-        if (fullDisk) {
-#ifdef Q_OS_LINUX
-            // The same files, load and edit, on a disk of the child's own.
-            if (!test::mountSmallDisk(s.dir.path()))
-                _exit(4);
-            if (!s.load(original)
-                || (originalKept && !test::writeBytes(keptOriginal, "vorher\r\n")))
-                _exit(2);
-            s.pick(u"LANDSTAL");
-            s.editor.setSlot(0, u"1234.5"_s);
-            if (!fillDisk(s.dir.path(), limit))
-                _exit(2);
-#endif
-        } else {
-            // Every file may grow to the limit only.
-            full.emplace(rlim_t(limit));
-            if (!full->ok())
-                _exit(2);
-        }
-        s.write();
-        QByteArray report;
-        for (const auto &entry : s.messages.shown)
-            report += QByteArray::number(int(entry.icon)) + ' ' + entry.text.toUtf8() + '\0';
-        const bool kept = s.editor.slot(0) == u"1234.5" && s.editor.rangeFits();
-        report += kept ? "kept" : "lost";
-        // Only the child sees its disk.
-        QStringList entries{u"handling.cfg"_s};
-        if (originalKept)
-            entries.append(u"handling.cfg.orig"_s);
-        if (fullDisk)
-            entries.prepend(u"filler"_s);
-        const bool whole = test::readBytes(s.path(u"handling.cfg"_s)) == original
-                           && entriesOf(s.dir.path()) == entries;
-        report += '\0';
-        report += whole ? "whole" : "damaged";
-        return report;
-    });
-    QVERIFY2(child.exited, "the save ended the program");
-    if (child.exitCode == 4)
-        QSKIP("This system lets the test mount no file system of its own.");
-    QCOMPARE(child.exitCode, 0);
-
-    const QList<QByteArray> parts = child.report.split('\0');
-    QCOMPARE(parts.size(), 3);
-    const QString message = QString::fromUtf8(parts[0]);
-    QVERIFY2(message.startsWith(u"%1 %2"_s.arg(int(MessageIcon::Critical)).arg(failurePrefix))
-                 && message.size() > failurePrefix.size() + 2,
-             qPrintable(message));
-    // The system's reason, not a shrug; a full disk in words a user can act on.
-    QVERIFY2(!message.contains(u"Unbekannter Fehler"_s), qPrintable(message));
-    if (fullDisk)
-        QVERIFY2(message.contains(u"Kein Speicherplatz mehr auf dem Datenträger"_s),
-                 qPrintable(message));
-    QCOMPARE(parts[1], QByteArray("kept"));
-    QCOMPARE(parts[2], QByteArray("whole"));
-    QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), original);
-    QCOMPARE(message.contains(u"handling.cfg.orig"_s), !originalKept);
-    QCOMPARE(entriesOf(s.dir.path()), originalKept
-                                          ? (QStringList{u"handling.cfg"_s, u"handling.cfg.orig"_s})
-                                          : QStringList{u"handling.cfg"_s});
-
-    // Once there is room again the same save goes through, and the original is kept once.
-    s.write();
-    QCOMPARE(test::readBytes(keptOriginal), originalKept ? QByteArray("vorher\r\n") : original);
-    QCOMPARE(s.messages.texts(), QStringList{successText});
-    QCOMPARE(test::readBytes(s.path(u"handling.cfg"_s)), s.editor.buffer().bytes());
-    QVERIFY(test::readBytes(s.path(u"handling.cfg"_s)).contains("LANDSTAL 1234.5 2.00"));
-#endif
-}
-
-// What another program does to the save target between the load and the save.
-enum class Change {
-    None,
-    Rewritten,
-    RewrittenInPlace,
-    WrittenAnewUnchanged,
-    Deleted,
-    Created,
-    RewrittenWhileSaving
-};
-
-void TestCarLineWriter::changedBehindOurBack_data()
-{
-    QTest::addColumn<QString>("loaded");
-    QTest::addColumn<Change>("change");
-    QTest::addColumn<bool>("answer");
-
-    const QString own = u"handling.cfg"_s;
-    const QString other = u"mein.cfg"_s;
-    QTest::newRow("untouched") << own << Change::None << false;
-    QTest::newRow("rewritten, Nein") << own << Change::Rewritten << false;
-    QTest::newRow("rewritten, Ja") << own << Change::Rewritten << true;
-    // Same size and the old time: only the content tells.
-    QTest::newRow("rewritten in place, Nein") << own << Change::RewrittenInPlace << false;
-    // Another time, the same bytes: nothing that the save would cost.
-    QTest::newRow("written anew with the same bytes")
-        << own << Change::WrittenAnewUnchanged << false;
-    // Between the first look and the rename: a slow disk or a share leaves that time.
-    QTest::newRow("rewritten while the new file is synced, Nein")
-        << own << Change::RewrittenWhileSaving << false;
-    QTest::newRow("rewritten while the new file is synced, Ja")
-        << own << Change::RewrittenWhileSaving << true;
-    QTest::newRow("deleted, Nein") << own << Change::Deleted << false;
-    QTest::newRow("deleted, Ja") << own << Change::Deleted << true;
-    QTest::newRow("other file loaded, target untouched") << other << Change::None << false;
-    QTest::newRow("other file loaded, target rewritten, Nein")
-        << other << Change::Rewritten << false;
-    QTest::newRow("other file loaded, target created, Nein") << other << Change::Created << false;
-    QTest::newRow("other file loaded, target created, Ja") << other << Change::Created << true;
-}
-
-void TestCarLineWriter::changedBehindOurBack()
-{
-    QFETCH(QString, loaded);
-    QFETCH(Change, change);
-    QFETCH(bool, answer);
-    Session s;
-    const QByteArray original = test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
-    const QString target = s.path(u"handling.cfg"_s);
-    const QByteArray theirs = QByteArray(original).replace("1700.0", "9999.9");
-    QCOMPARE(theirs.size(), original.size());
-    if (loaded != u"handling.cfg" && change != Change::Created)
-        QVERIFY(test::writeBytes(target, original));
-    QVERIFY(s.load(original, loaded));
-    s.pick(u"LANDSTAL");
-    s.editor.setSlot(0, u"1234.5"_s);
-
-    const QDateTime modified = QFileInfo(target).lastModified();
-    const auto noFault = qScopeGuard([] { setWriteFault({}); });
-    QByteArray onDisk;
-    switch (change) {
-    case Change::None:
-        break;
-    case Change::RewrittenWhileSaving:
-        onDisk = theirs + "; mehr\r\n";
-        setWriteFault([&, written = false](WriteStep step, const QString &path) mutable {
-            if (step == WriteStep::Sync && path.endsWith(u"handling.cfg")
-                && !std::exchange(written, true))
-                test::writeBytes(target, onDisk);
-            return 0;
-        });
-        break;
-    case Change::Rewritten:
-    case Change::Created:
-        QVERIFY(test::writeBytes(target, theirs + "; mehr\r\n"));
-        break;
-    case Change::RewrittenInPlace: {
-        QVERIFY(test::writeBytes(target, theirs));
-        QFile file(target);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
-        break;
-    }
-    case Change::WrittenAnewUnchanged: {
-        QVERIFY(test::writeBytes(target, original));
-        QFile file(target);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(modified.addSecs(-3600), QFileDevice::FileModificationTime));
-        break;
-    }
-    case Change::Deleted:
-        QVERIFY(QFile::remove(target));
-        break;
-    }
-    if (change != Change::RewrittenWhileSaving)
-        onDisk = test::readBytes(target);
-    const bool exists = QFileInfo::exists(target);
-    // A handling.cfg beside another loaded file is replaced only after a question of its own,
-    // answered with "Ja" here.
-    const bool replacesCopy = loaded != u"handling.cfg" && exists;
-    s.messages.answers = {answer};
-    if (replacesCopy)
-        s.messages.answers.prepend(true);
-
-    s.write();
-
-    const bool asks = change != Change::None && change != Change::WrittenAnewUnchanged;
-    const QString question = u"handling.cfg wurde seit dem Laden von einem anderen Programm "
-                             u"geändert. Trotzdem speichern?\n"_s
-                             + QDir::toNativeSeparators(target);
-    QStringList questions = asks ? QStringList{question} : QStringList();
-    if (replacesCopy)
-        questions.prepend(u"handling.cfg in diesem Ordner wird durch den Inhalt von mein.cfg "
-                          u"ersetzt. Fortfahren?"_s);
-    QCOMPARE(s.messages.asked, questions);
-    s.messages.asked = s.messages.asked.mid(replacesCopy ? 1 : 0);
-    // The buffer keeps the change either way, and the re-read ran.
-    QVERIFY(s.editor.rangeFits());
-    QCOMPARE(s.editor.slot(0), u"1234.5"_s);
-    if (asks && !answer) {
-        QCOMPARE(s.messages.texts(), QStringList());
-        QCOMPARE(QFileInfo::exists(target), exists);
-        QCOMPARE(test::readBytes(target), onDisk);
-    } else {
-        QCOMPARE(s.messages.texts(), QStringList{successText});
-        QCOMPARE(test::readBytes(target), s.editor.buffer().bytes());
-    }
-    if (loaded != u"handling.cfg")
-        QCOMPARE(test::readBytes(s.path(loaded)), original);
-
-    // What we wrote ourselves is no change behind our back; a refused save still is.
-    s.messages.asked.clear();
-    s.messages.shown.clear();
-    s.messages.answers = {true};
-    s.write();
-    QCOMPARE(s.messages.asked.size(), asks && !answer ? 1 : 0);
-    QCOMPARE(s.messages.texts(), QStringList{successText});
-    QCOMPARE(test::readBytes(target), s.editor.buffer().bytes());
-}
-
-void TestCarLineWriter::vanishedDirectoryThenLoadElsewhere()
-{
-    Session s;
-    const QByteArray original = test::readBytes(test::dataPath(u"handling-tabbed.cfg"_s));
-    QVERIFY(s.load(original, u"handling.cfg"_s, u"weg"_s));
-    s.pick(u"CHEETAH");
-    s.editor.setSlot(12, u"333.0"_s);
-    QVERIFY(QDir(s.path(u"weg"_s)).removeRecursively());
-    s.messages.answers = {true};
-
-    s.write();
-
-    // Said as it is, with nothing asked about the handling.cfg that went with the folder.
-    QCOMPARE(s.messages.asked.size(), 0);
-    QCOMPARE(s.messages.shown.size(), 1);
-    QCOMPARE(s.messages.shown[0].icon, MessageIcon::Critical);
-    QVERIFY(s.messages.shown[0].text.startsWith(failurePrefix));
-    QVERIFY(s.messages.shown[0].text.contains(QDir::toNativeSeparators(s.path(u"weg"_s))));
-    QVERIFY(!QFileInfo::exists(s.path(u"weg"_s)));
-    QCOMPARE(CarLocator::locate(s.editor.buffer().text(), u"CHEETAH", 33).tokens[13], u"333.0");
-
-    QVERIFY(s.load(original, u"handling.cfg"_s, u"da"_s));
-    s.pick(u"CHEETAH");
-    s.editor.setSlot(12, u"444.0"_s);
-    s.messages.shown.clear();
-    s.write();
-
-    QCOMPARE(s.messages.texts(), QStringList{successText});
-    const QByteArray saved = test::readBytes(s.path(u"da/handling.cfg"_s));
-    QCOMPARE(saved, s.editor.buffer().bytes());
-    const QString savedText = QString::fromLatin1(saved);
-    QCOMPARE(CarLocator::locate(savedText, u"CHEETAH", 33).tokens[13], u"444.0");
-    QVERIFY(!QFileInfo::exists(s.path(u"weg"_s)));
-}
-
 void TestCarLineWriter::refusesSlotsThatAreNotOneToken_data()
 {
     QTest::addColumn<int>("slot");
@@ -1433,6 +603,41 @@ void TestCarLineWriter::staleRangeChangesNothing()
     QCOMPARE(s.messages.shown.size(), messages + 1);
 }
 
+// A value written longer moves the line's end past what a scan reads: the re-read cannot read it
+// whole any more, so the range is spent, and the next save writes nothing into the old places.
+void TestCarLineWriter::writeThatPushesTheLinePastTheScanLimit()
+{
+    const QByteArray line = "LANDSTAL " + landstalValues(" ");
+    // The line's last value ends three characters before the last one a scan reads.
+    const qsizetype headerSize = CarLocator::ScanLimit - 3 - line.size();
+    const QByteArray header = "; " + QByteArray(headerSize - 4, 'x') + "\r\n";
+    Session s;
+    QVERIFY(s.load(header + line + "\r\nIDAHO 1 2\r\n% LANDSTAL 1 2 3\r\n"));
+    const test::TabStripProbe tabStrip(s.editor);
+    s.pick(u"LANDSTAL");
+    QVERIFY(s.editor.rangeFits());
+    QVERIFY(s.editor.extra().has(extra::Boat));
+    s.editor.setSlot(0, u"1700.00000"_s);
+    QSignalSpy extraLines(&s.editor, &HandlingEditor::extraLinesChanged);
+
+    s.write();
+
+    QCOMPARE(s.messages.texts(), QStringList{successText});
+    QVERIFY(s.saved().contains("LANDSTAL 1700.00000 2.00"));
+    QVERIFY(!s.editor.rangeFits());
+    QVERIFY(!tabStrip.isEnabled());
+    // Its extra lines go with it, and the dialog hears of it.
+    QVERIFY(!s.editor.extra().hasAny());
+    QCOMPARE(extraLines.count(), 1);
+    const QByteArray written = s.editor.buffer().bytes();
+    s.editor.setSlot(1, u"9.99"_s);
+    s.messages.shown.clear();
+    s.write();
+    QCOMPARE(s.messages.texts(), QStringList{u"Sie müssen zuerst ein Auto auswählen!"_s});
+    QCOMPARE(s.editor.buffer().bytes(), written);
+    QCOMPARE(s.saved(), written);
+}
+
 void TestCarLineWriter::everyVehicleOfTabbedFile()
 {
     Session s;
@@ -1483,43 +688,6 @@ void TestCarLineWriter::everyVehicleOfTabbedFile()
     QCOMPARE(seen.size(), editedSlot.size());
 }
 
-void TestCarLineWriter::replaceOnlyInsideTheText_data()
-{
-    QTest::addColumn<qsizetype>("offset");
-    QTest::addColumn<qsizetype>("length");
-    QTest::addColumn<QString>("written"); // empty: the text stays as it was
-    // "AB 1 2\r\n"
-    QTest::newRow("a value") << qsizetype(3) << qsizetype(1) << u"AB x 2\r\n"_s;
-    QTest::newRow("nothing, in front of a value")
-        << qsizetype(3) << qsizetype(0) << u"AB x1 2\r\n"_s;
-    QTest::newRow("to the end") << qsizetype(5) << qsizetype(3) << u"AB 1 x"_s;
-    QTest::newRow("at the end") << qsizetype(8) << qsizetype(0) << u"AB 1 2\r\nx"_s;
-    QTest::newRow("end past the text") << qsizetype(5) << qsizetype(4) << QString();
-    QTest::newRow("start past the text") << qsizetype(9) << qsizetype(0) << QString();
-    QTest::newRow("negative length") << qsizetype(4) << qsizetype(-1) << QString();
-    QTest::newRow("negative start") << qsizetype(-1) << qsizetype(1) << QString();
-}
-
-// A place that does not lie in the text changes nothing, and says so.
-void TestCarLineWriter::replaceOnlyInsideTheText()
-{
-    QFETCH(qsizetype, offset);
-    QFETCH(qsizetype, length);
-    QFETCH(QString, written);
-    QTemporaryDir dir;
-    QVERIFY(test::writeBytes(dir.filePath(u"handling.cfg"_s), "AB 1 2\r\n"));
-    DocumentBuffer buffer;
-    QVERIFY(buffer.loadFile(dir.filePath(u"handling.cfg"_s)));
-
-    const std::optional<qsizetype> growth =
-        CarLineWriter::replace(buffer, {offset, length, u"x"_s});
-
-    QCOMPARE(growth.has_value(), !written.isEmpty());
-    QCOMPARE(buffer.text(), written.isEmpty() ? u"AB 1 2\r\n"_s : written);
-    if (growth)
-        QCOMPARE(*growth, written.size() - qsizetype(8));
-}
-
 void TestCarLineWriter::joinedEditsWriteWhatTheEditsWrite_data()
 {
     QTest::addColumn<Edits>("values"); // by place, as the line "AB 1\t22  333 4444\r\n" has them
@@ -1547,10 +715,10 @@ void TestCarLineWriter::joinedEditsWriteWhatTheEditsWrite()
 
     const std::optional<TextEdit> joined = CarLineWriter::joined(text, edits);
 
-    QCOMPARE(ExtraLineWriter::applied(text, edits), written);
+    QCOMPARE(test::applied(text, edits), written);
     QCOMPARE(joined.has_value(), !values.isEmpty());
     if (joined)
-        QCOMPARE(ExtraLineWriter::applied(text, {*joined}), written);
+        QCOMPARE(test::applied(text, {*joined}), written);
 }
 
 // The slip that once wrote a mixture: a line inserted in front of a located vehicle after its
@@ -1585,14 +753,14 @@ void TestCarLineWriter::textChangedBehindTheEditorIsLocatedAfresh()
         // Written into those places, only the vehicle's own values change.
         CarRecord record;
         for (int k = 0; k < CarRecord::ValueCount; ++k)
-            record.setSlot(k, noted.tokens[static_cast<std::size_t>(k + 1)].toString());
+            record.setSlot(k, noted.tokens[static_cast<std::size_t>(k) + 1].toString());
         record.setSlot(slots::Mass, u"4321.5"_s);
         DocumentBuffer written = after;
         const QList<TextEdit> edits = CarLineWriter::edits(
             after.text(), std::span(hinted.spans).subspan(1, CarRecord::ValueCount), record);
         QCOMPARE(edits.size(), 1);
         for (const TextEdit &edit : edits)
-            QVERIFY(CarLineWriter::replace(written, edit));
+            QVERIFY(written.apply(edit));
         const QByteArray bytes = written.bytes();
         QVERIFY(bytes.startsWith(comment));
         const QList<QByteArray> values = test::valuesOf(bytes, name.toLatin1());

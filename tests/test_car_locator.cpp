@@ -316,6 +316,10 @@ void TestCarLocator::locatesOwnLine_data()
             << start + (lead ? 1 : 0) << start + (lead ? 1 : 0) + blanks.size() + 1
             << blanks + u'\r' << id;
     }
+    // The blanks typed stand right in front of the identifier; a tab may come before them.
+    QTest::newRow("search text \" LANDSTAL\", a tab and a blank in front of the line")
+        << header + QStringLiteral("\t ") + text.sliced(header.size()) << QStringLiteral(" ") + id
+        << values << start + 2 << start + 2 + blanks.size() + 1 << blanks + u'\r' << id;
 }
 
 void TestCarLocator::locatesOwnLine()
@@ -446,7 +450,7 @@ void TestCarLocator::scanLimit_data()
     QTest::newRow("absent, text just beyond the limit")
         << head + padding(CarLocator::ScanLimit) + tail << notFoundText() << qsizetype(0);
     QTest::newRow("absent, text of a megabyte")
-        << head + padding(1024 * 1024) + tail << notFoundText() << qsizetype(0);
+        << head + padding(qsizetype(1024) * 1024) + tail << notFoundText() << qsizetype(0);
     QTest::newRow("identifier at 150000") << startingAt(150000) << incomplete << qsizetype(0);
 }
 
@@ -504,6 +508,10 @@ void TestCarLocator::notFound_data()
         << QStringLiteral("prefix.cfg") << QStringLiteral("SABRETUR") << QStringLiteral("SABRE");
     QTest::newRow("tail of a longer identifier")
         << QStringLiteral("tail.cfg") << QStringLiteral("DODO") << QStringLiteral("TRAIN");
+    // A line feed ends every identifier: no name reaches into the next line.
+    QTest::newRow("name running into the next line")
+        << QStringLiteral("alone_lf.cfg") << QStringLiteral("STINGER")
+        << QStringLiteral("LANDSTAL\n1700.0");
     // Only the very start of the file may hold a byte order mark.
     QTest::newRow("behind a byte order mark inside the text")
         << QStringLiteral("byte_order_mark.cfg") << QStringLiteral("LANDSTAL")
@@ -616,10 +624,10 @@ void TestCarLocator::skipsForeignOccurrences()
     QCOMPARE(editor.slot(0), mass);
     const qsizetype start = test::startOf(editor);
     const qsizetype end = test::endOf(editor);
-    QCOMPARE(editor.getLetterAt(end, 1), lineEnd);
+    QCOMPARE(editor.buffer().getLetterAt(end, 1), lineEnd);
     // The range begins right after the identifier at the start of its own line.
-    QCOMPARE(editor.getLetterAt(start - carname.size() + 1, carname.size()), carname);
-    const QString before = editor.getLetterAt(start - carname.size(), 1);
+    QCOMPARE(editor.buffer().getLetterAt(start - carname.size() + 1, carname.size()), carname);
+    const QString before = editor.buffer().getLetterAt(start - carname.size(), 1);
     QVERIFY(before.isEmpty() || before == u"\n" || before == u"\r");
     // The range ends with the separator that ended the last value, or with the text itself.
     QCOMPARE(end == editor.buffer().text().size() + 1, lineEnd.isEmpty());
@@ -860,7 +868,7 @@ void TestCarLocator::completeFile()
     const OwnLine expected = ownLine(editor.buffer().text(), carname);
     verifyLocated(editor, tabStrip, messages, carname, expected);
     QCOMPARE(expected.values.size(), 32);
-    QCOMPARE(editor.getLetterAt(test::endOf(editor), 1), lineEnd.first(1));
+    QCOMPARE(editor.buffer().getLetterAt(test::endOf(editor), 1), lineEnd.first(1));
 }
 
 void TestCarLocator::tabbedFile_data()
@@ -1070,8 +1078,8 @@ void TestCarLocator::ownLinesAsTheSearchFindsThem()
     for (const QString &name : std::as_const(names)) {
         const CarLocation searched = CarLocator::locate(text, name, MaxParams);
         // Only a name that takes in part of a byte order mark is left to the search.
-        if (!lines.contains(name) && text.startsWith(CarLocator::ByteOrderMark)
-            && searched.position <= CarLocator::ByteOrderMark.size())
+        if (!lines.contains(name) && text.startsWith(syntax::ByteOrderMark)
+            && searched.position <= syntax::ByteOrderMark.size())
             continue;
         QCOMPARE(lines.value(name), searched.position);
         verifySameLocation(CarLocator::locate(text, name, MaxParams, lines.value(name)), searched);

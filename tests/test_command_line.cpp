@@ -28,7 +28,16 @@ using namespace tarvik;
 
 namespace {
 
-const QString usage = u"Aufruf: tarvik [Datei]\n"_s;
+// The help as the user reads it, every line of it.
+const QString usage = u"Aufruf: tarvik [Datei]\n"
+                      u"Tarvik, der Handling-Editor für GTA Vice City.\n"
+                      u"\n"
+                      u"Optionen:\n"
+                      u"  -h, --help     Zeigt diese Hilfe.\n"
+                      u"  -v, --version  Zeigt die Version.\n"
+                      u"\n"
+                      u"Argumente:\n"
+                      u"  Datei          Eine Handling-Datei, die beim Start geladen wird.\n"_s;
 const QString versionLine = u"Tarvik " TARVIK_VERSION "\n"_s;
 const QString noFile = u"No file loaded"_s;
 
@@ -166,10 +175,7 @@ void TestCommandLine::parse()
 
     const CommandLine line = parseCommandLine(QStringList{u"tarvik"_s} + arguments);
     QCOMPARE(line.exitCode.value_or(-1), exitCode);
-    if (output == usage)
-        QVERIFY2(line.output.startsWith(usage), qPrintable(line.output));
-    else
-        QCOMPARE(line.output, output);
+    QCOMPARE(line.output, output);
     if (firstError.isEmpty())
         QCOMPARE(line.errors, QString());
     else

@@ -48,6 +48,8 @@ private Q_SLOTS:
     void editsMakeOneText_data();
     void editsMakeOneText();
     void growingValueKeepsTheTextInPlace();
+    void applyOnlyInsideTheText_data();
+    void applyOnlyInsideTheText();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
@@ -70,7 +72,7 @@ void TestDocumentBuffer::cleanup()
 // A file of the given size that takes no room on the disk.
 QString TestDocumentBuffer::sparseFile(const QString &name, qint64 size)
 {
-    const QString path = m_dir->filePath(name);
+    QString path = m_dir->filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
         return QString();
@@ -79,7 +81,7 @@ QString TestDocumentBuffer::sparseFile(const QString &name, qint64 size)
 
 QString TestDocumentBuffer::writeFile(const QString &name, const QByteArray &bytes)
 {
-    const QString path = m_dir->filePath(name);
+    QString path = m_dir->filePath(name);
     if (!test::writeBytes(path, bytes))
         return QString();
     return path;
@@ -217,8 +219,12 @@ void TestDocumentBuffer::loadReplacesWholeContent()
 
     DocumentBuffer buffer;
     QVERIFY(buffer.loadFile(first));
+    // A selection in the first text lies beyond the end of the second: it starts afresh.
+    QVERIFY(buffer.setSelStart(20) && buffer.setSelLength(3));
     QVERIFY(buffer.loadFile(second));
     QCOMPARE(buffer.text(), QStringLiteral("short"));
+    QCOMPARE(buffer.selStart(), qsizetype(0));
+    QCOMPARE(buffer.selLength(), qsizetype(0));
     QVERIFY(buffer.loadFile(empty));
     QCOMPARE(buffer.text(), QString());
     QCOMPARE(buffer.getLetterAt(1, 1), QString());
@@ -373,6 +379,9 @@ void TestDocumentBuffer::selectionReplacesExactly()
     buffer.setSelText(replacement);
     QCOMPARE(buffer.text(), expected);
     QCOMPARE(buffer.bytes(), expected.toLatin1());
+    // The caret stands behind what was written, as after typing it.
+    QCOMPARE(buffer.selStart(), start + replacement.size());
+    QCOMPARE(buffer.selLength(), qsizetype(0));
 }
 
 void TestDocumentBuffer::selectionOutsideContent_data()
@@ -497,7 +506,7 @@ void TestDocumentBuffer::growingValueKeepsTheTextInPlace()
     QVERIFY(buffer.loadFile(path));
     const QChar *place = buffer.text().constData();
     for (int write = 0; write < 100; ++write) {
-        QVERIFY(buffer.setSelStart(write * 100));
+        QVERIFY(buffer.setSelStart(qsizetype(write) * 100));
         buffer.setSelText(QStringLiteral("123"));
     }
     QCOMPARE(buffer.text().constData(), place);
@@ -506,6 +515,40 @@ void TestDocumentBuffer::growingValueKeepsTheTextInPlace()
     place = buffer.text().constData();
     buffer.setSelText(QString(1000, u'5'));
     QCOMPARE(buffer.text().constData(), place);
+}
+
+void TestDocumentBuffer::applyOnlyInsideTheText_data()
+{
+    QTest::addColumn<qsizetype>("offset");
+    QTest::addColumn<qsizetype>("length");
+    QTest::addColumn<QString>("written"); // empty: the text stays as it was
+    // "AB 1 2\r\n"
+    QTest::newRow("a value") << qsizetype(3) << qsizetype(1) << u"AB x 2\r\n"_s;
+    QTest::newRow("nothing, in front of a value")
+        << qsizetype(3) << qsizetype(0) << u"AB x1 2\r\n"_s;
+    QTest::newRow("to the end") << qsizetype(5) << qsizetype(3) << u"AB 1 x"_s;
+    QTest::newRow("at the end") << qsizetype(8) << qsizetype(0) << u"AB 1 2\r\nx"_s;
+    QTest::newRow("end past the text") << qsizetype(5) << qsizetype(4) << QString();
+    QTest::newRow("start past the text") << qsizetype(9) << qsizetype(0) << QString();
+    QTest::newRow("negative length") << qsizetype(4) << qsizetype(-1) << QString();
+    QTest::newRow("negative start") << qsizetype(-1) << qsizetype(1) << QString();
+}
+
+// A place that does not lie in the text changes nothing, and says so.
+void TestDocumentBuffer::applyOnlyInsideTheText()
+{
+    QFETCH(qsizetype, offset);
+    QFETCH(qsizetype, length);
+    QFETCH(QString, written);
+    DocumentBuffer buffer;
+    QVERIFY(buffer.loadFile(writeFile(u"handling.cfg"_s, "AB 1 2\r\n")));
+
+    const std::optional<qsizetype> growth = buffer.apply({offset, length, u"x"_s});
+
+    QCOMPARE(growth.has_value(), !written.isEmpty());
+    QCOMPARE(buffer.text(), written.isEmpty() ? u"AB 1 2\r\n"_s : written);
+    if (growth)
+        QCOMPARE(*growth, written.size() - qsizetype(8));
 }
 
 } // namespace tarvik

@@ -117,6 +117,9 @@ void TestExtraLineLocator::locate_data()
         << false;
     QTest::newRow("marker joined to the identifier")
         << u"%PREDATOR 1 2\r\n"_s << u"PREDATOR"_s << Found{none, none, none} << false;
+    // A stray line of that shape in front hides nothing.
+    QTest::newRow("marker joined to the identifier, then the boat line")
+        << u"%PREDATOR 9 9\r\n% PREDATOR 1 2 3\r\n"_s << u"PREDATOR"_s << boat(three) << false;
     QTest::newRow("doubled marker")
         << u"%% PREDATOR 1 2\r\n"_s << u"PREDATOR"_s << Found{none, none, none} << false;
     QTest::newRow("marker inside a line")

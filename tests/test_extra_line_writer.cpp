@@ -16,7 +16,7 @@ namespace {
 
 using test::Session;
 
-const QString successText = u"handling.cfg wurde erfolgreich gespeichert!"_s;
+using test::successText;
 
 struct ExtraEdit
 {
@@ -101,6 +101,12 @@ void TestExtraLineWriter::goldenFiles_data()
         << Steps{{{u"SEAPLANE"_s},
                   {{11, u"2"_s}},
                   {{Boat, 13, u"5.125"_s}, {Flying, 0, u"0.004"_s}}}};
+    // The standard line grows in front of the boat line, whose edits still land in their places.
+    QTest::newRow("standard line growing in front of the extra line")
+        << u"standard-line-grows"_s
+        << Steps{{{u"PREDATOR"_s},
+                  {{0, u"2200.125"_s}},
+                  {{Boat, 0, u"0.85"_s}, {Boat, 13, u"4.5"_s}}}};
     // Twelve of fourteen values: the thirteenth place cannot be filled.
     QTest::newRow("short line") << u"short-line"_s
                                 << Steps{{{u"PREDATOR"_s},
@@ -178,7 +184,7 @@ void TestExtraLineWriter::editsKeepTheTokenCount()
     const QList<TextEdit> edits = ExtraLineWriter::edits(text, *lines[extra::Boat], values);
     for (qsizetype k = 1; k < edits.size(); ++k)
         QVERIFY(edits[k].offset < edits[k - 1].offset);
-    QCOMPARE(ExtraLineWriter::applied(text, edits), u"B 0\r\n"_s + expected);
+    QCOMPARE(test::applied(text, edits), u"B 0\r\n"_s + expected);
 }
 
 void TestExtraLineWriter::refusesValuesThatAreNotOneToken_data()

@@ -66,6 +66,8 @@ private Q_SLOTS:
     void choiceListsAndCodeSlots();
     void pickWritesOnlyItsCodeSlot_data();
     void pickWritesOnlyItsCodeSlot();
+    void choiceFieldSaysWhatASaveWrites_data();
+    void choiceFieldSaysWhatASaveWrites();
     void codeReading_data();
     void codeReading();
     void vehicleListOrder_data();
@@ -115,6 +117,7 @@ void TestFieldTable::readsAsTheGame_data()
     QTest::newRow("infinity") << u"inf"_s << decimal << false << u"0"_s;
     QTest::newRow("trailing f") << u"1.0f"_s << decimal << false << u"1.0"_s;
     QTest::newRow("integer with sign") << u"-12"_s << integer << true << u"-12"_s;
+    QTest::newRow("integer sign alone") << u"+"_s << integer << false << u"0"_s;
     QTest::newRow("integer exponent") << u"2e2"_s << integer << false << u"2"_s;
     QTest::newRow("flags in hexadecimal") << u"C00B"_s << integer << false << u"0"_s;
     QTest::newRow("drive letter") << u"F"_s << int(fields::Number::None) << true << u"F"_s;
@@ -132,6 +135,11 @@ void TestFieldTable::readsAsTheGame_data()
     QTest::newRow("beyond a float, after a comma")
         << u"1e39,5"_s << decimal << false << u"unendlich"_s;
     QTest::newRow("the largest float") << u"3.4028234e38"_s << decimal << true << u"3.4028234e38"_s;
+    // Halfway to the next power of two C rounds to infinity; just below it, to the largest float.
+    QTest::newRow("halfway beyond the largest float")
+        << u"340282356779733661637539395458142568448"_s << decimal << false << u"unendlich"_s;
+    QTest::newRow("just below halfway") << u"340282356779733661637539395458142568447"_s << decimal
+                                        << true << u"340282356779733661637539395458142568447"_s;
     QTest::newRow("a large exponent of a small number")
         << u"0.0000000001e48"_s << decimal << true << u"0.0000000001e48"_s;
     QTest::newRow("zero with a large exponent") << u"0e999"_s << decimal << true << u"0e999"_s;
@@ -446,6 +454,12 @@ void TestFieldTable::pickWritesOnlyItsCodeSlot_data()
                           qPrintable(entry.text.toString()))
                 << int(list) << int(position) << entry.code.toString();
         }
+        // No entry there: nothing is picked or written.
+        const QString untouched = CarRecord().slot(choices.codeSlot);
+        QTest::addRow("%s before the first", qPrintable(choices.name.toString()))
+            << int(list) << -1 << untouched;
+        QTest::addRow("%s behind the last", qPrintable(choices.name.toString()))
+            << int(list) << int(choices.entries.size()) << untouched;
     }
 }
 
@@ -462,7 +476,10 @@ void TestFieldTable::pickWritesOnlyItsCodeSlot()
 
     editor.pickChoice(list, position);
 
-    QCOMPARE(editor.choicePosition(list), position);
+    const bool entry = position >= 0
+                       && position < static_cast<int>(
+                              fields::choiceLists[static_cast<std::size_t>(list)].entries.size());
+    QCOMPARE(editor.choicePosition(list), entry ? position : NoPosition);
     QCOMPARE(editor.slot(codeSlot), code);
     const CarRecord untouched;
     for (int slot : allSlots()) {
@@ -473,8 +490,73 @@ void TestFieldTable::pickWritesOnlyItsCodeSlot()
         if (other != list)
             QCOMPARE(editor.choicePosition(other), HandlingEditor::NoPosition);
     }
-    QCOMPARE(fields::positionForCode(list, code), std::optional<int>(position));
+    if (entry)
+        QCOMPARE(fields::positionForCode(list, code), std::optional<int>(position));
     QVERIFY(messages.shown.isEmpty());
+}
+
+void TestFieldTable::choiceFieldSaysWhatASaveWrites_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QByteArray>("code"); // in the file
+    QTest::addColumn<QString>("typed");   // null: nothing typed
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<bool>("unsaved");
+    const QString drive = u"Möglich sind Front (F), Rear (R) und 4-Rad (4)."_s;
+    QTest::newRow("an entry's code")
+        << slots::Drive << QByteArray("F") << QString() << QString() << false;
+    QTest::newRow("a code of no entry")
+        << slots::Drive << QByteArray("X") << QString()
+        << u"Die Datei hat hier „X“, keinen Eintrag dieser Liste; er bleibt, bis Sie einen "_s
+           u"wählen. "_s
+               + drive
+        << false;
+    QTest::newRow("that code typed again")
+        << slots::Drive << QByteArray("X") << u"X"_s
+        << u"Die Datei hat hier „X“, keinen Eintrag dieser Liste; er bleibt, bis Sie einen "_s
+           u"wählen. "_s
+               + drive
+        << false;
+    QTest::newRow("a text of no entry typed")
+        << slots::Drive << QByteArray("R") << u"Hinten"_s
+        << u"„Hinten“ ist kein Eintrag dieser Liste: gespeichert wird „Rear“ (R). "_s + drive
+        << true;
+    QTest::newRow("two entries")
+        << slots::Abs << QByteArray("1") << u"vielleicht"_s
+        << u"„vielleicht“ ist kein Eintrag dieser Liste: gespeichert wird „Ja“ (1). Möglich "_s
+           u"sind Ja (1) und Nein (0)."_s
+        << true;
+    QTest::newRow("a code the game reads otherwise")
+        << slots::FrontLights << QByteArray("1.5") << QString()
+        << u"Die Datei hat hier „1.5“, keinen Eintrag dieser Liste; er bleibt, bis Sie einen "_s
+           u"wählen. Möglich sind Lang (0), Klein (1), Groß (2) und Weit (3). Das Spiel liest "_s
+           u"hier 1. Hier gehört eine ganze Zahl hin."_s
+        << false;
+}
+
+// The hint of a choice list's field names what a save writes there and what the list offers;
+// the file's own code typed again is no change.
+void TestFieldTable::choiceFieldSaysWhatASaveWrites()
+{
+    QFETCH(int, slot);
+    QFETCH(QByteArray, code);
+    QFETCH(QString, typed);
+    QFETCH(QString, hint);
+    QFETCH(bool, unsaved);
+    QByteArrayList values(CarRecord::ValueCount, "1");
+    values[slots::Drive] = "F";
+    values[slots::EngineType] = "P";
+    values[slot] = code;
+    test::Session s;
+    QVERIFY(s.load("LANDSTAL " + values.join(' ') + "\r\n"));
+    s.pick(u"LANDSTAL");
+    QVERIFY(s.editor.rangeFits());
+    const int list = fields::choiceListOfSlot(slot).value_or(NoPosition);
+    if (!typed.isNull())
+        s.editor.typeChoice(list, typed);
+
+    QCOMPARE(s.editor.choiceHint(list), hint);
+    QCOMPARE(s.editor.hasUnsavedValues(), unsaved);
 }
 
 void TestFieldTable::codeReading_data()

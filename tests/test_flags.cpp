@@ -57,7 +57,11 @@ void TestFlags::readAndTick_data()
     QTest::newRow("C00B, a fifth digit")
         << u"C00B"_s << true << 0xC00Bu << 16 << true << u"1C00B"_s;
     QTest::newRow("lower case stays") << u"c00b"_s << true << 0xC00Bu << 1 << false << u"c009"_s;
+    QTest::newRow("lower case f") << u"ff"_s << true << 0xFFu << 8 << true << u"1ff"_s;
     QTest::newRow("mixed case, capitals") << u"aB"_s << true << 0xABu << 2 << true << u"AF"_s;
+    // A bit already as wanted changes nothing, not even the spelling.
+    QTest::newRow("mixed case, bit 0 on already")
+        << u"aB"_s << true << 0xABu << 0 << true << u"aB"_s;
     QTest::newRow("leading zeros stay") << u"0020"_s << true << 0x20u << 0 << true << u"0021"_s;
     QTest::newRow("leading zeros, last bit off")
         << u"0020"_s << true << 0x20u << 5 << false << u"0000"_s;
@@ -78,6 +82,9 @@ void TestFlags::readAndTick_data()
         << u"123456789"_s << false << 0xFFFFFFFFu << 0 << false << u"123456789"_s;
     QTest::newRow("prefix alone") << u"0x"_s << false << 0u << 0 << true << u"0x"_s;
     QTest::newRow("start text of the box") << u"Text1"_s << false << 0u << 0 << true << u"Text1"_s;
+    // No bit of the flags: nothing is written.
+    QTest::newRow("bit 32") << u"C00A"_s << true << 0xC00Au << 32 << true << u"C00A"_s;
+    QTest::newRow("bit -1") << u"C00A"_s << true << 0xC00Au << -1 << true << u"C00A"_s;
 }
 
 void TestFlags::readAndTick()
@@ -96,7 +103,7 @@ void TestFlags::readAndTick()
 
     const QString ticked = flags::withBit(text, bit, on);
     QCOMPARE(ticked, written);
-    if (!whole)
+    if (!whole || bit < 0 || bit >= flags::Count)
         return;
     // Only that bit changed; the others read as they were.
     const flags::Reading after = flags::read(ticked);

@@ -1,9 +1,10 @@
+#include "files/game_folder.h"
 #include "test_support.h"
-#include "ui/game_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -43,6 +44,9 @@ class TestGameFolder : public QObject
 private Q_SLOTS:
     void findsTheGame_data();
     void findsTheGame();
+    void windowsProgramFilesInTheGamesOrder();
+    void searchIsBounded_data();
+    void searchIsBounded();
     void libraryFoldersThatIsNoFile_data();
     void libraryFoldersThatIsNoFile();
     void steamLibraries_data();
@@ -104,6 +108,19 @@ void TestGameFolder::findsTheGame_data()
                + QStringList{localVdf + libraryFolders({u"{root}/Spiele/SteamLibrary"_s})}
         << none << QString() << libraryProton;
     QTest::newRow("Steam before Wine") << game(wineX86) + game(local) << none << QString() << local;
+    // The order the README gives: ~/.steam/steam, ~/.local/share/Steam, then the Flatpak's;
+    // in a prefix Program Files (x86), where the 32-bit game installs itself, first.
+    QTest::newRow("~/.steam/steam before ~/.local/share/Steam")
+        << game(local) + game(steam) + game(flatpak) << none << QString() << steam;
+    QTest::newRow("~/.local/share/Steam before the Flatpak's")
+        << game(flatpak) + game(local) << none << QString() << local;
+    QTest::newRow("~/.wine: Program Files (x86) before Program Files")
+        << game(wine) + game(wineX86) << none << QString() << wineX86;
+    // Counted from the working directory, a relative library would be whatever folder the
+    // program was started in.
+    QTest::newRow("relative library, not from the working directory")
+        << game(library) + QStringList{localVdf + libraryFolders({u"Spiele/SteamLibrary"_s})}
+        << none << QString() << QString();
     QTest::newRow("data folder without handling.cfg")
         << QStringList{local + u"/handling.cfg.bak"_s, wineX86 + u'/'} << none << QString()
         << QString();
@@ -131,6 +148,8 @@ void TestGameFolder::findsTheGame_data()
                + QStringList{u"Steam/steamapps/libraryfolders.vdf="_s
                              + libraryFolders({u"{root}/Steam"_s, u"{root}/Spiele/SteamLibrary"_s})}
         << both << u"Steam"_s << library;
+    QTest::newRow("Windows: Program Files (x86) before Program Files")
+        << game(programFiles) + game(programFilesX86) << both << u"Steam"_s << programFilesX86;
     QTest::newRow("Windows: Program Files before Steam")
         << game(windowsSteam) + game(programFiles) << both << u"Steam"_s << programFiles;
     QTest::newRow("Windows: nothing installed")
@@ -158,6 +177,10 @@ void TestGameFolder::findsTheGame()
         QVERIFY(test::writeBytes(path, QString(content).replace(u"{root}"_s, root).toUtf8()));
     }
 
+    // A relative path would be found from here.
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(root));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
     paths::GamePlaces places;
     if (programFiles.isEmpty())
         places.home = root + u"/home"_s;
@@ -166,6 +189,82 @@ void TestGameFolder::findsTheGame()
     if (!steamPath.isEmpty())
         places.steamPath = root + u'/' + steamPath;
     QCOMPARE(paths::findGameData(places), expected.isEmpty() ? QString() : root + u'/' + expected);
+}
+
+// The 32-bit game installs itself under Program Files (x86): that folder is searched first, and
+// Program Files once, however many variables name it.
+void TestGameFolder::windowsProgramFilesInTheGamesOrder()
+{
+#ifndef Q_OS_WIN
+    QSKIP("The Program Files folders are Windows'.");
+#else
+    const std::pair<const char *, QByteArray> variables[] = {
+        {"ProgramFiles", "C:\\Programme"},
+        {"ProgramW6432", "C:\\Programme"},
+        {"ProgramFiles(x86)", "C:\\Programme (x86)"},
+    };
+    QList<std::pair<const char *, QByteArray>> before;
+    for (const auto &[name, value] : variables) {
+        before.append({name, qgetenv(name)});
+        qputenv(name, value);
+    }
+    const auto restore = qScopeGuard([&] {
+        for (const auto &[name, value] : std::as_const(before))
+            qputenv(name, value);
+    });
+
+    QCOMPARE(paths::systemGamePlaces().programFiles,
+             (QStringList{u"C:/Programme (x86)"_s, u"C:/Programme"_s}));
+#endif
+}
+
+void TestGameFolder::searchIsBounded_data()
+{
+    QTest::addColumn<int>("libraries"); // listed in libraryfolders.vdf, 0: Proton's prefixes
+    QTest::addColumn<int>("gameIn");    // the library or prefix, counted from 0, with the game
+    QTest::addColumn<bool>("found");
+    // Steam's own folder and 63 listed ones make the 64 libraries the search looks at.
+    QTest::newRow("the last library looked at") << 70 << 62 << true;
+    QTest::newRow("the first library passed over") << 70 << 63 << false;
+    // ~/.wine and 255 of Proton's make the 256 prefixes.
+    QTest::newRow("the last prefix looked at") << 0 << 254 << true;
+    QTest::newRow("the first prefix passed over") << 0 << 255 << false;
+}
+
+// A broken libraryfolders.vdf or a disk crowded with Proton's prefixes costs the first opening
+// a bounded search, not a wait.
+void TestGameFolder::searchIsBounded()
+{
+    QFETCH(int, libraries);
+    QFETCH(int, gameIn);
+    QFETCH(bool, found);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString steam = dir.filePath(u"home/.local/share/Steam"_s);
+    QString data;
+    if (libraries > 0) {
+        QStringList listed;
+        for (int i = 0; i < libraries; ++i)
+            listed.append(dir.filePath(u"Bibliothek%1"_s.arg(i, 3, 10, QChar(u'0'))));
+        QVERIFY(QDir().mkpath(steam + u"/steamapps"_s));
+        QVERIFY(test::writeBytes(steam + u"/steamapps/libraryfolders.vdf"_s,
+                                 libraryFolders(listed).toUtf8()));
+        data = listed[gameIn] + u'/' + steamGame;
+    } else {
+        for (int i = 0; i < 300; ++i)
+            QVERIFY(QDir().mkpath(steam
+                                  + u"/steamapps/compatdata/%1/pfx"_s.arg(i, 5, 10, QChar(u'0'))));
+        data = steam
+               + u"/steamapps/compatdata/%1/pfx/drive_c/Program Files/"_s.arg(gameIn, 5, 10,
+                                                                              QChar(u'0'))
+               + rockstarGame;
+    }
+    QVERIFY(QDir().mkpath(data));
+    QVERIFY(test::writeBytes(data + u"/handling.cfg"_s, "; handling\r\n"));
+    paths::GamePlaces places;
+    places.home = dir.filePath(u"home"_s);
+
+    QCOMPARE(paths::findGameData(places), found ? QDir::cleanPath(data) : QString());
 }
 
 void TestGameFolder::libraryFoldersThatIsNoFile_data()
@@ -239,6 +338,12 @@ void TestGameFolder::steamLibraries_data()
     QTest::newRow("not text at all") << QByteArray("\x00\xff\xfe{\x00\"", 7) << QStringList();
     QTest::newRow("deep blocks") << QByteArray(100000, '{') + QByteArray("\"path\" \"/tief\"")
                                  << QStringList{u"/tief"_s};
+    // A broken file that lists ever more: the first 64, as many as the search looks at.
+    QStringList many;
+    for (int i = 0; i < 70; ++i)
+        many.append(u"/mnt/Bibliothek%1"_s.arg(i));
+    QTest::newRow("more libraries than the search looks at")
+        << libraryFolders(many).toUtf8() << many.first(64);
 }
 
 void TestGameFolder::steamLibraries()

@@ -30,12 +30,20 @@ using test::valuesOf;
 
 namespace {
 
-const QString successText = u"handling.cfg wurde erfolgreich gespeichert!"_s;
+using test::successText;
 const QString landstalQuestion = u"Die Änderungen an LANDSTAL speichern?"_s;
 
 // The five ways a vehicle's edits can be replaced; the pick in the vehicle list three times,
 // by click, key and wheel.
 enum class Way { Pick, KeyDown, Wheel, Search, Load, Batch, Close };
+// The answer to the question after a failed save, and whether the save's cause is gone by then.
+enum class Reply { YesStillFailing, YesFixed, No, Cancel };
+
+// The sync of handling.cfg's own write fails, as on a share that cannot keep the data.
+int handlingSyncFails(WriteStep step, const QString &path)
+{
+    return step == WriteStep::Sync && path.endsWith(u"handling.cfg") ? EIO : 0;
+}
 
 // A wheel notch over a widget, down (to the next entry) or up.
 bool turnWheel(QWidget *widget, bool down)
@@ -59,6 +67,14 @@ private Q_SLOTS:
 
     void editsAreAskedAboutBeforeTheyAreReplaced_data();
     void editsAreAskedAboutBeforeTheyAreReplaced();
+    void editOfAFailedSaveIsAskedAbout_data();
+    void editOfAFailedSaveIsAskedAbout();
+    void failedSaveStaysMarkedThroughEveryPick_data();
+    void failedSaveStaysMarkedThroughEveryPick();
+    void questionNamesEveryVehicleOfAFailedSave_data();
+    void questionNamesEveryVehicleOfAFailedSave();
+    void refusedSaveStopsWhatAsked_data();
+    void refusedSaveStopsWhatAsked();
     void modifiedMarkerFollowsTheValues_data();
     void modifiedMarkerFollowsTheValues();
     void wheelPicksOnlyWithFocus_data();
@@ -263,6 +279,252 @@ void TestHandlingEditor::editsAreAskedAboutBeforeTheyAreReplaced()
     }
     if (way != Way::Close)
         QVERIFY(!m_window->isWindowModified());
+}
+
+void TestHandlingEditor::editOfAFailedSaveIsAskedAbout_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<bool>("typedAgain"); // a value typed after the failed save
+    QTest::addColumn<Reply>("reply");
+    const std::pair<const char *, Reply> replies[] = {
+        {"Ja, the save fails again", Reply::YesStillFailing},
+        {"Ja, the cause gone", Reply::YesFixed},
+        {"Nein", Reply::No},
+        {"Abbrechen", Reply::Cancel},
+    };
+    // A close and a load replace the text, which holds the edit; a pick replaces only the
+    // values, and asks about the ones typed since.
+    for (const auto &[name, reply] : replies) {
+        QTest::addRow("close, %s", name) << Way::Close << false << reply;
+        QTest::addRow("close, typed again, %s", name) << Way::Close << true << reply;
+        QTest::addRow("load, %s", name) << Way::Load << false << reply;
+        QTest::addRow("pick, typed again, %s", name) << Way::Pick << true << reply;
+    }
+    QTest::newRow("pick, nothing typed since") << Way::Pick << false << Reply::Cancel;
+}
+
+// After a failed save the edit lives in the text alone: the window says it is unsaved, every way
+// that would drop it asks, and "Ja" goes on only once the save has succeeded.
+void TestHandlingEditor::editOfAFailedSaveIsAskedAbout()
+{
+    QFETCH(Way, way);
+    QFETCH(bool, typedAgain);
+    QFETCH(Reply, reply);
+    loadAndPickLandstal();
+    type(u"Text(8)"_s, u"1.7"_s);
+    setWriteFault(handlingSyncFails);
+    clickSave();
+    QCOMPARE(m_messages.shown.size(), 1);
+    QVERIFY(m_messages.shown[0].text.startsWith(test::failurePrefix));
+    QCOMPARE(saved(), m_fixture);
+    QCOMPARE(valuesOf(m_window->editor().buffer().bytes(), "LANDSTAL").value(8), "1.7");
+    QVERIFY(m_window->isWindowModified());
+    if (typedAgain)
+        type(u"Text(0)"_s, u"1800.0"_s);
+    if (reply != Reply::YesStillFailing)
+        setWriteFault({});
+    const QByteArray other = QByteArray(m_fixture).replace("LANDSTAL", "LANDSTAK");
+    QVERIFY(test::writeBytes(work(u"other.cfg"_s), other));
+    m_messages.shown.clear();
+    const std::pair<Reply, Answer> answers[] = {{Reply::YesStillFailing, Answer::Yes},
+                                                {Reply::YesFixed, Answer::Yes},
+                                                {Reply::No, Answer::No},
+                                                {Reply::Cancel, Answer::Cancel}};
+    for (const auto &[given, answer] : answers) {
+        if (given == reply)
+            m_messages.choices = {answer};
+    }
+    auto *vehicles = control<QComboBox>(u"Combo1"_s);
+
+    switch (way) {
+    case Way::Close:
+        m_window->close();
+        break;
+    case Way::Load:
+        m_window->openFile(QDir::toNativeSeparators(work()), u"other.cfg"_s);
+        break;
+    default:
+        vehicles->setCurrentIndex(1);
+        Q_EMIT vehicles->activated(1);
+        break;
+    }
+
+    const bool asked = way != Way::Pick || typedAgain;
+    QCOMPARE(m_messages.asked, asked ? QStringList{landstalQuestion} : QStringList());
+    const bool savedNow = asked && reply == Reply::YesFixed;
+    const bool goesOn = !asked || savedNow || reply == Reply::No;
+    QCOMPARE(m_messages.shown.size(),
+             asked && reply != Reply::Cancel && reply != Reply::No ? 1 : 0);
+    if (asked && reply == Reply::YesStillFailing)
+        QVERIFY(m_messages.shown[0].text.startsWith(test::failurePrefix));
+    QCOMPARE(valuesOf(saved(), "LANDSTAL").value(8),
+             savedNow ? QByteArray("1.7") : valuesOf(m_fixture, "LANDSTAL").value(8));
+    if (savedNow && typedAgain)
+        QCOMPARE(valuesOf(saved(), "LANDSTAL").value(0), "1800.0");
+
+    if (!goesOn) {
+        // Nothing is dropped: the window, the file and the vehicle shown stay, the edit unsaved.
+        QVERIFY(m_window->isVisible());
+        QVERIFY(m_window->isWindowModified());
+        QCOMPARE(valuesOf(m_window->editor().buffer().bytes(), "LANDSTAL").value(8), "1.7");
+        QCOMPARE(m_window->editor().slot(99), u"LANDSTAL"_s);
+        QCOMPARE(vehicles->currentIndex(), 0);
+        if (typedAgain)
+            QCOMPARE(m_window->editor().slot(0), u"1800.0"_s);
+        return;
+    }
+    switch (way) {
+    case Way::Close:
+        QVERIFY(!m_window->isVisible());
+        break;
+    case Way::Load:
+        // The other file, nothing of it unsaved: an edit there is asked about alone.
+        QCOMPARE(m_window->editor().buffer().bytes(), other);
+        QVERIFY(!m_window->isWindowModified());
+        vehicles->setCurrentIndex(1);
+        Q_EMIT vehicles->activated(1);
+        type(u"Text(8)"_s, u"1.8"_s);
+        m_messages.choices = {Answer::Cancel};
+        m_window->close();
+        QCOMPARE(m_messages.asked.last(), u"Die Änderungen an IDAHO speichern?"_s);
+        break;
+    default:
+        QCOMPARE(m_window->editor().slot(99), u"IDAHO"_s);
+        // The text still holds what no save has put on disk, unless "Ja" just did.
+        QCOMPARE(m_window->isWindowModified(), !savedNow);
+        QCOMPARE(valuesOf(m_window->editor().buffer().bytes(), "LANDSTAL").value(8), "1.7");
+        break;
+    }
+}
+
+void TestHandlingEditor::failedSaveStaysMarkedThroughEveryPick_data()
+{
+    QTest::addColumn<QString>("vehicle");
+    QTest::addColumn<bool>("bySearch");
+    QTest::newRow("a vehicle with a line of its own") << u"IDAHO"_s << false;
+    QTest::newRow("a vehicle of extra lines only") << u"RCCOPTER"_s << false;
+    QTest::newRow("a search that finds nothing") << u"NIEMAND"_s << true;
+}
+
+// Whatever is shown after a failed save, the text still holds the edit: the marker stays, and
+// the close asks about it.
+void TestHandlingEditor::failedSaveStaysMarkedThroughEveryPick()
+{
+    QFETCH(QString, vehicle);
+    QFETCH(bool, bySearch);
+    loadAndPickLandstal();
+    type(u"Text(8)"_s, u"1.7"_s);
+    setWriteFault(handlingSyncFails);
+    clickSave();
+    setWriteFault({});
+    QVERIFY(m_window->isWindowModified());
+
+    if (bySearch) {
+        search(vehicle);
+    } else {
+        auto *vehicles = control<QComboBox>(u"Combo1"_s);
+        const int index = vehicles->findText(vehicle);
+        QVERIFY(index > 0);
+        vehicles->setCurrentIndex(index);
+        Q_EMIT vehicles->activated(index);
+        QCOMPARE(m_window->editor().shownName(), vehicle);
+    }
+
+    QCOMPARE(m_messages.asked, QStringList());
+    QVERIFY(m_window->isWindowModified());
+    m_messages.choices = {Answer::Cancel};
+    m_window->close();
+    QCOMPARE(m_messages.asked, QStringList{landstalQuestion});
+    QVERIFY(m_window->isVisible());
+}
+
+void TestHandlingEditor::questionNamesEveryVehicleOfAFailedSave_data()
+{
+    QTest::addColumn<int>("failed"); // the first so many vehicles, each saved in vain
+    QTest::addColumn<QString>("names");
+    QTest::newRow("one") << 1 << u"LANDSTAL"_s;
+    QTest::newRow("two") << 2 << u"LANDSTAL und IDAHO"_s;
+    QTest::newRow("three") << 3 << u"LANDSTAL, IDAHO und STINGER"_s;
+    QTest::newRow("four") << 4 << u"LANDSTAL, IDAHO, STINGER und 1 weiteren"_s;
+    QTest::newRow("five") << 5 << u"LANDSTAL, IDAHO, STINGER und 2 weiteren"_s;
+}
+
+// Each vehicle whose save failed is named, in the order they were written, up to three.
+void TestHandlingEditor::questionNamesEveryVehicleOfAFailedSave()
+{
+    QFETCH(int, failed);
+    QFETCH(QString, names);
+    loadIntoWindow(m_fixture, u"handling.cfg"_s);
+    setWriteFault(handlingSyncFails);
+    auto *vehicles = control<QComboBox>(u"Combo1"_s);
+    for (int index = 0; index < failed; ++index) {
+        vehicles->setCurrentIndex(index);
+        Q_EMIT vehicles->activated(index);
+        type(u"Text(8)"_s, u"1.7"_s);
+        clickSave();
+    }
+    QCOMPARE(m_messages.asked, QStringList());
+    m_messages.choices = {Answer::Cancel};
+
+    m_window->close();
+
+    QCOMPARE(m_messages.asked, QStringList{u"Die Änderungen an %1 speichern?"_s.arg(names)});
+}
+
+void TestHandlingEditor::refusedSaveStopsWhatAsked_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<bool>("savedBefore"); // a save that went through came first
+    const std::pair<const char *, Way> ways[] = {
+        {"pick", Way::Pick}, {"load", Way::Load}, {"close", Way::Close}};
+    for (const auto &[name, way] : ways) {
+        QTest::addRow("%s", name) << way << false;
+        QTest::addRow("%s, after a save", name) << way << true;
+    }
+}
+
+// "Ja" to a value that no save takes: the refusal says why, and nothing goes on, however the
+// save before it went.
+void TestHandlingEditor::refusedSaveStopsWhatAsked()
+{
+    QFETCH(Way, way);
+    QFETCH(bool, savedBefore);
+    loadAndPickLandstal();
+    if (savedBefore) {
+        type(u"Text(0)"_s, u"1800.0"_s);
+        clickSave();
+        QCOMPARE(m_messages.texts(), QStringList{successText});
+    }
+    const QByteArray before = saved();
+    type(u"Text(8)"_s, u"1 7"_s);
+    QVERIFY(test::writeBytes(work(u"other.cfg"_s), m_fixture));
+    m_messages.shown.clear();
+    m_messages.choices = {Answer::Yes};
+    auto *vehicles = control<QComboBox>(u"Combo1"_s);
+
+    switch (way) {
+    case Way::Load:
+        m_window->openFile(QDir::toNativeSeparators(work()), u"other.cfg"_s);
+        break;
+    case Way::Close:
+        m_window->close();
+        break;
+    default:
+        vehicles->setCurrentIndex(1);
+        Q_EMIT vehicles->activated(1);
+        break;
+    }
+
+    QCOMPARE(m_messages.asked, QStringList{landstalQuestion});
+    QCOMPARE(m_messages.shown.size(), 1);
+    QCOMPARE(m_messages.shown[0].icon, MessageIcon::Critical);
+    QVERIFY(m_messages.shown[0].text.contains(u"Grip Multiplikator"_s));
+    QCOMPARE(saved(), before);
+    QVERIFY(m_window->isVisible());
+    QVERIFY(m_window->isWindowModified());
+    QCOMPARE(m_window->editor().slot(99), u"LANDSTAL"_s);
+    QCOMPARE(m_window->editor().slot(8), u"1 7"_s);
+    QCOMPARE(vehicles->currentIndex(), 0);
 }
 
 void TestHandlingEditor::modifiedMarkerFollowsTheValues_data()
@@ -605,14 +867,20 @@ void TestHandlingEditor::questionNamesWhoseChangesAreUnsaved_data()
     QTest::addColumn<bool>("editIdaho");
     QTest::addColumn<Way>("way");
     QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("idahoSavedInVain"); // unchanged, and that save fails too
     const QString both = u"Die Änderungen an LANDSTAL und IDAHO speichern?"_s;
-    QTest::newRow("failed save, close") << false << false << Way::Close << landstalQuestion;
-    QTest::newRow("failed save, load") << false << false << Way::Load << landstalQuestion;
-    QTest::newRow("failed save, IDAHO edited too, close") << false << true << Way::Close << both;
+    QTest::newRow("failed save, close")
+        << false << false << Way::Close << landstalQuestion << false;
+    QTest::newRow("failed save, load") << false << false << Way::Load << landstalQuestion << false;
+    QTest::newRow("failed save, IDAHO edited too, close")
+        << false << true << Way::Close << both << false;
+    // A save that wrote nothing of IDAHO's leaves nothing of it unsaved.
+    QTest::newRow("failed save, IDAHO saved unchanged in vain, close")
+        << false << false << Way::Close << landstalQuestion << true;
     QTest::newRow("changed on disk, Nein, close")
-        << true << false << Way::Close << landstalQuestion;
+        << true << false << Way::Close << landstalQuestion << false;
     QTest::newRow("changed on disk, Nein, IDAHO edited too, load")
-        << true << true << Way::Load << both;
+        << true << true << Way::Load << both << false;
 }
 
 // A save that did not reach the disk leaves LANDSTAL's change in the text alone: a pick of
@@ -624,15 +892,18 @@ void TestHandlingEditor::questionNamesWhoseChangesAreUnsaved()
     QFETCH(bool, editIdaho);
     QFETCH(Way, way);
     QFETCH(QString, question);
+    QFETCH(bool, idahoSavedInVain);
     loadAndPickLandstal();
     type(u"Text(8)"_s, u"1.7"_s);
+    const auto commitFails = [](WriteStep step, const QString &) {
+        return step == WriteStep::Commit ? EIO : 0;
+    };
     if (refusedOnDisk) {
         // Another program writes handling.cfg; "Nein" to overwriting it.
         QVERIFY(test::writeBytes(work(u"handling.cfg"_s), m_fixture + "; fremd\r\n"));
         m_messages.answers = {false};
     } else {
-        setWriteFault(
-            [](WriteStep step, const QString &) { return step == WriteStep::Commit ? EIO : 0; });
+        setWriteFault(commitFails);
     }
     clickSave();
     QVERIFY(m_messages.count(successText) == 0);
@@ -649,6 +920,11 @@ void TestHandlingEditor::questionNamesWhoseChangesAreUnsaved()
     QVERIFY(m_window->isWindowModified());
     if (editIdaho)
         type(u"Text(8)"_s, u"1.8"_s);
+    if (idahoSavedInVain) {
+        setWriteFault(commitFails);
+        clickSave();
+        setWriteFault({});
+    }
 
     m_messages.choices = {Answer::Cancel};
     const QByteArray other = QByteArray(m_fixture).replace("STINGER", "STINGEX");
@@ -679,8 +955,10 @@ void TestHandlingEditor::questionNamesWhoseChangesAreUnsaved()
 void TestHandlingEditor::originalPutsEveryValueBack_data()
 {
     QTest::addColumn<bool>("keptOriginal"); // a handling.cfg.orig beside the file
-    QTest::newRow("from handling.cfg.orig") << true;
-    QTest::newRow("from the file as it was loaded") << false;
+    QTest::addColumn<QString>("loaded");
+    QTest::newRow("from handling.cfg.orig") << true << u"handling.cfg"_s;
+    QTest::newRow("from the file as it was loaded") << false << u"handling.cfg"_s;
+    QTest::newRow("from a file loaded under another name") << false << u"mein.cfg"_s;
 }
 
 // Every field, list, flag and extra value back to the original's, as unsaved edits that a save
@@ -688,6 +966,7 @@ void TestHandlingEditor::originalPutsEveryValueBack_data()
 void TestHandlingEditor::originalPutsEveryValueBack()
 {
     QFETCH(bool, keptOriginal);
+    QFETCH(QString, loaded);
     // The original's SEAPLANE differs from the file's in a value, the drive, the flags and the
     // first boat value.
     QByteArray original = m_fixture;
@@ -695,13 +974,13 @@ void TestHandlingEditor::originalPutsEveryValueBack()
         .replace("% SEAPLANE 0.500 ", "% SEAPLANE 0.450 ");
     if (keptOriginal)
         QVERIFY(test::writeBytes(work(u"handling.cfg.orig"_s), original));
-    loadIntoWindow(m_fixture, u"handling.cfg"_s);
+    loadIntoWindow(m_fixture, loaded);
     const QByteArray source = keptOriginal ? original : m_fixture;
     search(u"SEAPLANE"_s);
     auto *entry = control<QAction>(u"original"_s);
     QVERIFY(entry->isEnabled());
     QCOMPARE(entry->toolTip(),
-             keptOriginal ? u"Die Werte aus handling.cfg.orig"_s : u"Die Werte aus handling.cfg"_s);
+             u"Die Werte aus %1"_s.arg(keptOriginal ? u"handling.cfg.orig"_s : loaded));
 
     // Edits of every kind: a field, a list, a preset, a flag, an extra value.
     showTabOf(0);

@@ -285,6 +285,9 @@ void TestMainWindow::startUpLeavesOnlyLoadAndInfo()
     QVERIFY(control<QPushButton>(QStringLiteral("Command1"))->isEnabled());
     QVERIFY(!control<QMenu>(QStringLiteral("presettings"))->menuAction()->isEnabled());
     QVERIFY(!control<QAction>(QStringLiteral("multituning"))->isEnabled());
+    // Neither has a vehicle to show before the first pick.
+    QVERIFY(!control<QAction>(QStringLiteral("zusatzdaten"))->isEnabled());
+    QVERIFY(!control<QAction>(QStringLiteral("merkmale"))->isEnabled());
     QVERIFY(control<QMenu>(QStringLiteral("info"))->menuAction()->isEnabled());
     QVERIFY(control<QAction>(QStringLiteral("tarvik_info"))->isEnabled());
 

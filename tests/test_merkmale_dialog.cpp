@@ -17,7 +17,7 @@ using test::valuesOf;
 
 namespace {
 
-const QString successText = u"handling.cfg wurde erfolgreich gespeichert!"_s;
+using test::successText;
 
 // The game's file with LANDSTAL's flags replaced by text.
 QByteArray withLandstalFlags(const QByteArray &file, const QByteArray &text)

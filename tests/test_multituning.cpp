@@ -21,7 +21,7 @@ using test::RecordingMessages;
 using test::tokensOf;
 using test::vehicleIndexOf;
 
-const QString successText = u"handling.cfg wurde erfolgreich gespeichert!"_s;
+using test::successText;
 const QString notFoundText = u"Auto konnte nicht gefunden werden!"_s;
 const QString application = u"GTA Tarvik"_s;
 const QString section = u"Multituning"_s;
@@ -75,6 +75,7 @@ private Q_SLOTS:
     void batch_data();
     void batch();
     void batchTwiceEqualsOnce();
+    void oneVehicleMissingIsNamed();
     void batchWithoutAnyVehicleOfTheList_data();
     void batchWithoutAnyVehicleOfTheList();
     void batchWithoutLoadedFileDoesNothing();
@@ -165,6 +166,7 @@ void TestMultituning::batch()
     // The file: every listed line carries the batch, every other byte stays.
     const QByteArray saved = s.saved();
     QCOMPARE(saved, s.editor.buffer().bytes());
+    QCOMPARE(s.editor.unsavedNames(), QStringList());
     QCOMPARE(test::readBytes(s.dir.filePath(u"input.cfg"_s)), s.original);
     const QStringList before = QString::fromLatin1(s.original).split(u'\n');
     const QStringList after = QString::fromLatin1(saved).split(u'\n');
@@ -251,17 +253,21 @@ void TestMultituning::batchWithoutAnyVehicleOfTheList_data()
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("named"); // in the informative text
+    QTest::addColumn<bool>("oddValue");     // a stored value that is not one token
     QTest::newRow("no vehicle of the list")
         << u"no-listed-vehicle.cfg"_s
         << u"Die Datei enthält keines der Autos der Liste. Es wurde nichts gespeichert."_s
-        << QStringList();
+        << QStringList() << false;
     // Another game's file is refused before anything is written, with what was found.
     const QString foreign = u"Diese Datei sieht nicht wie eine handling.cfg von GTA Vice City aus. "
                             u"Multituning ändert sie nicht; es wurde nichts gespeichert."_s;
     QTest::newRow("the previous game's lines, one value short")
-        << u"previous-game.cfg"_s << foreign << QStringList{u"31 statt 32"_s};
+        << u"previous-game.cfg"_s << foreign << QStringList{u"31 statt 32"_s} << false;
     QTest::newRow("the next game's lines, three values more")
-        << u"next-game.cfg"_s << foreign << QStringList{u"35 statt 32"_s};
+        << u"next-game.cfg"_s << foreign << QStringList{u"35 statt 32"_s} << false;
+    // What the file is comes first: no value of the store would make the batch write it.
+    QTest::newRow("the previous game's lines, and a stored value of two")
+        << u"previous-game.cfg"_s << foreign << QStringList{u"31 statt 32"_s} << true;
 }
 
 // Not one vehicle to write: one message, and no handling.cfg that only differs by its date.
@@ -270,9 +276,13 @@ void TestMultituning::batchWithoutAnyVehicleOfTheList()
     QFETCH(QString, fixture);
     QFETCH(QString, text);
     QFETCH(QStringList, named);
+    QFETCH(bool, oddValue);
     Session s;
     QVERIFY(s.loadFixture(fixture, u"input.cfg"_s));
-    store(s, standardValues);
+    QStringList stored = standardValues;
+    if (oddValue)
+        stored[0] = u"2 5"_s;
+    store(s, stored);
     ProgressLog log(s.messages);
 
     multituning::tuning(s.editor, s.settings, s.messages, log.progress);
@@ -288,6 +298,26 @@ void TestMultituning::batchWithoutAnyVehicleOfTheList()
     // Another game's file is refused before the batch walks the list.
     const bool foreign = text.startsWith(u"Diese Datei"_s);
     QCOMPARE(log.statuses.size(), foreign ? 0 : 79);
+}
+
+// A single vehicle the file lacks is named as two are: every other one is written and saved.
+void TestMultituning::oneVehicleMissingIsNamed()
+{
+    Session s;
+    QByteArray file = test::readBytes(test::dataPath(u"handling-complete.cfg"_s));
+    const qsizetype dodo = file.indexOf("\nDODO ") + 1;
+    QVERIFY(dodo > 0);
+    file.remove(dodo, file.indexOf('\n', dodo) + 1 - dodo);
+    QVERIFY(s.load(file, u"input.cfg"_s));
+    store(s, standardValues);
+
+    multituning::tuning(s.editor, s.settings, s.messages);
+
+    QCOMPARE(s.messages.texts(), (QStringList{notFoundText, successText}));
+    QCOMPARE(
+        s.messages.shown.first().informative,
+        u"Nicht in der Datei: DODO.\nDiese Autos wurden nicht geändert, alle anderen schon."_s);
+    QVERIFY(s.saved() != file);
 }
 
 void TestMultituning::batchTwiceEqualsOnce()

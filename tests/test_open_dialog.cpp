@@ -43,7 +43,6 @@ namespace {
 const QString application = QStringLiteral("GTA Tarvik");
 const QString section = QStringLiteral("Settings");
 const QString gtaPath = QStringLiteral("GTA Path");
-const QString saved = QStringLiteral("handling.cfg wurde erfolgreich gespeichert!");
 
 // Where the game lies below the work directory, which stands in for the places the dialog
 // searches: the home on Linux, the Program Files folder on Windows.
@@ -311,7 +310,7 @@ void TestOpenDialog::wholeRoad()
     QCOMPARE(control<QLineEdit>(QStringLiteral("Text(18)"))->text().toLatin1(), absCode);
 
     QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
-    QCOMPARE(m_messages.texts(), QStringList{saved});
+    QCOMPARE(m_messages.texts(), QStringList{test::successText});
     QCOMPARE(test::readBytes(game + QStringLiteral("/mein.cfg")), original);
     // Only the two values changed, each in its place.
     const qsizetype lineStart = start - 8;
@@ -622,7 +621,7 @@ void TestOpenDialog::pathOutsideLatin1()
 
     pick(QStringLiteral("Combo1"), 0);
     QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
-    QCOMPARE(m_messages.texts(), QStringList{saved});
+    QCOMPARE(m_messages.texts(), QStringList{test::successText});
     QVERIFY(QFile::exists(where + QStringLiteral("/handling.cfg")));
 
     clickLoad();
@@ -982,7 +981,7 @@ void TestOpenDialog::folderNotInTheLocaleEncoding()
     pick(QStringLiteral("Combo1"), 0);
     typeInto(QStringLiteral("Text(0)"), QStringLiteral("1234.5"));
     QTest::mouseClick(control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
-    QCOMPARE(m_messages.texts(), QStringList{saved});
+    QCOMPARE(m_messages.texts(), QStringList{test::successText});
     QCOMPARE(test::readNativePath(file), m_window->editor().buffer().bytes());
     QVERIFY(test::readNativePath(file).contains("1234.5"));
 

@@ -155,7 +155,7 @@ void TestOutlineCache::everyOtherCacheIsMadeAnew()
     else if (damage == u"another layout")
         cache[layoutAt] = char(cache[layoutAt] + 1);
     else if (damage == u"too large to read")
-        cache.append(QByteArray(8 * 1024 * 1024, '\0'));
+        cache.append(QByteArray(qsizetype(8) * 1024 * 1024, '\0'));
     if (damage == u"a folder")
         QVERIFY(QDir().mkpath(path));
     else if (damage != u"missing")

@@ -181,6 +181,8 @@ void TestPathHelpers::folderNotInTheLocaleEncoding()
     QCOMPARE(QDir(reached).entryList(QDir::Files), QStringList{u"handling.cfg"_s});
     QCOMPARE(paths::shownPath(reached), shown);
     QCOMPARE(paths::shownPath(reached + u"/data"_s), shown + u"/data"_s);
+    // Another descriptor whose number begins with this one's is no folder below it.
+    QCOMPARE(paths::shownPath(reached + u"0"_s), reached + u"0"_s);
     // Up goes back to the folder it was listed in; down goes on through it.
     const QList<paths::Subdirectory> inside = paths::subdirectories(reached);
     QCOMPARE(inside.size(), 2);

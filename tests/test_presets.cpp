@@ -18,7 +18,7 @@ namespace {
 
 using test::Session;
 
-const QString successText = u"handling.cfg wurde erfolgreich gespeichert!"_s;
+using test::successText;
 
 // Slot and text, in the order written.
 using Steps = QList<std::pair<int, QString>>;

@@ -65,6 +65,9 @@ void TestScreenKeeper::placedBeside_data()
     // The area: 1000 × 600 from (100, 50).
     QTest::newRow("room on the right")
         << QRect(0, 0, 300, 200) << QRect(300, 100, 400, 300) << QRect(700, 100, 300, 200);
+    // Where both sides have room, the right, as the main window's buttons lie on its right.
+    QTest::newRow("room on both sides")
+        << QRect(0, 0, 300, 200) << QRect(450, 100, 300, 300) << QRect(750, 100, 300, 200);
     QTest::newRow("room on the left only")
         << QRect(0, 0, 300, 200) << QRect(500, 100, 400, 300) << QRect(200, 100, 300, 200);
     QTest::newRow("room on neither side: over the owner's right part")

@@ -108,6 +108,7 @@ private Q_SLOTS:
     void fullDiskKeepsStoredValues_data();
     void fullDiskKeepsStoredValues();
     void parallelWritersLoseNothing();
+    void lockThatIsNoLockFile_data();
     void lockThatIsNoLockFile();
     void linkedStoreFile_data();
     void linkedStoreFile();
@@ -636,13 +637,27 @@ void TestSettingsStore::parallelWritersLoseNothing()
 #endif
 }
 
-// A folder where the lock file goes, as a slip or another program may leave one: no lock is ever
-// taken there, so waiting for it is of no use.
+void TestSettingsStore::lockThatIsNoLockFile_data()
+{
+    QTest::addColumn<bool>("folder"); // else a link that leads nowhere
+    QTest::newRow("a folder") << true;
+#ifdef Q_OS_UNIX
+    QTest::newRow("a link that leads nowhere") << false;
+#endif
+}
+
+// A folder or a link where the lock file goes, as a slip or another program may leave one: no
+// lock is ever taken there, so waiting for it is of no use, and it stays as it is.
 void TestSettingsStore::lockThatIsNoLockFile()
 {
+    QFETCH(bool, folder);
     QTemporaryDir dir;
     QVERIFY(test::writeBytes(storeFile(dir), previousFile));
-    QVERIFY(QDir(dir.path()).mkdir(app + u".ini.lock"_s));
+    const QString lock = dir.filePath(app + u".ini.lock"_s);
+    if (folder)
+        QVERIFY(QDir().mkdir(lock));
+    else
+        QVERIFY(QFile::link(dir.filePath(u"weg"_s), lock));
     SettingsStore store(dir.path());
     QElapsedTimer clock;
     clock.start();
@@ -653,6 +668,7 @@ void TestSettingsStore::lockThatIsNoLockFile()
     QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(test::readBytes(storeFile(dir)), previousFile);
     QCOMPARE(store.getSetting(app, u"Settings"_s, u"GTA Path"_s), u"C:\\Spiele\\GTA Vice City"_s);
+    QCOMPARE(QFileInfo(lock).isSymLink(), !folder);
 }
 
 namespace {
@@ -937,6 +953,9 @@ void TestSettingsStore::readsHandWrittenFile_data()
         << QByteArray("[S]\nk=\\x41\\101\\x00e4\\q\n") << u"S"_s << u"k"_s << u"AAä"_s << true;
     QTest::newRow("after an unparseable line")
         << QByteArray("[S]\nfoo\nk=1\n") << u"S"_s << u"k"_s << u"1"_s << true;
+    // A lookup folds the slashes of the address and drops them at its ends.
+    QTest::newRow("a slash at the end of the address")
+        << QByteArray("[S]\nk=1\n") << u"S"_s << u"k/"_s << u"1"_s << true;
     QTest::newRow("header without closing bracket")
         << QByteArray("[Multituning\nBeschleunigung=70\n") << m << u"Beschleunigung"_s << u"70"_s
         << true;

@@ -29,6 +29,18 @@
 
 namespace tarvik::test {
 
+// What a save says when it wrote the file, and how it begins when it did not.
+inline const QString successText = QStringLiteral("handling.cfg wurde erfolgreich gespeichert!");
+inline const QString failurePrefix =
+    QStringLiteral("handling.cfg konnte nicht gespeichert werden!\n");
+
+// Every entry of a folder, hidden ones included, by name.
+inline QStringList entriesOf(const QString &directory)
+{
+    return QDir(directory).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
 // A file from tests/data, or from the copy that TARVIK_TEST_DATA names: a run as another user
 // may not reach the source tree.
 inline QString dataPath(const QString &name)
@@ -165,6 +177,20 @@ inline bool mountSmallDisk(const QString &directory)
 }
 #endif
 
+#ifdef Q_OS_LINUX
+// Fills the file system of directory up to free bytes, a multiple of its 4 KiB pages.
+inline bool fillDisk(const QString &directory, qint64 free)
+{
+    QFile filler(directory + QStringLiteral("/filler"));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray page(4096, 'x');
+    while (filler.write(page) == page.size()) {
+    }
+    return filler.size() >= free && filler.resize(filler.size() / page.size() * page.size() - free);
+}
+#endif
+
 // The position of an identifier in the vehicle list, -1 if it is not there.
 inline int vehicleIndexOf(QStringView name)
 {
@@ -266,7 +292,7 @@ struct Session
         if (saving == HandlingEditor::Saving::Yes)
             editor.saveChanges();
         else
-            editor.writeBack();
+            editor.buildCarLine(HandlingEditor::Saving::No);
     }
 
     // handling.cfg in the session's directory.

@@ -7,6 +7,7 @@
 #include "document/field_table.h"
 #include "document/handling_editor.h"
 #include "document/line_range.h"
+#include "document/text_edit.h"
 #include "files/messages.h"
 #include "tuning/multituning.h"
 
@@ -25,6 +26,16 @@
 #endif
 
 namespace tarvik::test {
+
+// The text with edits made one after the other, as plain replacements: what a writer's edits
+// must come to, worked out without the program's own buffer.
+inline QString applied(QStringView text, const QList<TextEdit> &edits)
+{
+    QString result = text.toString();
+    for (const TextEdit &edit : edits)
+        result.replace(edit.offset, edit.length, edit.text);
+    return result;
+}
 
 // Records every message instead of showing it, and answers questions from a list. The log holds
 // messages and questions in the order they came, for a test that adds its own events between.
@@ -163,7 +174,7 @@ inline multituning::Skipped writeVehicleByVehicle(HandlingEditor &editor,
                                               ? step.fixedText.toString()
                                               : values[static_cast<std::size_t>(step.value)]);
             }
-            editor.writeBack();
+            editor.buildCarLine(HandlingEditor::Saving::No);
             break;
         case CarLocation::Outcome::NotFound:
             skipped.notFound.append(carname);

@@ -47,6 +47,7 @@ private Q_SLOTS:
     void fromTheSystemsSentence_data();
     void fromTheSystemsSentence();
     void unknownErrorHasNoWords();
+    void errnoWithoutWordsIsNamedByItsNumber();
     void failedLoadSaysWhyInGerman_data();
     void failedLoadSaysWhyInGerman();
     void readOnlyFileIsSaidSo();
@@ -121,6 +122,16 @@ void TestSystemError::unknownErrorHasNoWords()
 {
     QCOMPARE(germanSystemError(0), QString());
     QCOMPARE(germanFileError(FailedFile(u"Unknown error"_s), 0), QString());
+    // A failed read still says what failed.
+    QCOMPARE(readFailure(FailedFile(u"Unknown error"_s), 0),
+             u"Die Datei konnte nicht gelesen werden."_s);
+}
+
+// A reason the table has no words for still says which one it was, never nothing.
+void TestSystemError::errnoWithoutWordsIsNamedByItsNumber()
+{
+    QCOMPARE(germanErrno(EACCES), noPermission);
+    QCOMPARE(germanErrno(EDOM), u"Fehler Nr. %1 des Systems."_s.arg(EDOM));
 }
 
 void TestSystemError::failedLoadSaysWhyInGerman_data()

@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString successText = u"handling.cfg wurde erfolgreich gespeichert!"_s;
+using test::successText;
 
 // A vehicle with all three kinds: a boat line with two values too many, a full bike line and a
 // flying line of twelve values, six short.
@@ -70,6 +70,10 @@ private Q_SLOTS:
     void dialogEditsAreUnsavedChanges();
     void misreadValueIsMarkedAndAskedAbout_data();
     void misreadValueIsMarkedAndAskedAbout();
+    void droppedEditsStayDropped();
+    void searchFindsTheExtraLinesAsTyped_data();
+    void searchFindsTheExtraLinesAsTyped();
+    void invalidValueIsRefusedBeforeAnyQuestion();
     void showingAgainOnlyRaises();
     void keysOfAnEditWindow_data();
     void keysOfAnEditWindow();
@@ -393,6 +397,93 @@ void TestZusatzDialog::misreadValueIsMarkedAndAskedAbout()
     } else {
         QCOMPARE(m_messages.texts(), QStringList{successText});
     }
+}
+
+// "Nein" drops the boat data typed for PREDATOR: none of it shows, or is saved, in the next boat's.
+void TestZusatzDialog::droppedEditsStayDropped()
+{
+    // SPEEDER with a line of its own, PREDATOR's values under its name, and a boat line.
+    const QByteArray predator =
+        m_file.mid(m_file.indexOf("PREDATOR  "), m_file.indexOf('\n', m_file.indexOf("PREDATOR  "))
+                                                     - m_file.indexOf("PREDATOR  ") + 1);
+    const QByteArray file = m_file + QByteArray(predator).replace("PREDATOR", "SPEEDER")
+                            + "% SPEEDER 0.650 0.500 0.500 8.000 0.700 -0.500 3.000 0.700 0.998 "
+                              "0.999 0.850 0.980 0.960 4.000\r\n";
+    loadIntoWindow(file, u"handling.cfg"_s);
+    search(u"PREDATOR"_s);
+    QVERIFY(open());
+    QLineEdit *thrust = box(extra::Boat, 0);
+    thrust->selectAll();
+    QTest::keyClicks(thrust, u"0.850"_s);
+    m_messages.choices = {Answer::No};
+
+    search(u"SPEEDER"_s);
+
+    QCOMPARE(m_messages.asked, QStringList{u"Die Änderungen an PREDATOR speichern?"_s});
+    QCOMPARE(m_window->editor().slot(CarRecord::IdentifierSlot), u"SPEEDER"_s);
+    QCOMPARE(thrust->text(), u"0.650"_s);
+    QVERIFY(!m_window->isWindowModified());
+    m_messages.shown.clear();
+    control<QPushButton>(u"Command2"_s)->click();
+    QCOMPARE(m_messages.texts(), QStringList{successText});
+    QCOMPARE(test::readBytes(work(u"handling.cfg"_s)), file);
+}
+
+void TestZusatzDialog::searchFindsTheExtraLinesAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("vehicle");
+    QTest::addColumn<QString>("thrust"); // the boat line's first value
+    QTest::newRow("lower case") << u"predator"_s << u"PREDATOR"_s << u"0.790"_s;
+    QTest::newRow("a blank after the name") << u"PREDATOR "_s << u"PREDATOR"_s << u"0.790"_s;
+    QTest::newRow("extra lines only, in lower case with a blank after")
+        << u"speeder "_s << u"SPEEDER"_s << u"0.650"_s;
+}
+
+// The search finds a vehicle as the list names it, whatever the case and the blanks after it,
+// and its extra lines with it, those of a vehicle without a line of its own too.
+void TestZusatzDialog::searchFindsTheExtraLinesAsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, vehicle);
+    QFETCH(QString, thrust);
+    loadIntoWindow(m_file
+                       + "% SPEEDER 0.650 0.500 0.500 8.000 0.700 -0.500 3.000 0.700 0.998 0.999 "
+                         "0.850 0.980 0.960 4.000\r\n",
+                   u"handling.cfg"_s);
+
+    search(typed);
+
+    QCOMPARE(m_window->editor().slot(CarRecord::IdentifierSlot), vehicle);
+    QVERIFY(menuEntry()->isEnabled());
+    QVERIFY(open());
+    QVERIFY(frame(extra::Boat)->isVisible());
+    QCOMPARE(box(extra::Boat, 0)->text(), thrust);
+}
+
+// A value of an extra line that is no one value is refused before the question about numbers
+// the game reads otherwise: a "Ja" there would only lead to the refusal.
+void TestZusatzDialog::invalidValueIsRefusedBeforeAnyQuestion()
+{
+    search(u"PREDATOR"_s);
+    QVERIFY(open());
+    // A decimal comma in PREDATOR's own line, which the game reads as 1.
+    auto *grip = control<QLineEdit>(u"Text(8)"_s);
+    grip->setText(u"1,5"_s);
+    Q_EMIT grip->textEdited(grip->text());
+    QLineEdit *thrust = box(extra::Boat, 0);
+    thrust->selectAll();
+    QTest::keyClicks(thrust, u"0 8"_s);
+    m_messages.answers = {true};
+
+    control<QPushButton>(u"Command2"_s)->click();
+
+    QCOMPARE(m_messages.asked, QStringList());
+    QCOMPARE(m_messages.shown.size(), 1);
+    QCOMPARE(m_messages.shown[0].icon, MessageIcon::Critical);
+    QVERIFY2(m_messages.shown[0].text.startsWith(u"Das Feld „"_s),
+             qPrintable(m_messages.shown[0].text));
+    QCOMPARE(test::readBytes(work(u"handling.cfg"_s)), m_file);
 }
 
 void TestZusatzDialog::showingAgainOnlyRaises()

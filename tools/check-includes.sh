@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks that the folders of src/ include one another only downwards: each folder names the
 # folders it may include, so the graph between them has no circle and nothing points upward.
+# Each library of src/CMakeLists.txt is made of whole floors; the README's table says which.
 #   check-includes.sh [SOURCE_ROOT]   (default: the src/ beside this script's folder)
 set -euo pipefail
 

@@ -10,7 +10,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 preset=${TARVIK_PRESET:-default}
 cd "$root"
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" --target tarvik_screenshot --parallel "$(nproc)"
+cmake --build --preset "$preset" --target tarvik_screenshot --parallel "${TARVIK_JOBS:-$(nproc)}"
 build=$(cmake -DPRESET="$preset" -P cmake/preset_build_dir.cmake)
 
 # The status bar shows the loaded file's path: one that tells nothing of this machine.

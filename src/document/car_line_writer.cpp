@@ -1,7 +1,6 @@
 #include "car_line_writer.h"
 
 #include "car_record.h"
-#include "document_buffer.h"
 
 #include <algorithm>
 
@@ -74,15 +73,6 @@ int CarLineWriter::firstInvalidSlot(const CarRecord &record)
             return k;
     }
     return -1;
-}
-
-std::optional<qsizetype> CarLineWriter::replace(DocumentBuffer &buffer, const TextEdit &edit)
-{
-    if (!buffer.setSelStart(edit.offset) || !buffer.setSelLength(edit.length))
-        return std::nullopt;
-    const qsizetype growth = edit.text.size() - buffer.selLength();
-    buffer.setSelText(edit.text);
-    return growth;
 }
 
 } // namespace tarvik

@@ -12,7 +12,6 @@
 namespace tarvik {
 
 class CarRecord;
-class DocumentBuffer;
 
 // Puts a vehicle's values back into its line: only the values that changed, each in its own
 // place, so that every separator, the line's end and every other byte stay as they were. Touches
@@ -34,9 +33,6 @@ public:
     static std::optional<TextEdit> joined(QStringView text, const QList<TextEdit> &edits);
     // The first of slots 0 to 31 whose text would not read back as one value, or -1.
     static int firstInvalidSlot(const CarRecord &record);
-    // One replacement: how much longer the text became, or nothing, with the text unchanged, for
-    // a place that does not lie in it.
-    static std::optional<qsizetype> replace(DocumentBuffer &buffer, const TextEdit &edit);
 };
 
 } // namespace tarvik

@@ -6,7 +6,11 @@
 
 namespace tarvik {
 
+using syntax::firstLineStart;
 using syntax::isBlankOrTab;
+using syntax::isSeparator;
+using syntax::lineEndFrom;
+using syntax::startsLine;
 
 QStringView CarLocator::withoutTrailingBlanks(QStringView carname)
 {
@@ -39,12 +43,11 @@ bool CarLocator::isOwnLineAt(QStringView text, QStringView carname, const Identi
     // The end of the text ends a token as a line break does.
     if (after < text.size() && !(isSeparator(text[after]) || text[after] == u'\n'))
         return false;
-    const qsizetype mark = text.startsWith(ByteOrderMark) ? ByteOrderMark.size() : 0;
+    const qsizetype mark = firstLineStart(text);
     qsizetype lineStart = at;
     while (lineStart > mark && isBlankOrTab(text[lineStart - 1]))
         --lineStart;
-    // A carriage return here has no line feed after it: it ended the line before.
-    if (lineStart > mark && text[lineStart - 1] != u'\n' && text[lineStart - 1] != u'\r')
+    if (!startsLine(text, lineStart))
         return false;
     // Blanks that carname starts with must stand in front of the identifier, too.
     const qsizetype lead = identifier.lead;
@@ -75,8 +78,7 @@ QHash<QString, qsizetype> CarLocator::ownLines(QStringView text, qsizetype limit
     // identifier is all up to the first separator or line feed, after blanks and tabs.
     QHash<QString, qsizetype> result;
     const qsizetype size = text.size();
-    for (qsizetype lineStart = text.startsWith(ByteOrderMark) ? ByteOrderMark.size() : 0;
-         lineStart < size && lineStart < limit;) {
+    for (qsizetype lineStart = firstLineStart(text); lineStart < size && lineStart < limit;) {
         qsizetype at = lineStart;
         while (at < size && isBlankOrTab(text[at]))
             ++at;
@@ -89,9 +91,7 @@ QHash<QString, qsizetype> CarLocator::ownLines(QStringView text, qsizetype limit
                 !result.contains(identifier))
                 result.insert(identifier, at + 1);
         }
-        while (end < size && text[end] != u'\n' && text[end] != u'\r')
-            ++end;
-        lineStart = end + 1;
+        lineStart = lineEndFrom(text, end) + 1;
     }
     return result;
 }

@@ -62,11 +62,6 @@ public:
     // which no line is located.
     static QHash<QString, qsizetype> ownLines(QStringView text, qsizetype limit = ScanLimit);
 
-    // Blank, tab and carriage return separate tokens.
-    static bool isSeparator(QChar c) { return syntax::isSeparator(c); }
-
-    static constexpr QStringView ByteOrderMark = syntax::ByteOrderMark;
-
     // The identifier that carname names, without the blanks around it; empty for a name that
     // can name no line.
     static QStringView identifierIn(QStringView carname) { return identifierOf(carname).text; }

@@ -1,5 +1,7 @@
 #include "car_record.h"
 
+#include "line_syntax.h"
+
 #include <algorithm>
 
 namespace tarvik {
@@ -35,7 +37,7 @@ bool CarRecord::isWholeValue(QStringView text)
     // Only what would split the value or end its line, and what one byte cannot hold: every
     // other byte, 0x80 in a Windows-1252 file among them, is kept as it came.
     for (QChar c : text) {
-        if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c.unicode() > 0xFF)
+        if (syntax::isSeparator(c) || c == u'\n' || c.unicode() > 0xFF)
             return false;
     }
     return true;

@@ -92,6 +92,15 @@ void DocumentBuffer::setSelText(const QString &text)
     m_selLength = 0;
 }
 
+std::optional<qsizetype> DocumentBuffer::apply(const TextEdit &edit)
+{
+    if (!setSelStart(edit.offset) || !setSelLength(edit.length))
+        return std::nullopt;
+    const qsizetype growth = edit.text.size() - m_selLength;
+    setSelText(edit.text);
+    return growth;
+}
+
 bool DocumentBuffer::applyEdits(std::span<const TextEdit> edits)
 {
     qsizetype size = m_text.size();

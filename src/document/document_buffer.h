@@ -4,6 +4,7 @@
 #include "text_edit.h"
 
 #include <QString>
+#include <optional>
 #include <span>
 
 namespace tarvik {
@@ -40,6 +41,10 @@ public:
     bool setSelLength(qsizetype length);
     void setSelText(const QString &text);
 
+    // One edit, as the selection would write it: how much longer the text became, or nothing,
+    // with the text unchanged, for a place that does not lie in it. Every edit of a vehicle's
+    // line or of its extra lines goes through here.
+    std::optional<qsizetype> apply(const TextEdit &edit);
     // Edits in the order of their offsets, none reaching into the next, written into one new
     // text: what lies behind them moves once, not once for each. The selection starts afresh.
     // False, and the text stays as it was, for edits out of that order or outside the text.

@@ -19,8 +19,6 @@ public:
     // this order, each leaves the offsets of the ones still to come valid.
     static QList<TextEdit> edits(QStringView text, const ExtraLine &line,
                                  const QStringList &values);
-    // The text with edits applied, in the order edits() gives them.
-    static QString applied(QStringView text, const QList<TextEdit> &edits);
 };
 
 } // namespace tarvik

@@ -606,7 +606,7 @@ void HandlingEditor::setExtraValue(int kind, int index, const QString &text)
 
 void HandlingEditor::replaceText(const TextEdit &edit)
 {
-    if (const std::optional<qsizetype> growth = CarLineWriter::replace(m_file.buffer(), edit))
+    if (const std::optional<qsizetype> growth = m_file.buffer().apply(edit))
         textReplaced(edit.offset, *growth);
 }
 

@@ -99,10 +99,6 @@ public:
     // else nothing.
     void showQuietly(const QString &identifier);
 
-    QString getLetterAt(qsizetype from, qsizetype length) const
-    {
-        return buffer().getLetterAt(from, length);
-    }
     void getCarSuper(const QString &carname, qint16 maxParams)
     {
         locateVehicle(carname, maxParams, Report::Shown);
@@ -110,7 +106,8 @@ public:
     // Quiet: a failure shows nothing and changes nothing, the tab strip included.
     CarLocation::Outcome locateVehicle(const QString &carname, qint16 maxParams, Report report);
     // The record into its line through the range of the last location, then the re-read; with
-    // Saving::Yes the file is saved in between.
+    // Saving::Yes the file is saved in between, with Saving::No it is the batch's step for one
+    // vehicle, the extra lines left alone.
     void buildCarLine(Saving saving);
 
     // "save changes": the vehicle back into its line through its own range, then the file.
@@ -118,8 +115,6 @@ public:
     // would read otherwise are listed first, and "Nein" writes nothing. True once the file is
     // written.
     bool saveChanges();
-    // The batch's step: the same without the save, and without the extra lines.
-    void writeBack() { buildCarLine(Saving::No); }
 
     // A text for one of slots 0 to 31.
     struct SlotText
@@ -128,10 +123,10 @@ public:
         QString text;
     };
     // The batch: into the own line of each vehicle the values, as locating it quietly, setSlot()
-    // of each value and writeBack() would write them one vehicle after the other, with the same
-    // messages; but all into one new text, which is built once. written(i, outcome) follows
-    // vehicle i. What was shown fits the new text no longer: the caller shows it again
-    // (showQuietly()).
+    // of each value and buildCarLine(Saving::No) would write them one vehicle after the other,
+    // with the same messages; but all into one new text, which is built once. written(i,
+    // outcome) follows vehicle i. What was shown fits the new text no longer: the caller shows it
+    // again (showQuietly()).
     void writeVehicles(std::span<const QStringView> vehicles, std::span<const SlotText> values,
                        const std::function<void(int, CarLocation::Outcome)> &written);
     // The whole text, as the batch saves it once after its last vehicle.
@@ -155,10 +150,6 @@ public:
     // Puts the original's values into every slot and every extra place that both have: unsaved
     // edits, which a save writes.
     void restoreOriginal();
-
-    // The fields of the record whose text the game would read as another number, in table
-    // order.
-    QList<MisreadValue> misreadValues() const;
 
     // The extra lines of the vehicle located last; a save writes their edited values too.
     const ExtraRecord &extra() const { return m_extra; }
@@ -191,6 +182,9 @@ Q_SIGNALS:
     void extraValueChanged(int kind, int index, const QString &text);
 
 private:
+    // The fields of the record whose text the game would read as another number, in table
+    // order.
+    QList<MisreadValue> misreadValues() const;
     void setChoicePosition(int list, int position);
     // A code slot's list, after the slot changed.
     void followCode(int slot);

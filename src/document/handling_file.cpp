@@ -5,6 +5,7 @@
 #include "files/path_helpers.h"
 #include "files/program_files.h"
 #include "files/save_file.h"
+#include "files/system_error.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -104,7 +105,12 @@ QString HandlingFile::keepOriginal(const QString &filePath, const QString &repla
         return QString();
     // No larger than a file that loads: a huge file is no handling file, and reading it whole
     // would cost all the memory there is.
-    const FileRead read = readRegularFile(replaced, DocumentBuffer::MaxFileSize);
+    FileRead read = readRegularFile(replaced, DocumentBuffer::MaxFileSize);
+    // A disk that fails this read, which a test can make fail.
+    if (const int fault = writeFaultAt(WriteStep::ReadOriginal, replaced)) {
+        read.outcome = FileRead::Outcome::Failed;
+        read.reason = germanErrno(fault);
+    }
     switch (read.outcome) {
     case FileRead::Outcome::Read:
         break;

@@ -36,11 +36,6 @@ WriteFault &writeFault()
     return fault;
 }
 
-int injectedFault(WriteStep step, const QString &path)
-{
-    return writeFault() ? writeFault()(step, path) : 0;
-}
-
 // In German, whatever the system's language: the C library speaks English under C.
 QString systemText(int systemError)
 {
@@ -117,7 +112,7 @@ QString commitReason(const QString &systemReason)
 // still get the rename, and the old file would be gone for a new one that never arrives.
 QString syncFailure(int descriptor, const QString &path)
 {
-    if (const int fault = injectedFault(WriteStep::Sync, path))
+    if (const int fault = writeFaultAt(WriteStep::Sync, path))
         return syncReason(fault, systemText(fault));
 #ifdef Q_OS_UNIX
     if (::fsync(descriptor) != 0 && errno != EINVAL) // EINVAL: a file system without syncs
@@ -141,7 +136,7 @@ QString syncFailure(int descriptor, const QString &path)
 // back the old file after the save said it was done.
 QString folderSyncFailure(const QString &path)
 {
-    if (const int fault = injectedFault(WriteStep::FolderSync, path))
+    if (const int fault = writeFaultAt(WriteStep::FolderSync, path))
         return syncReason(fault, systemText(fault));
 #ifdef Q_OS_UNIX
     const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
@@ -161,7 +156,7 @@ QString folderSyncFailure(const QString &path)
 // The rename, or the failure a test puts in its place: either way its result decides.
 bool committed(QSaveFile &file, QString &reason)
 {
-    if (const int fault = injectedFault(WriteStep::Commit, file.fileName())) {
+    if (const int fault = writeFaultAt(WriteStep::Commit, file.fileName())) {
         file.cancelWriting();
         reason = systemText(fault);
         return false;
@@ -477,7 +472,7 @@ WriteResult writeInPlace(const SaveTarget &target, const QByteArray &bytes,
     qint64 done = 0;
     while (done < size) {
         if (done >= half) {
-            if (const int fault = injectedFault(WriteStep::Write, target.path)) {
+            if (const int fault = writeFaultAt(WriteStep::Write, target.path)) {
                 result.damaged = true;
                 return finish(fault == ENOSPC ? fullDisk() : systemText(fault));
             }
@@ -550,6 +545,11 @@ QString writeNew(const QString &path, const QByteArray &bytes, const QString &li
 void setWriteFault(WriteFault fault)
 {
     writeFault() = std::move(fault);
+}
+
+int writeFaultAt(WriteStep step, const QString &path)
+{
+    return writeFault() ? writeFault()(step, path) : 0;
 }
 
 WriteResult writeFileChecked(const SaveTarget &target, const QByteArray &bytes,

@@ -60,9 +60,11 @@ WriteResult writeFileChecked(const SaveTarget &target, const QByteArray &bytes,
 // The steps of a write that only a failing disk or network share makes fail, so that tests can
 // make them fail: returns the system error the step of the write to path fails with, 0 to let it
 // run. Write is the middle of a write in place, FolderSync the sync of the folder after the
-// rename.
-enum class WriteStep { Sync, Commit, FolderSync, Write };
+// rename, ReadOriginal the read of the file a save replaces, for the copy kept of it.
+enum class WriteStep { Sync, Commit, FolderSync, Write, ReadOriginal };
 using WriteFault = std::function<int(WriteStep, const QString &path)>;
 void setWriteFault(WriteFault fault);
+// What the fault set makes the step fail with; 0 without one.
+int writeFaultAt(WriteStep step, const QString &path);
 
 } // namespace tarvik

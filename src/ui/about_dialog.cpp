@@ -1,6 +1,7 @@
 #include "about_dialog.h"
 
 #include "app/program.h"
+#include "dialog_layouts.h"
 #include "look.h"
 #include "twips.h"
 
@@ -12,18 +13,18 @@ namespace tarvik {
 
 AboutDialog::AboutDialog(QWidget &owner)
     : OwnedDialog(owner, QStringLiteral("infodialog"), QStringLiteral("Info (über Tarvik)"),
-                  twipsRect(2760, 3750, 4080, 4605))
+                  twipsRect(layout::about::Client))
 {
     auto *image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
-    image->setGeometry(twipsRect(0, 120, 3975, 3975));
+    image->setGeometry(twipsRect(layout::about::Image));
     image->setAccessibleName(QStringLiteral("Mitwirkende"));
     image->setAccessibleDescription(QStringLiteral(
         "Die Ringe zweier Wellenquellen, die sich überlagern, rosa und türkis auf dunklem Grund"));
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setGeometry(twipsRect(1440, 4200, 1215, 375));
+    ok->setGeometry(twipsRect(layout::about::Ok));
     ok->setFocus();
     connect(ok, &QPushButton::clicked, this, &QWidget::close);
     setEscapeButton(ok);
@@ -36,7 +37,7 @@ AboutDialog::AboutDialog(QWidget &owner)
     // Between the picture and OK, as --version prints it.
     auto *version = new QLabel(program::versionLine(), this);
     version->setObjectName(QStringLiteral("Label1"));
-    version->setGeometry(twipsRect(0, 3855, 4080, 255));
+    version->setGeometry(twipsRect(layout::about::Version));
     version->setAlignment(Qt::AlignCenter);
     look::paintLabelOnBackground(version);
 }

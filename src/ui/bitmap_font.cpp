@@ -276,6 +276,9 @@ QByteArray outlinedBitmapFont(const QByteArray &font, int strikeHeight, int pixe
 {
     const Reader file(font);
     const int tableCount = file.u16(4);
+    // An entry past the end would read as a table without a tag, which no font has.
+    if (!file.has(0, 12 + 16 * qsizetype(tableCount)))
+        return {};
     QMap<QByteArray, QByteArrayView> tables;
     for (int i = 0; i < tableCount; ++i) {
         const qsizetype entry = 12 + 16 * qsizetype(i);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/field_table.h"
+#include "layout_grid.h"
 #include "twips.h"
 
 #include <array>
@@ -39,17 +40,12 @@ inline constexpr int FrameLeft = 3600;
 inline constexpr int FrameTop = 960;
 inline constexpr int FrameWidth = 5055;
 
-// One grid for the rows of every frame.
-inline constexpr int RowPitch = 360;
-inline constexpr int CaptionLeft = 120;
-inline constexpr int CaptionHeight = 255;
+// The rows of every frame, on the grid of layout_grid.h.
 inline constexpr int BoxLeft = 2040;
 inline constexpr int BoxWidth = 855;
-inline constexpr int BoxHeight = 285;
 inline constexpr int HintLeft = 3000;
 inline constexpr int HintWidth = 1815;
-inline constexpr int HintHeight = 255;
-inline constexpr int ChoiceHeight = 315;
+inline constexpr int HintHeight = CaptionHeight;
 inline constexpr int CodeBoxLeft = 1200; // the hidden code slot behind a choice list
 
 // How the rows of one frame are laid out, where it differs from the grid.

@@ -1,5 +1,6 @@
 #include "merkmale_dialog.h"
 
+#include "dialog_layouts.h"
 #include "document/handling_editor.h"
 #include "look.h"
 #include "number_mark.h"
@@ -13,20 +14,8 @@ namespace tarvik {
 
 namespace {
 
-// In twips: a frame of two columns of sixteen boxes, bit 0 at the top left, bit 16 at the top
-// right, below the note.
-constexpr int Margin = 120;
-constexpr int LabelHeight = 495; // two lines of the note
-constexpr int FrameTop = Margin + LabelHeight + Margin;
-constexpr int BoxesTop = 300; // inside the frame, below its caption
-constexpr int RowPitch = 300;
-constexpr int BoxHeight = 255;
-constexpr int ColumnWidth = 3120;
-constexpr int Rows = flags::Count / 2;
-constexpr int FrameWidth = Margin + 2 * ColumnWidth + Margin;
-constexpr int FrameHeight = BoxesTop + Rows * RowPitch + Margin;
-constexpr int PageWidth = Margin + FrameWidth + Margin;
-constexpr int PageHeight = FrameTop + FrameHeight + Margin;
+using namespace layout::merkmale;
+using layout::Margin;
 
 const flags::Flag &flagAt(int bit)
 {

@@ -1,5 +1,6 @@
 #include "mtuning_dialog.h"
 
+#include "dialog_layouts.h"
 #include "document/car_record.h"
 #include "document/field_table.h"
 #include "document/handling_editor.h"
@@ -23,24 +24,23 @@ namespace tarvik {
 
 namespace {
 
-// One row of the dialog's frame for each remembered value, in the order they are loaded and
-// stored.
+// One row of the dialog's frame for each remembered value, top to bottom, in the order they are
+// loaded and stored.
 struct Row
 {
     settings::MultituningValue value;
     int box; // index of the dialog's Text and label arrays
     QStringView label;
     QStringView startText;
-    int top; // twips inside the frame
 };
 
 constexpr std::array<Row, settings::multituning.size()> rows{{
-    {settings::Grip, 5, u"Neuer Grip Multiplikator", u"2.5", 360},
-    {settings::TopSpeed, 0, u"Neue Höchstgeschwindigkeit", u"500", 720},
-    {settings::Acceleration, 1, u"Neue Beschleunigung", u"70", 1080},
-    {settings::Damage, 2, u"Neuer Schadenmultiplikator", u"0", 1440},
-    {settings::CentreOfMassZ, 3, u"Neues Zentrum der Masse Z ", u"-1.4", 1800},
-    {settings::Brakes, 4, u"Neue Bremsstärke", u"20", 2160},
+    {settings::Grip, 5, u"Neuer Grip Multiplikator", u"2.5"},
+    {settings::TopSpeed, 0, u"Neue Höchstgeschwindigkeit", u"500"},
+    {settings::Acceleration, 1, u"Neue Beschleunigung", u"70"},
+    {settings::Damage, 2, u"Neuer Schadenmultiplikator", u"0"},
+    {settings::CentreOfMassZ, 3, u"Neues Zentrum der Masse Z ", u"-1.4"},
+    {settings::Brakes, 4, u"Neue Bremsstärke", u"20"},
 }};
 
 // How the game reads the value of a row: as the field it is written into.
@@ -93,7 +93,7 @@ MtuningDialog::MtuningDialog(HandlingEditor &editor, SettingsStore &settings, Me
     setAttribute(Qt::WA_DeleteOnClose);
     // The client area opens at a fixed place on the screen, not centred; it is taller than it
     // once was by the note of what the batch writes besides the six values.
-    setGeometry(twipsRect(6285, 6135, 6990, 4470));
+    setGeometry(twipsRect(layout::mtuning::Client));
     setFixedSize(size());
     // That place lies beyond a small or highly scaled screen.
     ScreenKeeper::keep(*this);
@@ -103,21 +103,22 @@ MtuningDialog::MtuningDialog(HandlingEditor &editor, SettingsStore &settings, Me
                                             "starten."),
                              this);
     label->setObjectName(QStringLiteral("Label1"));
-    label->setGeometry(twipsRect(120, 120, 6735, 495));
+    label->setGeometry(twipsRect(layout::mtuning::Label));
     label->setWordWrap(true);
 
     auto *frame = new QGroupBox(QStringLiteral("Multituning Einstellungen"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
-    frame->setGeometry(twipsRect(240, 720, 6375, 2535));
+    frame->setGeometry(twipsRect(layout::mtuning::Frame));
 
     m_boxes.fill(nullptr, static_cast<qsizetype>(rows.size()));
-    for (const Row &row : rows) {
+    for (std::size_t place = 0; place < rows.size(); ++place) {
+        const Row &row = rows[place];
         auto *caption = new QLabel(row.label.toString(), frame);
         caption->setObjectName(QStringLiteral("label(%1)").arg(row.box));
-        caption->setGeometry(twipsRect(240, row.top, 2175, 255));
+        caption->setGeometry(twipsRect(layout::mtuning::caption(static_cast<int>(place))));
         auto *box = new QLineEdit(row.startText.toString(), frame);
         box->setObjectName(QStringLiteral("Text(%1)").arg(row.box));
-        box->setGeometry(twipsRect(3120, row.top, 1455, 285));
+        box->setGeometry(twipsRect(layout::mtuning::box(static_cast<int>(place))));
         box->setAccessibleName(caption->text());
         caption->setBuddy(box);
         const fields::Number number = numberOf(row);
@@ -128,15 +129,15 @@ MtuningDialog::MtuningDialog(HandlingEditor &editor, SettingsStore &settings, Me
 
     auto *fixed = new QLabel(fixedValuesNote(), this);
     fixed->setObjectName(QStringLiteral("Label2"));
-    fixed->setGeometry(twipsRect(240, 3360, 6375, 495));
+    fixed->setGeometry(twipsRect(layout::mtuning::FixedValues));
     fixed->setWordWrap(true);
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("Command1"));
-    ok->setGeometry(twipsRect(1320, 3960, 1815, 375));
+    ok->setGeometry(twipsRect(layout::mtuning::Ok));
     auto *cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
     cancel->setObjectName(QStringLiteral("Command2"));
-    cancel->setGeometry(twipsRect(3480, 3960, 1815, 375));
+    cancel->setGeometry(twipsRect(layout::mtuning::Cancel));
     // Enter must not act on the buttons; Escape is "Abbrechen" (keyPressEvent).
     for (QPushButton *button : {ok, cancel}) {
         button->setAutoDefault(false);

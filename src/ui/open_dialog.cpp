@@ -1,10 +1,11 @@
 #include "open_dialog.h"
 
+#include "dialog_layouts.h"
 #include "directory_list.h"
 #include "file_list.h"
+#include "files/game_folder.h"
 #include "files/messages.h"
 #include "files/path_helpers.h"
-#include "game_folder.h"
 #include "look.h"
 #include "open_file.h"
 #include "screen_reader_name.h"
@@ -26,7 +27,7 @@ namespace tarvik {
 OpenDialog::OpenDialog(HandlingEditor &editor, SettingsStore &settings, Messages &messages,
                        QWidget &owner)
     : OwnedDialog(owner, QStringLiteral("öffnen"), QStringLiteral("öffnen..."),
-                  twipsRect(2760, 3750, 5370, 3900))
+                  twipsRect(layout::open::Client))
     , m_editor(editor)
     , m_settings(settings)
     , m_messages(messages)
@@ -39,24 +40,24 @@ void OpenDialog::buildControls()
 {
     m_drive = new QComboBox(this);
     m_drive->setObjectName(QStringLiteral("Drive1"));
-    m_drive->setGeometry(twipsRect(120, 120, 2775, 315));
+    m_drive->setGeometry(twipsRect(layout::open::Drive));
 
     m_directories = new DirectoryList(this);
     m_directories->setObjectName(QStringLiteral("Dir1"));
-    m_directories->setGeometry(twipsRect(120, 480, 2775, 2565));
+    m_directories->setGeometry(twipsRect(layout::open::Directories));
 
     m_files = new FileList(this);
     m_files->setObjectName(QStringLiteral("File1"));
-    m_files->setGeometry(twipsRect(3000, 240, 2295, 2820));
+    m_files->setGeometry(twipsRect(layout::open::Files));
 
     auto *label = new QLabel(QStringLiteral("Datei:"), this);
     label->setObjectName(QStringLiteral("file"));
-    label->setGeometry(twipsRect(120, 3120, 855, 255));
+    label->setGeometry(twipsRect(layout::open::FileLabel));
     look::paintLabelOnBackground(label);
 
     m_fileName = new QLineEdit(this);
     m_fileName->setObjectName(QStringLiteral("Text1"));
-    m_fileName->setGeometry(twipsRect(720, 3120, 4575, 285));
+    m_fileName->setGeometry(twipsRect(layout::open::FileName));
     label->setBuddy(m_fileName);
 
     // What a screen reader calls the lists, which have no caption on the screen.
@@ -67,11 +68,11 @@ void OpenDialog::buildControls()
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("OKButton"));
-    m_ok->setGeometry(twipsRect(960, 3480, 1575, 375));
+    m_ok->setGeometry(twipsRect(layout::open::Ok));
 
     m_cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
-    m_cancel->setGeometry(twipsRect(2760, 3480, 1575, 375));
+    m_cancel->setGeometry(twipsRect(layout::open::Cancel));
 
     // Neither button answers Enter on its own: only a click or Space presses them.
     for (QPushButton *button : {m_ok, m_cancel}) {

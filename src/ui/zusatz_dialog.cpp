@@ -1,8 +1,8 @@
 #include "zusatz_dialog.h"
 
+#include "dialog_layouts.h"
 #include "document/handling_editor.h"
 #include "look.h"
-#include "main_window_layout.h"
 #include "number_mark.h"
 #include "twips.h"
 
@@ -16,24 +16,8 @@ namespace tarvik {
 
 namespace {
 
-// In twips. The rows follow the main window's grid; the frames stand side by side, so that the
-// longest, the flying data, sets the height and even three frames fit a 1366×768 screen.
-constexpr int Margin = 120;
-constexpr int LabelHeight = 255;
-constexpr int FramesTop = 480;
-constexpr int CaptionWidth = 2535;
-constexpr int BoxLeft = 2760;
-constexpr int BoxWidth = 975;
-constexpr int FrameWidth = BoxLeft + BoxWidth + Margin;
-constexpr int FrameBottom = 135; // below the last row
-constexpr int RestCaptionWidth = 1215;
-constexpr int RestLeft = 1440;
-constexpr int RestWidth = FrameWidth - RestLeft - Margin;
-
-constexpr int rowTop(int row)
-{
-    return layout::RowPitch * row;
-}
+using namespace layout::zusatz;
+using layout::Margin;
 
 const extra::Kind &kindAt(int kind)
 {

@@ -1,11 +1,31 @@
 #!/usr/bin/env bash
-# Writes the seed corpus from the small files in tests/data, each behind a few control bytes, and
-# the dictionary from the vehicle table, so both follow the data and the table.
+# Writes the seeds of the handling file's corpus from the small files in tests/data, each behind a
+# few control bytes, and the dictionary from the vehicle table, so both follow the data and the
+# table. Seeds of other names, made by hand, stay as they are.
+#   make_corpus.sh           writes them into tests/fuzz/corpus and tests/fuzz/handling.dict
+#   make_corpus.sh --check   writes nothing, and fails if a seed or the dictionary it would write
+#                            is not committed as it would write it (ctest runs it so)
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
+check=no
+case "${1:-}" in
+"") ;;
+--check) check=yes ;;
+*)
+    echo "usage: $0 [--check]" >&2
+    exit 2
+    ;;
+esac
 corpus=$here/corpus
+dict=$here/handling.dict
+if [ "$check" = yes ]; then
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    corpus=$work/corpus
+    dict=$work/handling.dict
+fi
 
 mapfile -t names < <(sed -n '/vehicles{{/,/}};/p' "$root/src/document/field_table.h" \
     | grep -o 'u"[A-Z0-9]*"' | tr -d 'u"')
@@ -21,7 +41,7 @@ mapfile -t names < <(sed -n '/vehicles{{/,/}};/p' "$root/src/document/field_tabl
     echo '"\x0a"'
     echo '"\x09"'
     echo '"  "'
-} >"$here/handling.dict"
+} >"$dict"
 
 # The first vehicle of a file, as its index in the table; 0 when there is none.
 vehicle_of() {
@@ -69,7 +89,6 @@ seeds_for() {
     seed "$stem-removed-ja" "$file" $((1 | 64 | 128)) "$v" 0 0 2 0 0 5 29 0 2 0 5 3
 }
 
-rm -rf "$corpus"
 mkdir -p "$corpus"
 for file in "$root"/tests/data/*.cfg; do
     seeds_for "$(basename "$file" .cfg)" "$file" no
@@ -80,4 +99,18 @@ done
 for dir in "$root"/tests/data/writer/*/; do
     seeds_for "writer-$(basename "$dir")" "$dir/input.cfg" yes
 done
-echo "$(ls "$corpus" | wc -l) seeds, $(cat "$corpus"/* | wc -c) bytes"
+if [ "$check" = no ]; then
+    echo "$(ls "$corpus" | wc -l) seeds, $(cat "$corpus"/* | wc -c) bytes"
+    exit 0
+fi
+stale=()
+cmp -s "$dict" "$here/handling.dict" || stale+=(handling.dict)
+for seed in "$corpus"/*; do
+    cmp -s "$seed" "$here/corpus/$(basename "$seed")" || stale+=("corpus/$(basename "$seed")")
+done
+if [ ${#stale[@]} -gt 0 ]; then
+    printf 'not committed as made from tests/data: tests/fuzz/%s\n' "${stale[@]}" >&2
+    echo "write them with: bash tests/fuzz/make_corpus.sh" >&2
+    exit 1
+fi
+echo "the $(ls "$corpus" | wc -l) seeds made from tests/data and the dictionary are committed"

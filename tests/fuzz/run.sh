@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Builds a fuzz target with the "fuzz" preset and fuzzes for a bounded time:
-#   tests/fuzz/run.sh [settings] [seconds] [libFuzzer options...]    e.g. run.sh 3600 -fork=12
-# Without "settings" the target is the handling file's (fuzz_handling), with it the settings
-# file's (fuzz_settings). The committed corpus is only read: new inputs go to a scratch corpus
-# in the build directory, crashes beside it. Exits non-zero when the target crashes or an
-# invariant breaks.
+#   tests/fuzz/run.sh [TARGET] [seconds] [libFuzzer options...]    e.g. run.sh 3600 -fork=12
+# TARGET is handling (the default: fuzz_handling, the handling file), settings (fuzz_settings,
+# the settings file), vdf (fuzz_vdf, Steam's libraryfolders.vdf) or font (fuzz_font, the bitmap
+# font that the program outlines, and the cache of its outlines). The committed corpus is only
+# read: new inputs go to a scratch corpus in the build directory, crashes beside it. Exits
+# non-zero when the target crashes or an invariant breaks. TARVIK_JOBS limits the build's jobs.
 set -euo pipefail
 
 target=handling
-if [ "${1:-}" = settings ]; then
-    target=settings
+case "${1:-}" in
+handling | settings | vdf | font)
+    target=$1
     shift
-fi
+    ;;
+esac
 seconds=${1:-60}
 [ $# -eq 0 ] || shift
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -22,16 +25,27 @@ bash "$root/tools/install-missing.sh" "${packages[@]}"
 
 cd "$root"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --target "fuzz_$target" --parallel "$(nproc)"
+cmake --build --preset fuzz --target "fuzz_$target" --parallel "${TARVIK_JOBS:-$(nproc)}"
 build=$(cmake -DPRESET=fuzz -P cmake/preset_build_dir.cmake)
 
-if [ "$target" = handling ]; then
+case "$target" in
+handling)
     corpus=$here/corpus
     options=(-max_len=32768 -dict="$here/handling.dict")
-else
+    ;;
+settings)
     corpus=$here/corpus-settings
     options=(-max_len=4096 -dict="$here/settings.dict")
-fi
+    ;;
+vdf)
+    corpus=$here/corpus-vdf
+    options=(-max_len=4096 -dict="$here/vdf.dict")
+    ;;
+font)
+    corpus=$here/corpus-font
+    options=(-max_len=4096 -dict="$here/font.dict")
+    ;;
+esac
 scratch=$build/fuzz-corpus-$target
 artifacts=$build/fuzz-artifacts-$target
 mkdir -p "$scratch" "$artifacts"

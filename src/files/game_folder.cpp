@@ -1,6 +1,6 @@
 #include "game_folder.h"
 
-#include "files/file_reading.h"
+#include "file_reading.h"
 
 #include <QDir>
 #include <QFileInfo>
